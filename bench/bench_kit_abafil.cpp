@@ -156,7 +156,7 @@ void BM_OpenAndReadResults(benchmark::State& state)
         vdm_ABALib* lib = vdm_ABALibBegin();
         vdm_ABALibOpen(lib, 0, filPath().c_str(), VDM_ABALIB_FIL);
         int id = find(lib, "D.N:1:1"), is = find(lib, "S.E:1:1");
-        if (vdm_ABALibGetErr(lib) != 0 || id < 0 || is < 0)
+        if (vdm_ABALibError(lib) != 0 || id < 0 || is < 0)
             state.SkipWithError("the generated file did not open");
         else
         {
@@ -175,7 +175,7 @@ void BM_OpenOnly(benchmark::State& state)
     {
         vdm_ABALib* lib = vdm_ABALibBegin();
         vdm_ABALibOpen(lib, 0, filPath().c_str(), VDM_ABALIB_FIL);
-        if (vdm_ABALibGetErr(lib) != 0)
+        if (vdm_ABALibError(lib) != 0)
             state.SkipWithError("the generated file did not open");
         vdm_ABALibEnd(lib);
     }

@@ -128,7 +128,7 @@ void BM_OdbMesh(benchmark::State& state)
     {
         vdm_ABALib* lib = vdm_ABALibBegin();
         vdm_ABALibOpen(lib, 0, "bench.odb", VDM_ABALIB_ODB);
-        if (vdm_ABALibGetErr(lib) != 0)
+        if (vdm_ABALibError(lib) != 0)
             state.SkipWithError("the database did not open");
         else
             vdm_ABALibClose(lib);

@@ -144,7 +144,7 @@ void openAll(benchmark::State& state, bool steps)
         vdm_ABALib* lib = vdm_ABALibBegin();
         vdm_ABALibSetConvention(lib, 0x1000);
         vdm_ABALibOpen(lib, 0, "bench.odb", VDM_ABALIB_ODB);
-        if (vdm_ABALibGetErr(lib) != 0)
+        if (vdm_ABALibError(lib) != 0)
             state.SkipWithError("the database did not open");
         else
         {

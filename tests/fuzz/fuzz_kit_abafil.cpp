@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vdm_ABALibSetMode(lib, 1, 1);
     }
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    vdm_ABALibGetErr(lib);
+    vdm_ABALibError(lib);
     int num = 0;
     vdm_ABALibNumDataset(lib, &num);
     for (int idst = 0; idst < num; idst++)
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int list[2] = {1, ncol};
         int64_t pos[3];
         vdm_ABALibReadDatasetCols(lib, idst, 2, list, buf.data(), pos);
-        vdm_ABALibGetErr(lib);
+        vdm_ABALibError(lib);
     }
     if (lib->opentype)
         vdm_ABALibClose(lib);

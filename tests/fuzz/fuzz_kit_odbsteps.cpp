@@ -260,12 +260,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibSetConvention(lib, convention);
-    vdm_ABALibSetCallback(
+    vdm_ABALibSetInterrupt(
         lib,
         [](void* obj, void*)
         {
             if (interruptAt() >= 0 && interruptAt()-- == 0)
-                vdm_ABALibInterrupt((vdm_ABALib*)obj);
+                vdm_ABALibAbort((vdm_ABALib*)obj);
         },
         nullptr);
     vdm_ABALibOpen(lib, 0, "fuzz.odb", VDM_ABALIB_ODB);
@@ -286,11 +286,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::vector<unsigned char> buf((size_t)lrec * (size_t)width);
             vdm_ABALibSetMode(lib, 1, (modes >> (i % 8)) & 1);
             vdm_ABALibReadDataset(lib, i, buf.data());
-            vdm_ABALibGetErr(lib);
+            vdm_ABALibError(lib);
             std::vector<int64_t> offsets(cols.size() + 1);
             vdm_ABALibReadDatasetCols(lib, i, (int)cols.size(), cols.data(), buf.data(),
                                       offsets.data());
-            vdm_ABALibGetErr(lib);
+            vdm_ABALibError(lib);
         }
         vdm_ABALibClose(lib);
     }

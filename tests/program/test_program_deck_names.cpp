@@ -1,7 +1,8 @@
 // A user opens input decks and sees each block of elements under the name
 // it was written with: blocks whose sections come in the other order, a
 // section inside an instance, masses placed by instances and a kinematic
-// coupling of instance nodes in an assembly of its own name. The program
+// coupling of instance nodes in an assembly of its own name, couplings of
+// surfaces whose names hold the assembly's name. The program
 // writes the model as text XJF and the element blocks are read back.
 #include <gtest/gtest.h>
 
@@ -103,6 +104,18 @@ TEST(ProgramDeckNames, EachBlockOfADeckIsShownUnderItsOwnName)
          "I1.2, 1, 3\n*END ASSEMBLY\n",
          /* the program leaves out the coupling's element of three nodes */
          {{"KINEMATICCOUPLING", {}}}},
+        {"couplings of assembly A on surfaces whose names hold an A",
+         "*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n"
+         "5, 0.5, 0.5, 2.\n*ELEMENT, TYPE=S4\n1, 1, 2, 3, 4\n*NSET, NSET=RING\n1, 2, 3, 4\n"
+         "*NSET, NSET=REF\n5\n*END PART\n*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I1, PART=P\n"
+         "*END INSTANCE\n*INSTANCE, NAME=I2, PART=P\n 3., 0., 0.\n*END INSTANCE\n"
+         "*SURFACE, TYPE=NODE, NAME=RingA\nI1.Ring\n*SURFACE, TYPE=NODE, NAME=LoadA\nI2.Ring\n"
+         "*COUPLING, CONSTRAINT NAME=C1, REF NODE=I1.Ref, SURFACE=RingA\n"
+         "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM\n"
+         "*COUPLING, CONSTRAINT NAME=K1, REF NODE=I2.Ref, SURFACE=LOADA\n*KINEMATIC\n1, 3\n"
+         "*END ASSEMBLY\n",
+         /* the program leaves out the couplings' elements of five nodes */
+         {{"COUPLING A.C1", {}}, {"COUPLING A.K1", {}}}},
     };
     corvex_test::TempFolder folder("decknames");
     int serial = 0;

@@ -37,13 +37,13 @@ inline void interruptAt(vdm_ABALib* lib, const std::string& text, int skip = 0)
     static int left = 0;
     at = text;
     left = skip;
-    vdm_ABALibSetCallback(
+    vdm_ABALibSetInterrupt(
         lib,
         [](void* obj, void*)
         {
             vdm_ABALib* l = (vdm_ABALib*)obj;
             if (at == l->progtext && left-- == 0)
-                vdm_ABALibInterrupt(l);
+                vdm_ABALibAbort(l);
         },
         nullptr);
 }

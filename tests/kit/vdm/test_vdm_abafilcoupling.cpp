@@ -198,4 +198,42 @@ TEST(VdmABAFilCoupling, MissingParametersAreReported)
         EXPECT_EQ(d.p->numelem, 2);
     }
 }
+
+/* couplings of an assembly are built after *END ASSEMBLY: a surface whose
+   name holds the assembly's name ("RINGA" in "A") is found as well as any */
+TEST(VdmABAFilCoupling, AssemblySurfacesFoundWhateverTheirName)
+{
+    for (const char* assembly : {"A", "RING", "ZZSM"})
+    {
+        SCOPED_TRACE(assembly);
+        Deck d;
+        ASSERT_EQ(
+            d.open(std::string("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n"
+                               "3, 1., 1., 0.\n4, 0., 1., 0.\n5, 0.5, 0.5, 2.\n"
+                               "*ELEMENT, TYPE=S4\n1, 1, 2, 3, 4\n*NSET, NSET=RING\n1, 2, 3, 4\n"
+                               "*NSET, NSET=REF\n5\n"
+                               "*END PART\n*ASSEMBLY, NAME=") +
+                   assembly +
+                   "\n*INSTANCE, NAME=I1, PART=P\n*END INSTANCE\n"
+                   "*INSTANCE, NAME=I2, PART=P\n 3., 0., 0.\n*END INSTANCE\n"
+                   "*SURFACE, TYPE=NODE, NAME=RingA\nI1.Ring\n"
+                   "*SURFACE, TYPE=NODE, NAME=RingB\nI2.Ring\n"
+                   "*COUPLING, CONSTRAINT NAME=C1, REF NODE=I1.Ref, SURFACE=RingA\n"
+                   "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM\n"
+                   "*COUPLING, CONSTRAINT NAME=K1, REF NODE=I2.Ref, SURFACE=RingB\n"
+                   "*KINEMATIC\n1, 3\n*END ASSEMBLY\n"),
+            0);
+        /* two shells, then one coupling element of five nodes for each */
+        ASSERT_EQ(d.p->numelem, 4);
+        for (int e = 3; e <= 4; e++)
+        {
+            EXPECT_EQ(d.elemNodeLabels(e).size(), 5u) << e;
+            vis_EProp* ep = d.prop(d.assoc(2, e));
+            ASSERT_NE(ep, nullptr) << e;
+            int count = 0;
+            vis_EPropValueInteger(ep, 83, &count);
+            EXPECT_EQ(count, 2) << e;
+        }
+    }
+}
 } // namespace test_vdm_abafilcoupling

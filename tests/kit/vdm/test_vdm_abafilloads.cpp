@@ -482,4 +482,32 @@ TEST(VdmABAFilLoads, EmptyCasesOpenAndPublish)
     EXPECT_EQ(d.p->mcid, 1);
     EXPECT_TRUE(d.capture.reports().empty()) << "no declaration refused";
 }
+/* a step after *END ASSEMBLY names an assembly set as written: one whose
+   name holds the assembly's name is found as well as any */
+TEST(VdmABAFilLoads, StepFindsAssemblySetsWhateverTheirName)
+{
+    for (const char* set : {"LOADA", "TOP", "PARTS", "A.TOP"})
+    {
+        SCOPED_TRACE(set);
+        const std::string stored = std::strncmp(set, "A.", 2) == 0 ? set : std::string("A.") + set;
+        Deck d;
+        ASSERT_EQ(d.open(std::string("*PART, NAME=P\n*NODE\n1,0,0,0\n2,1,0,0\n"
+                                     "*ELEMENT, TYPE=T3D2\n1,1,2\n*END PART\n*ASSEMBLY, NAME=A\n"
+                                     "*INSTANCE, NAME=I1, PART=P\n*END INSTANCE\n*NSET, NSET=") +
+                         stored.substr(2) +
+                         ", INSTANCE=I1\n2\n*END ASSEMBLY\n"
+                         "*STEP\n*STATIC\n*CLOAD\n" +
+                         set + ", 1, 5.\n*END STEP\n"),
+                  0);
+        void* v = nullptr;
+        vsy_DictionaryLookup(d.p->nsetnames, stored.c_str(), &v);
+        ASSERT_NE(v, nullptr);
+        int node = 0;
+        vis_IdTranGetId((vis_IdTran*)v, 1, &node);
+        ASSERT_GT(node, 0);
+        ASSERT_EQ(d.count(d.p->lcases), 1) << "the load is kept";
+        EXPECT_EQ(d.conc(1, node, 1), (Reals{5., 0., 0.}));
+        EXPECT_TRUE(d.capture.reports().empty());
+    }
+}
 } // namespace test_vdm_abafilloads

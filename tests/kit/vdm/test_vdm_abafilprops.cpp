@@ -511,6 +511,75 @@ TEST(VdmABAFilProps, BeamSectionAndItsAxis)
     EXPECT_EQ(std::vector<float>(v, v + 6), (std::vector<float>{1, 0, -1, 1, 0, -1}));
 }
 
+/* a section's POISSON sets its material's ratio; without it the ratio of
+   the material's *ELASTIC stays, whichever comes first */
+TEST(VdmABAFilProps, BeamSectionPoissonOnlyWhenGiven)
+{
+    struct Case
+    {
+        const char* label;
+        bool elasticFirst;
+        const char* poisson;
+        double ratio;
+    };
+    const Case cases[] = {
+        {"elastic first, no POISSON", true, "", 0.3},
+        {"elastic after, no POISSON", false, "", 0.3},
+        {"elastic first, POISSON", true, ", POISSON=0.25", 0.25},
+    };
+    const std::string material = "*MATERIAL, NAME=STEEL\n*ELASTIC\n200000., 0.3\n";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string section =
+            std::string("*BEAM SECTION, SECTION=CIRC, ELSET=B, MATERIAL=STEEL") + c.poisson +
+            "\n0.1\n0, 1, 0\n";
+        Deck d;
+        ASSERT_EQ(
+            d.open(std::string(beams) + (c.elasticFirst ? material + section : section + material)),
+            0);
+        ASSERT_NE(d.prop(1), nullptr);
+        EXPECT_EQ(mvalues(d.material("STEEL"), 2, 1)[0], c.ratio);
+    }
+}
+
+/* a data line with a syntax error is a line without values: the section
+   keeps its place for the next lines and is made */
+TEST(VdmABAFilProps, BeamSectionLineWithASyntaxErrorCountsAsALine)
+{
+    struct Case
+    {
+        const char* keyword;
+        const char* lines;
+        std::vector<float> axis; /* of element 1, both ends */
+    };
+    const Case cases[] = {
+        {"*BEAM SECTION, SECTION=RECT, ELSET=B, MATERIAL=STEEL",
+         "0.1, 0.2\n1 2, 0\n",
+         {0, 0, -1, 0, 0, -1}},
+        {"*BEAM GENERAL SECTION, ELSET=B",
+         "1., 2., 3., 4., 5., 6., 7.\n1 2, 0\n200000., 80000.\n",
+         {0, 0, -1, 0, 0, -1}},
+        {"*BEAM GENERAL SECTION, ELSET=B",
+         "1 2, 3\n0., 1., 0.\n200000., 80000.\n",
+         {0, 1, 0, 0, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.keyword) + " | " + c.lines);
+        Deck d;
+        ASSERT_EQ(d.open(std::string(beams) + c.keyword + "\n" + c.lines), 0);
+        ASSERT_NE(d.prop(1), nullptr);
+        EXPECT_EQ(d.elemAssoc(2, 1), 1);
+        EXPECT_EQ(d.logged(), 0);
+        int ds = datasetIndex(d, "ERS.VEC.E");
+        ASSERT_GE(ds, 0);
+        float v[12] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+        vdm_ABAFilReadDataset(d.p, ds, v);
+        EXPECT_EQ(std::vector<float>(v, v + 6), c.axis);
+    }
+}
+
 TEST(VdmABAFilProps, BeamShapes)
 {
     struct Case

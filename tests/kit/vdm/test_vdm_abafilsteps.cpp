@@ -307,6 +307,54 @@ TEST(VdmABAFilSteps, ParametersAreEvaluatedAndABadLineEndsTheKeyword)
     EXPECT_DOUBLE_EQ(x[0], 4.0) << "the parameter stands in a later line";
 }
 
+/* a plus or minus after a number, a name or a closing bracket joins two
+   operands; after the equals sign or an opening bracket it is a sign */
+TEST(VdmABAFilSteps, ParameterExpressionsAreEvaluatedAsWritten)
+{
+    struct Case
+    {
+        const char* line;
+        double value;
+    };
+    const Case cases[] = {
+        {"v = 10 - 2", 8.},    {"v = 3 + 4", 7.},      {"v = (10 - 2)", 8.},   {"v = 10-2", 8.},
+        {"v = 2 * 5 - 1", 9.}, {"v = -2 + 5", 3.},     {"v = 1.5e1 - 5", 10.}, {"v = a - 2", 4.},
+        {"v = (a) - 2", 4.},   {"v = a * (-2)", -12.}, {"v = 3 \\\n + 4", 7.},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        Deck d;
+        ASSERT_EQ(d.open(std::string("*PARAMETER\na = 6\n") + c.line +
+                         "\n*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"),
+                  0);
+        const vdm_ABAScanParamEntry* v = param(d, "v");
+        ASSERT_TRUE(v);
+        EXPECT_DOUBLE_EQ(v->kind == 10 ? v->ivalue : v->dvalue, c.value);
+    }
+}
+
+/* a line may give a parameter a new value; the lines after it go on */
+TEST(VdmABAFilSteps, ParameterRedefinedTakesItsNewValue)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*PARAMETER\n a = 1\n a = 2\n b = a + 10\n"
+                     "*NODE\n1, <a>, <b>, 0.\n2, 1, 0, 0\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"),
+              0);
+    const vdm_ABAScanParamEntry* a = param(d, "a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->ivalue, 2);
+    const vdm_ABAScanParamEntry* b = param(d, "b");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->ivalue, 12);
+    double x[3] = {0., 0., 0.};
+    int n1 = d.node(1);
+    vis_ConnectCoordsdv(d.p->connect, 1, &n1, (double(*)[3])x);
+    EXPECT_DOUBLE_EQ(x[0], 2.);
+    EXPECT_DOUBLE_EQ(x[1], 12.);
+    EXPECT_EQ(d.logged(), 0);
+}
+
 TEST(VdmABAFilSteps, AmplitudesShareTheCurveOfTheirName)
 {
     Deck d;

@@ -46,7 +46,7 @@ vdm_ABALib* openPath(const std::string& path, int* err, int mode1 = 0)
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibSetMode(lib, 1, mode1);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    *err = vdm_ABALibGetErr(lib);
+    *err = vdm_ABALibError(lib);
     return lib;
 }
 
@@ -100,7 +100,7 @@ vdm_Attribute* attribute(vdm_ABALib* lib, const std::string& dataset, const char
     if (idst < 0)
         return nullptr;
     vdm_Library* l = nullptr;
-    vdm_ABALibLibrary(lib, &l);
+    vdm_ABALibGetLibrary(lib, &l);
     vdm_Dataset* d = nullptr;
     vdm_LibraryGetDataset(l, idst, &d);
     int idx = -1, count = 0;
@@ -303,7 +303,7 @@ TEST(VdmABALib, HexModelOpensTheSameInEveryForm)
         EXPECT_GE(find(lib, "SET.ELEM.T:1"), 0);
         EXPECT_EQ(text(lib, "SET.NODE.T:1", "Name"), "BOTTOM_NODES");
         vdm_ABALibClose(lib);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
         vdm_ABALibEnd(lib);
     }
 }
@@ -396,7 +396,7 @@ TEST(VdmABALib, ScanErrors)
         for (const std::string& n : names(lib))
             EXPECT_EQ(n.find(":1:1"), std::string::npos) << n;
         vdm_ABALibClose(lib);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), c.open ? 0 : SYS_ERROR_OPERATION);
+        EXPECT_EQ(vdm_ABALibError(lib), c.open ? 0 : SYS_ERROR_OPERATION);
         vdm_ABALibEnd(lib);
     }
 }
@@ -408,17 +408,17 @@ TEST(VdmABALib, OperationErrors)
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibSetStatus(lib, 2);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_ENUM);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_ENUM);
     EXPECT_EQ(cap.reports().back().text, "Write not supported, type= 9");
     vdm_ABALibSetStatus(lib, 1);
     vdm_ABALibOpen(lib, 1, path.c_str(), VDM_ABALIB_FIL);
     EXPECT_EQ(cap.reports().back().text, "Multiple domains not supported");
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_OPERATION);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_OPERATION);
     vdm_ABALibOpen(lib, 0, path.c_str(), 77);
     EXPECT_EQ(cap.reports().back().text, "type= 77");
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_ENUM);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_ENUM);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
     EXPECT_EQ(cap.reports().back().text, "Library already open");
     int n = -1;
@@ -430,7 +430,7 @@ TEST(VdmABALib, OperationErrors)
     vdm_ABALibNumDataset(lib, &count);
     std::vector<float> buf(100);
     vdm_ABALibReadDataset(lib, count, buf.data());
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_VALUE);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_VALUE);
     EXPECT_EQ(cap.reports().back().text, "idst= " + std::to_string(count));
     vdm_ABALibSetMode(lib, 4, 1);
     EXPECT_EQ(cap.reports().back().text, "mode= 4");
@@ -643,17 +643,17 @@ TEST(VdmABALib, InterruptStopsTheScanWithoutError)
             vdm_ABALibGetInteger(l, 1, &phase);
             ++*((Data*)d)->calls;
             if (phase == 3)
-                vdm_ABALibInterrupt(l);
+                vdm_ABALibAbort(l);
         },
         &data);
     vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_GT(calls, 0);
     // open, with the model and without the increment's datasets
     EXPECT_GE(find(lib, "X.N"), 0);
     EXPECT_LT(find(lib, "S.E:1:1"), 0);
     vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     vdm_ABALibEnd(lib);
 }
 
@@ -780,6 +780,73 @@ TEST(VdmABALibSections, ShellSectionPointsGetTheirOwnValues)
     vdm_ABALibEnd(lib);
 }
 
+// An element dataset declared by a caller gets the links of the file's
+// section points: the tables the reader declared for its own results, and
+// the record length of the points; a node dataset is refused.
+TEST(VdmABALibSections, DatasetLinksOfADeclaredElementDataset)
+{
+    FilWriter f =
+        shellModel({Record{1911, {I(0)}, -1}, header(10, 1, 0, 2, 1, 1), values(11, {1, 2, 3}),
+                    header(10, 1, 0, 2, 1, 2), values(11, {4, 5, 6}), header(20, 1, 0, 2, 1, 1),
+                    values(11, {7, 8, 9}), header(20, 1, 0, 2, 1, 5), values(11, {10, 11, 12})});
+    int err = -1;
+    vdm_ABALib* lib = openBytes(f.binary(), &err);
+    ASSERT_EQ(err, 0);
+    const std::string sect = text(lib, "S.E:1:1", "Link.Section");
+    const std::string lays = text(lib, "S.E:1:1", "Link.Layers");
+    ASSERT_EQ(sect.rfind("ELEM.SECT.E:", 0), 0u) << sect;
+    ASSERT_EQ(lays.rfind("ELEM.LAYS.T:", 0), 0u) << lays;
+    int before = 0;
+    vdm_ABALibNumDataset(lib, &before);
+    auto linkOf = [](vdm_Dataset* d, const char* att)
+    {
+        int idx = -1, count = 0;
+        vdm_DatasetSearchAttribute(d, att, 1, &idx, &count);
+        if (!count)
+            return std::string("<none>");
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(d, idx, &a);
+        char t[1024];
+        vdm_AttributeString(a, t);
+        return std::string(t);
+    };
+    struct Case
+    {
+        const char* name;
+        int64_t lrec; /* four section points, each of six rows */
+    };
+    const Case cases[] = {{"E.E:1:1", 4 * 6}, {"E.EL:1:1", 4 * 4 * 6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vdm_Dataset* d = vdm_DatasetBegin();
+        vdm_DatasetDef(d, c.name, 0, 6, 2, 2);
+        vdm_ABALib_DatasetLinks(lib, d);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
+        EXPECT_EQ(linkOf(d, "Link.Section"), sect);
+        EXPECT_EQ(linkOf(d, "Link.Layers"), lays);
+        int64_t lrec = -1;
+        vdm_DatasetLenRec(d, &lrec);
+        EXPECT_EQ(lrec, c.lrec);
+        vdm_DatasetEnd(d);
+    }
+    int after = 0;
+    vdm_ABALibNumDataset(lib, &after);
+    EXPECT_EQ(after, before) << "the tables are declared once";
+    {
+        kittest::ReportCapture capture;
+        vdm_Dataset* d = vdm_DatasetBegin();
+        vdm_DatasetDef(d, "U.N:1:1", 3, 3, 6, 2);
+        vdm_ABALib_DatasetLinks(lib, d);
+        EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_VALUE);
+        ASSERT_EQ(capture.reports().size(), 1u);
+        EXPECT_EQ(capture.reports()[0].text, "Element dataset expected");
+        EXPECT_EQ(linkOf(d, "Link.Section"), "<none>");
+        vdm_DatasetEnd(d);
+    }
+    vdm_ABALibEnd(lib);
+}
+
 // The mesh is filled at once after the element and node records: every
 // node keeps its own coordinates in the precision asked for, every element
 // its id, type row and name, in either byte order.
@@ -804,7 +871,7 @@ TEST(VdmABALib, MeshValuesInBothPrecisions)
             vdm_ABALibSetConvention(lib, convention);
             std::string path = writeFile("abalib_precision.fil", f.binary(7, swap));
             vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
-            ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+            ASSERT_EQ(vdm_ABALibError(lib), 0);
             vis_Connect* c = nullptr;
             vdm_ABALibGetConnect(lib, &c);
             for (int n = 1; n <= 6; n++)
@@ -941,19 +1008,19 @@ TEST(VdmABALib, OutputDatabaseThroughTheTable)
     vdm_ABALibSetOdbFuns(nullptr);
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibOpen(lib, 0, "model.odb", VDM_ABALIB_ODB);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
     EXPECT_EQ(cap.reports().back().text, "filename= model.odb");
     vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_OPERATION); // it stayed closed
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_OPERATION); // it stayed closed
     vdm_ABAOdbFuns funs = {};
     funs.open = fakeOpen;
     funs.close = fakeClose;
     vdm_ABALibSetOdbFuns(&funs);
     vdm_ABALibOpen(lib, 0, "model.odb", VDM_ABALIB_ODB);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(fakeOpened, 1);
     vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     vdm_ABALibSetOdbFuns(nullptr);
     vdm_ABALibEnd(lib);
 }
@@ -969,7 +1036,7 @@ TEST(VdmABALib, WriteStateOnAResultsFileCountsFrames)
     vis_State* state = vis_StateBegin();
     vis_RProp* rprop = vis_RPropBegin();
     vdm_ABALibWriteState(lib, rprop, state);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_NULLOBJECT);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_NULLOBJECT);
     EXPECT_EQ(cap.reports().back().text, "GridFun object");
     vis_GridFun* gf = vis_GridFunBegin();
     vis_StateSetObject(state, VIS_GRIDFUN, gf);
@@ -979,7 +1046,7 @@ TEST(VdmABALib, WriteStateOnAResultsFileCountsFrames)
         vis_RPropSetIds(rprop, id[0], id[1], 0);
         vdm_ABALibWriteState(lib, rprop, state);
     }
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(lib->laststate[2], 3);
     vis_RPropEnd(rprop);
     vis_StateEnd(state);

@@ -271,6 +271,56 @@ TEST(VdmABAScan, ExpressionUsesDefinedValues)
     EXPECT_EQ(s.ival(5), 4);
 }
 
+/* the kinds of the tokens of expression lines: a sign is unary only where
+   an operand is expected, and the name a line defines is not substituted */
+TEST(VdmABAScan, ExpressionSignsAndTheDefinedName)
+{
+    struct Case
+    {
+        const char* line;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {
+        {"q = 1 - 2", {12, 12, 10, 6, 10}},
+        {"q = 1 + 2", {12, 12, 10, 5, 10}},
+        {"q = (1 - 2)", {12, 12, 1, 10, 6, 10, 2}},
+        {"q = 1.5-2", {12, 12, 11, 6, 10}},
+        {"q = 2e3 + 1", {12, 12, 11, 5, 10}},
+        {"q = b - 2", {12, 12, 12, 6, 10}},
+        {"q = (b) + 2", {12, 12, 1, 12, 2, 5, 10}},
+        /* only after "=" and "(" is an operand expected */
+        {"q = -1 - -2", {12, 12, 4, 10, 6, 6, 10}},
+        {"q = 3 \\\n+ 4", {12, 12, 10, 5, 10}},
+        {"q = 2 * (+1)", {12, 12, 10, 8, 1, 3, 10, 2}},
+        /* "a" is defined: it stays the name on the left, its value on the right */
+        {"a = a + 1", {12, 12, 10, 5, 10}},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        Scan s;
+        vdm_ABAScanDefParam(s.p, "a", 10, 7, nullptr, 0.);
+        ASSERT_EQ(s.open(writeFile("signs" + std::to_string(++n) + ".inp",
+                                   std::string("*PARAMETER\n") + c.line + "\n")),
+                  0);
+        ASSERT_EQ(s.next(), 1);
+        ASSERT_EQ(s.read(4), 2);
+        std::vector<int> kinds;
+        for (int i = 0; i < s.count(); i++)
+            kinds.push_back(s.kind(i));
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(s.value(1), "=");
+    }
+    Scan s;
+    vdm_ABAScanDefParam(s.p, "a", 10, 7, nullptr, 0.);
+    ASSERT_EQ(s.open(writeFile("defined.inp", "*PARAMETER\na = a + 1\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(4), 2);
+    EXPECT_EQ(s.value(0), "a");
+    EXPECT_EQ(s.ival(2), 7);
+}
+
 TEST(VdmABAScan, IncludesResolveAgainstTopDeck)
 {
     mkdir((tempDir() + "inc").c_str(), 0700);

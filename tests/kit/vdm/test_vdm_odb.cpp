@@ -52,7 +52,7 @@ TEST_F(VdmOdb, WithoutDatabaseSupportEveryOpenFailsAndLeavesTheCallerAsItWas)
     std::fesetround(FE_UPWARD);
     vdm_ABALib* lib = open("model.odb");
     EXPECT_EQ(std::fegetround(), FE_UPWARD);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
     ASSERT_FALSE(cap.reports().empty());
     EXPECT_EQ(cap.reports().back().name, "vdm_odbOpen");
     EXPECT_EQ(cap.reports().back().code, SYS_ERROR_FILE);
@@ -62,7 +62,7 @@ TEST_F(VdmOdb, WithoutDatabaseSupportEveryOpenFailsAndLeavesTheCallerAsItWas)
     EXPECT_EQ(upgradeFlag(lib), 0);
     EXPECT_EQ(vdm_odbOpenCount("model.odb"), 0);
     vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_OPERATION); // it stayed closed
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_OPERATION); // it stayed closed
     std::fesetround(FE_TONEAREST);
 }
 
@@ -76,13 +76,13 @@ TEST_F(VdmOdb, CallersRoundingModeIsBackAfterOpenReadAndClose)
     std::fesetround(FE_UPWARD);
     vdm_ABALib* bad = open("gone.odb");
     EXPECT_EQ(std::fegetround(), FE_UPWARD);
-    EXPECT_EQ(vdm_ABALibGetErr(bad), SYS_ERROR_FILE);
+    EXPECT_EQ(vdm_ABALibError(bad), SYS_ERROR_FILE);
     EXPECT_EQ(d.count("initialize"), 1);
     EXPECT_EQ(d.count("finalize"), 1);
 
     vdm_ABALib* lib = open("a.odb");
     EXPECT_EQ(std::fegetround(), FE_UPWARD);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(d.count("initialize"), 2);
     // a read now fills the dataset: the buffer takes its whole length
     char name[256] = "";
@@ -139,7 +139,7 @@ TEST_F(VdmOdb, AThrowingCloseStaysInside)
         vdm_ABALib* lib = open("a.odb");
         kittest::ReportCapture cap;
         vdm_ABALibClose(lib);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
         EXPECT_TRUE(cap.reports().empty());
         EXPECT_EQ(d.count("close a.odb"), 1);
         EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
@@ -152,7 +152,7 @@ TEST_F(VdmOdb, AFailedOpenLeavesEveryOtherCountAlone)
     simple(d, "a.odb");
     vdm_ABALib* good = open("a.odb");
     vdm_ABALib* bad = open("b.odb"); // not declared: the double throws
-    EXPECT_EQ(vdm_ABALibGetErr(bad), SYS_ERROR_FILE);
+    EXPECT_EQ(vdm_ABALibError(bad), SYS_ERROR_FILE);
     EXPECT_EQ(vdm_odbOpenCount("a.odb"), 11);
     EXPECT_EQ(vdm_odbOpenCount("b.odb"), 0);
     EXPECT_EQ(vdm_odbOpenCountsExist(), 1);
@@ -170,7 +170,7 @@ TEST_F(VdmOdb, ReleaseOfAnUnknownPathKeepsItUnknown)
     simple(d, "new.odb");
     vdm_ABALib* held = open("a.odb");
     vdm_ABALib* writer = open("new.odb", 2);
-    EXPECT_EQ(vdm_ABALibGetErr(writer), 0);
+    EXPECT_EQ(vdm_ABALibError(writer), 0);
     EXPECT_EQ(d.count("open new.odb ro 0") + d.count("open new.odb rw 0"), 0);
     EXPECT_STREQ(vdm_odbWritePath(writer), "new.odb");
     EXPECT_EQ(vdm_odbDatabase(writer), nullptr);
@@ -204,7 +204,7 @@ TEST_F(VdmOdb, OnlyAFileThatCouldBeOpenedIsAskedWhetherItNeedsAnUpgrade)
         d.m_upgradeRequired = c.required;
         d.failOpen("x.odb", Throw::Api, c.message);
         vdm_ABALib* lib = open("x.odb");
-        EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+        EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
         ASSERT_FALSE(cap.reports().empty());
         EXPECT_EQ(cap.reports().back().name, "vdm_odbOpen");
         EXPECT_EQ(cap.reports().back().text, c.message);
@@ -244,7 +244,7 @@ TEST_F(VdmOdb, AnyExceptionBecomesAFileErrorWithItsText)
         else
             d.failOpen("x.odb", c.how, c.text);
         vdm_ABALib* lib = open("x.odb");
-        EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+        EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
         ASSERT_FALSE(cap.reports().empty());
         EXPECT_EQ(cap.reports().back().name, "vdm_odbOpen");
         EXPECT_EQ(cap.reports().back().text, c.text);
@@ -276,7 +276,7 @@ TEST_F(VdmOdb, ReleaseIsTheThirdWordOfTheVersionCutTo16)
         Double d;
         simple(d, "v.odb", c.version);
         vdm_ABALib* lib = open("v.odb");
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         EXPECT_STREQ(vdm_odbProduct(lib), c.product);
         EXPECT_STREQ(vdm_odbRelease(lib), c.release);
         vdm_ABALibClose(lib);
@@ -309,7 +309,7 @@ TEST_F(VdmOdb, OpenFlagsByStatusAndConventionAndTheFileStays)
         Double d;
         simple(d, path);
         vdm_ABALib* lib = open(path, c.status, c.convention);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
         EXPECT_EQ(d.count(c.call), 1);
         std::ifstream in(path);
         std::string got;
@@ -352,7 +352,7 @@ TEST_F(VdmOdb, UpgradeFailuresReportUnderTheirOwnName)
         vdm_ABALib* lib = vdm_ABALibBegin();
         m_libs.push_back(lib);
         vdm_ABALibUpgrade(lib, "old.odb", "new.odb");
-        EXPECT_EQ(vdm_ABALibGetErr(lib), c.code);
+        EXPECT_EQ(vdm_ABALibError(lib), c.code);
         ASSERT_FALSE(cap.reports().empty());
         EXPECT_EQ(cap.reports().back().name, "vdm_odbUpgrade");
         EXPECT_EQ(cap.reports().back().text, c.text);
@@ -361,7 +361,7 @@ TEST_F(VdmOdb, UpgradeFailuresReportUnderTheirOwnName)
     vdm_ABALib* lib = vdm_ABALibBegin();
     m_libs.push_back(lib);
     vdm_ABALibUpgrade(lib, "old.odb", "new.odb");
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(ok.count("upgrade old.odb new.odb"), 1);
 }
 } // namespace test_vdm_odb

@@ -93,7 +93,7 @@ TEST_F(VdmOdbMesh, InstancesAndTheRootAssemblyGetConsecutiveIds)
     Double d;
     twoInstances(d);
     vdm_ABALib* lib = open("m.odb");
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(lib->numnode, 7); // 3 + 3 + the root's own node
     EXPECT_EQ(lib->numelem, 6);
     EXPECT_EQ(nodesOf(lib, 1), (std::vector<int>{1, 2}));
@@ -133,7 +133,7 @@ TEST_F(VdmOdbMesh, InstancesAsPartsNameThePartsAndTagEveryEntity)
     Double d;
     twoInstances(d);
     vdm_ABALib* lib = open("m.odb", 0x8);
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(nodeAssoc(lib, 3, 4), 2);
     EXPECT_EQ(elemAssoc(lib, 3, 5), 3);
     char name[256] = "";
@@ -166,7 +166,7 @@ TEST_F(VdmOdbMesh, ElementTypesAndTheirCorrections)
         .addElement(6, "B31", {1, 2})
         .addElement(7, "S4R", {1, 2, 3, 4});
     vdm_ABALib* lib = open("t.odb");
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     struct Want
     {
         int shape, maxi, maxj, row, featype, nodes;
@@ -222,7 +222,7 @@ TEST_F(VdmOdbMesh, InterruptEndsTheOpenQuietly)
         odbtest::interruptAt(lib, c.at);
         kittest::ReportCapture cap;
         vdm_ABALibOpen(lib, 0, "m.odb", VDM_ABALIB_ODB);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
         EXPECT_TRUE(cap.reports().empty());
         EXPECT_EQ(lib->opentype, VDM_ABALIB_ODB);
         int n = -1;
@@ -269,7 +269,7 @@ TEST_F(VdmOdbMesh, BadMeshesFailAndGiveTheDatabaseBack)
         }
         kittest::ReportCapture cap;
         vdm_ABALib* lib = open("b.odb");
-        EXPECT_EQ(vdm_ABALibGetErr(lib), c.code);
+        EXPECT_EQ(vdm_ABALibError(lib), c.code);
         ASSERT_FALSE(cap.reports().empty());
         EXPECT_EQ(cap.reports().back().name, "vdm_odbOpen");
         EXPECT_EQ(cap.reports().back().text, c.text);
@@ -301,7 +301,7 @@ TEST_F(VdmOdbMesh, DisplayBodiesTakeTheirReferenceNodesAsIds)
     half.referenceLabel[0] = -1;
     db.m_constraints.push_back(half);
     vdm_ABALib* lib = open("m.odb");
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbState* s = vdm_odbState(lib);
     EXPECT_EQ(s->instances[1].displayBody, 1);
     EXPECT_EQ(s->instances[1].refNode[0], 6);
@@ -379,7 +379,7 @@ TEST_F(VdmOdbMesh, SectionTablesFollowCategoryChanges)
                 .addElement(2, "C3D4", {1, 2, 3, 4}, solid);
     }
     vdm_ABALib* lib = open("s.odb");
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const int tables[] = {1, 2, 3, 3, 4, 0};
     for (int e = 1; e <= 6; e++)
         EXPECT_EQ(elemAssoc(lib, 37, e), tables[e - 1]) << e;
@@ -505,7 +505,7 @@ TEST_F(VdmOdbMesh, GlobalValuesOfTheOpen)
     const float axis[2][3] = {{1, 1, 1}, {1, 1, 3}};
     std::memcpy(db.m_sector.axis, axis, sizeof axis);
     vdm_ABALib* lib = open("m.odb");
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vis_GProp* g = ((vdm_abalib_detail::Impl*)lib->impl)->gprop;
     ASSERT_NE(g, nullptr);
     int i = 0;
@@ -549,19 +549,19 @@ TEST_F(VdmOdbMesh, ASecondOpenStartsWithoutTheKindsOfTheFirst)
     b.addElement(1, "C3D8", {1, 2, 4, 3, 5, 6, 8, 7});
 
     vdm_ABALib* fresh = open("solid.odb");
-    ASSERT_EQ(vdm_ABALibGetErr(fresh), 0);
+    ASSERT_EQ(vdm_ABALibError(fresh), 0);
     const int kinds[3] = {fresh->planekind, fresh->anakind, fresh->soltype};
     vdm_ABALibClose(fresh);
 
     vdm_ABALib* lib = open("flat.odb");
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     // The first database does set them, so the checks below can fail.
     EXPECT_NE(lib->planekind, kinds[0]);
     vdm_ABALibClose(lib);
     vdm_ABALibSetStatus(lib, 1);
     vdm_ABALibOpen(lib, 0, "solid.odb", VDM_ABALIB_ODB);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(lib->planekind, kinds[0]);
     EXPECT_EQ(lib->anakind, kinds[1]);
     EXPECT_EQ(lib->soltype, kinds[2]);

@@ -168,7 +168,7 @@ TEST_F(VdmOdbModel, MaterialsTakeTheirTypeAndValuesFromTheirBehaviours)
     db.m_materials = {steel, hot, aniso, lamina, bare};
     vdm_ABALib* lib = open("m.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
 
     struct Case
     {
@@ -231,7 +231,7 @@ TEST_F(VdmOdbModel, TemperatureTablesBecomeCurvesOnlyWhenTheyDependOnIt)
         db.m_materials = {m};
         vdm_ABALib* lib = open("t.odb");
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_OdbState* s = st(lib);
         vis_MProp* mp = mprop(lib, 1);
         if (dependency == 0)
@@ -334,7 +334,7 @@ TEST_F(VdmOdbModel, SectionsBecomeNumberedElementProperties)
                      section("SOLID", "HomogeneousSolid", "MISSING")};
     vdm_ABALib* lib = open("s.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     ASSERT_EQ(st(lib)->numEProps, 5); // the gasket class is unknown
 
     vis_EProp* c = eprop(lib, 1);
@@ -426,7 +426,7 @@ TEST_F(VdmOdbModel, BeamProfilesGiveShapesDimensionsAnglesAndOffsets)
         db.m_sections = {s};
         vdm_ABALib* lib = open("b.odb");
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vis_EProp* e = eprop(lib, 1);
         EXPECT_EQ(iv(e, 81), c.shape);
         EXPECT_EQ(dv(e, 82, 6), c.dims);
@@ -462,7 +462,7 @@ TEST_F(VdmOdbModel, ArbitraryAndGeneralProfiles)
     db.m_sections = {a, g, none};
     vdm_ABALib* lib = open("a.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vis_EProp* e = eprop(lib, 1);
     EXPECT_EQ(iv(e, 81), 23);
     EXPECT_EQ(iv(e, 118), 2);
@@ -512,7 +512,7 @@ TEST_F(VdmOdbModel, SetsAreNamedByInstanceAndJoinByName)
     db.m_root.m_nodeSets = {set("zidNodeSet9", {{6}}, {"I2"})};
     vdm_ABALib* lib = open("sets.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbState* s = st(lib);
     EXPECT_EQ(s->maxZidSet, 9); // the instance's zidElemSet40 does not count
     vis_IdTran* top1 = group(s->elemSets, s->numElemSets, "I1_TOP");
@@ -557,7 +557,7 @@ TEST_F(VdmOdbModel, SurfacesGiveFaceAndEdgeGroupsAndSurviveSkippedSets)
         db.m_root.m_surfaces = {s1, other};
         vdm_ABALib* lib = open("surf.odb", convention);
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_OdbState* s = st(lib);
         ASSERT_EQ(s->numFaceSets, 2);
         vis_IdTran* face = group(s->faceSets, 2, "ASSEMBLY_S1");
@@ -604,7 +604,7 @@ TEST_F(VdmOdbModel, SectionAssignmentsLinkElementsToProperties)
         i2.m_assignments = {same};
         vdm_ABALib* lib = open("as.odb", convention);
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_OdbState* s = st(lib);
         EXPECT_EQ(s->numEProps, 2); // NEW shared after the first eight characters
         EXPECT_EQ(elemAssoc(lib, 2, 1), 1);
@@ -679,7 +679,7 @@ TEST_F(VdmOdbModel, OrientationsAndDatumSystems)
     db.m_root.m_datums = {{"PINS", vdm_odbapi::DatumCsys()}, {"NOWHERE", vdm_odbapi::DatumCsys()}};
     vdm_ABALib* lib = open("or.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbState* s = st(lib);
     EXPECT_NE(elemAssoc(lib, 4, 1), -4);
     EXPECT_EQ(elemAssoc(lib, 4, 2), -4);
@@ -697,7 +697,7 @@ TEST_F(VdmOdbModel, OrientationsAndDatumSystems)
     ASSERT_NE(ers, all.end());
     std::vector<float> vectors(3 * (size_t)lib->numelem, -1);
     vdm_ABALibReadDataset(lib, (int)(ers - all.begin()), vectors.data());
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(std::vector<float>(vectors.begin(), vectors.begin() + 6),
               (std::vector<float>{0, 0, 0, 0, 0, 1}));
     EXPECT_TRUE(hasDataset(lib, "EMT.CID.E"));
@@ -749,7 +749,7 @@ TEST_F(VdmOdbModel, DeclarationWordsAndIntegrationPointCounts)
             db.m_frames[1][1] = {ivolBlock("I1", {7, 7, 7, 7}, {1, 2, 3, 4}, 1)};
         vdm_ABALib* lib = open("w.odb", c.convention);
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         EXPECT_EQ(st(lib)->nodeWord, c.nodeWord);
         EXPECT_EQ(st(lib)->elemWord, c.elemWord);
         vis_Connect* con = nullptr;
@@ -780,7 +780,7 @@ TEST_F(VdmOdbModel, TheEndOfTheOpenAppendsPendingDatasetsAndSettlesElementSystem
     vdm_odbSetPhase(11, markMinus18);
     vdm_ABALib* lib = open("e.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(elemAssoc(lib, 4, 1), -19);
     // the second of two pending datasets of one name takes the count
     std::vector<std::string> names = datasets(lib);
@@ -832,7 +832,7 @@ TEST_F(VdmOdbModel, AnalyticSurfacesOfSegmentsCylindersAndRevolutions)
     }
     vdm_ABALib* lib = open("an.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbState* s = st(lib);
     ASSERT_EQ(s->numASurfs, 3);
     vis_ASurf* a = (vis_ASurf*)at(s->asurfs, 1);
@@ -883,7 +883,7 @@ TEST_F(VdmOdbModel, ASegmentShortOfItsPairsEndsTheOpen)
     kittest::ReportCapture cap;
     vdm_ABALib* lib = open("short.odb");
     Closer closer{lib};
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
     EXPECT_EQ(d.count("close short.odb"), 1);
 }
 
@@ -899,7 +899,7 @@ TEST_F(VdmOdbModel, AnExceptionInAnyPhaseEndsTheOpenWithItsMessage)
         kittest::ReportCapture cap;
         vdm_ABALib* lib = open("x.odb", 0x800);
         Closer closer{lib};
-        EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+        EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
         ASSERT_FALSE(cap.reports().empty());
         EXPECT_EQ(cap.reports().back().text, db.m_throwMessage);
         EXPECT_EQ(cap.reports().back().name, "vdm_odbOpen");
@@ -928,7 +928,7 @@ TEST_F(VdmOdbModel, ModelOnlyOpenStopsAtReadLevelTwo)
     vdm_odbSetPhase(11, [](vdm_ABALib* p) { vis_ConnectSetElemAssoc(p->connect, 4, 1, -18); });
     vdm_ABALib* lib = open("mo.odb", 0, 3);
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     int level = 0;
     vdm_ABALibGetInteger(lib, 1, &level);
     EXPECT_EQ(level, 2);
@@ -978,7 +978,7 @@ TEST_F(VdmOdbModel, InterruptKeepsWhatWasDeclared)
         odbtest::interruptAt(lib, c.at);
         kittest::ReportCapture cap;
         vdm_ABALibOpen(lib, 0, "int.odb", VDM_ABALIB_ODB);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
         EXPECT_TRUE(cap.reports().empty());
         EXPECT_EQ(countPrefix(lib, "SET.ELEM.T:"), c.elemSets);
         EXPECT_EQ(countPrefix(lib, "SET.NODE.T:"), c.nodeSets);

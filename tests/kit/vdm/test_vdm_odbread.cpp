@@ -134,7 +134,7 @@ TEST_F(VdmOdbRead, NodalValuesWholeAndByColumns)
                             out("UR", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3, -1)})})};
     vdm_ABALib* lib = openLib("n.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     // U and UR share D.N:1, six values a node in node order
     const std::vector<float> all = whole(lib, "D.N:1");
     ASSERT_EQ(all.size(), 36u);
@@ -152,7 +152,7 @@ TEST_F(VdmOdbRead, NodalValuesWholeAndByColumns)
     std::vector<float> v(36, -99);
     int64_t offsets[4] = {7, 7, 7, 7};
     vdm_ABALibReadDatasetCols(lib, i, 3, cols, v.data(), offsets);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_EQ(offsets[0], 6);
     EXPECT_EQ(offsets[1], -1);
     EXPECT_EQ(offsets[2], 0);
@@ -184,7 +184,7 @@ TEST_F(VdmOdbRead, ElementValuesPositionsAndTheUndefinedMarker)
     db.m_steps = {oneFrame({out("S", 5, {c, ip})})};
     vdm_ABALib* lib = openLib("e.odb", kPreferCentroid, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const std::vector<std::string> s = starting(lib, "S.E");
     ASSERT_FALSE(s.empty());
     const std::string name = s[0];
@@ -223,7 +223,7 @@ TEST_F(VdmOdbRead, ElementNodalValuesBeatCentroidValues)
     db.m_steps = {oneFrame({out("UVARM1", 2, {cen, en}), out("UVARM2", 2, {})})};
     vdm_ABALib* lib = openLib("en.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const std::vector<std::string> el = starting(lib, "UNKNOWN.[UVARM1].EL");
     ASSERT_FALSE(el.empty()) << ::testing::PrintToString(names(lib));
     // the element-nodal dataset holds each node's row at its place
@@ -248,7 +248,7 @@ TEST_F(VdmOdbRead, WholeElementDeletedStatusAndModelParameters)
     db.m_steps = {oneFrame({out("STATUS", 2, {st})})};
     vdm_ABALib* lib = openLib("w.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const std::vector<std::string> del = starting(lib, "DELETED.E");
     ASSERT_FALSE(del.empty()) << ::testing::PrintToString(names(lib));
     // status 0 is a deleted element
@@ -277,7 +277,7 @@ TEST_F(VdmOdbRead, RotationAnglesOfLocalAxesInDegrees)
     db.m_steps = {st};
     vdm_ABALib* lib = openLib("r.odb", kPreferCentroid, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const std::vector<std::string> r = starting(lib, "ROT_ANG.E");
     ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
     const std::vector<float> v = whole(lib, r[0]);
@@ -305,7 +305,7 @@ TEST_F(VdmOdbRead, ElementSectionTableWholeAndByColumns)
     db.m_steps = {oneFrame({out("S", 5, {b1, b3})})};
     vdm_ABALib* lib = openLib("st.odb", kPreferCentroid, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const int i = index(lib, "ELEM.SECT.E:1");
     ASSERT_GE(i, 0) << ::testing::PrintToString(names(lib));
     ASSERT_EQ(length(lib, i), 2);
@@ -353,7 +353,7 @@ TEST_F(VdmOdbRead, HistoriesTheirTimesAndIds)
     db.m_steps = {st};
     vdm_ABALib* lib = openLib("h.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     // points by entity in the region order, six rows a point (U1 first)
     const std::vector<float> u = whole(lib, "HIST.D.N:1");
     ASSERT_EQ(u.size(), 36u) << ::testing::PrintToString(names(lib));
@@ -391,7 +391,7 @@ TEST_F(VdmOdbRead, TextParametersSplitTheCreationTime)
         db.m_creationTime = c.created;
         vdm_ABALib* lib = openLib("t.odb", 0, 1);
         odbtest::Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         const int i = index(lib, "PARAMETER.HOL.T");
         ASSERT_GE(i, 0);
         std::vector<char> t(4096, 'x');
@@ -413,7 +413,7 @@ TEST_F(VdmOdbRead, FailuresDuringARead)
     db.m_steps = {oneFrame({out("U", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3)})})};
     vdm_ABALib* lib = openLib("f.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const int i = index(lib, "D.N:1");
     ASSERT_GE(i, 0);
     const size_t n = (size_t)length(lib, i);
@@ -429,7 +429,7 @@ TEST_F(VdmOdbRead, FailuresDuringARead)
         EXPECT_EQ(cap.reports()[0].name, "vdm_ABALibReadDataset");
         EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FILE);
         EXPECT_EQ(cap.reports()[0].text, "bulk data unreadable");
-        EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+        EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
         db.m_throwIn.clear();
     }
     {
@@ -438,7 +438,7 @@ TEST_F(VdmOdbRead, FailuresDuringARead)
         std::vector<float> v(n, -99);
         vdm_ABALibReadDataset(lib, i, v.data());
         EXPECT_EQ(v, std::vector<float>(n, -99));
-        EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_VALUE);
+        EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_VALUE);
     }
     {
         // the step is gone from the database: zeroes and no report
@@ -448,7 +448,7 @@ TEST_F(VdmOdbRead, FailuresDuringARead)
         vdm_ABALibReadDataset(lib, i, v.data());
         EXPECT_EQ(v, std::vector<float>(n, 0));
         EXPECT_TRUE(cap.reports().empty());
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
     }
     {
         kittest::ReportCapture cap;
@@ -482,7 +482,7 @@ TEST_F(VdmOdbRead, ColumnRequestsBecomeInstanceSets)
     FakeDatabase& db = twoParts(d, "s.odb");
     vdm_ABALib* lib = openLib("s.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbState* s = vdm_odbState(lib);
     ASSERT_EQ(lib->numelem, 8);
     const int ids[3] = {3, 7, 7000};
@@ -593,7 +593,7 @@ TEST_F(VdmOdbRead, DisplayBodiesMoveRigidly)
         db.m_steps = {oneFrame({out("U", 3, {rows({1, 2, 3, 4}, c.u, 3)})})};
         vdm_ABALib* lib = openLib("b.odb", 0, 1);
         odbtest::Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0) << c.what;
+        ASSERT_EQ(vdm_ABALibError(lib), 0) << c.what;
         kittest::ReportCapture cap;
         std::vector<float> v = whole(lib, "D.N:1");
         // translations and rotations: six values a node
@@ -602,7 +602,7 @@ TEST_F(VdmOdbRead, DisplayBodiesMoveRigidly)
             for (size_t k = 0; k < 6; k++)
                 EXPECT_NEAR(v[6 * n + k], k < 3 ? c.want[3 * n + k] : 0.0f, 1e-5)
                     << c.what << " node " << n + 1 << " component " << k;
-        EXPECT_EQ(vdm_ABALibGetErr(lib), c.ierr) << c.what;
+        EXPECT_EQ(vdm_ABALibError(lib), c.ierr) << c.what;
         if (c.ierr)
         {
             ASSERT_EQ(cap.reports().size(), 1u);
@@ -653,7 +653,7 @@ TEST_F(VdmOdbRead, MergedOutputsKeepTheirComponentsPerSection)
                             out("NFORC2", 2, {forces(2, 1), forces(2, 2)})})};
     vdm_ABALib* lib = openLib("merged.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     std::vector<std::string> found;
     for (const std::string& n : names(lib))
         if (n.find(".EL:") != std::string::npos && n.find("ELEM.") != 0)
@@ -699,7 +699,7 @@ TEST_F(VdmOdbRead, RotationAnglesPerSection)
     db.m_steps = {st};
     vdm_ABALib* lib = openLib("rs.odb", kPreferCentroid, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const std::vector<std::string> r = starting(lib, "ROT_ANG.E");
     ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
     const std::vector<float> v = whole(lib, r[0]);
@@ -749,7 +749,7 @@ TEST_F(VdmOdbRead, SectionedIntegrationPointValuesKeepEveryPoint)
     db.m_steps = {oneFrame({out("IVOL", 2, {points(1), points(2)})})};
     vdm_ABALib* lib = openLib("ip.odb", kCountIps, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     std::vector<std::string> found;
     for (const std::string& n : names(lib))
         if (n.find(".EIP:") != std::string::npos)
@@ -779,7 +779,7 @@ TEST_F(VdmOdbRead, SectionStrainsAreLaidOutAsSectionForces)
          out("SE", 3, {perElement(4, {1}, f, 5)}), out("SK", 3, {perElement(4, {1}, m, 3)})})};
     vdm_ABALib* lib = openLib("sek.odb", kPreferCentroid, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const std::vector<std::string> sfm = starting(lib, "SFM.E"), sek = starting(lib, "SEK.E");
     ASSERT_FALSE(sfm.empty());
     ASSERT_FALSE(sek.empty());
@@ -814,7 +814,7 @@ TEST_F(VdmOdbRead, RootConnectorNodeValuesFindTheirInstanceNodes)
     db.m_steps = {oneFrame({out("UVARM1", 2, {en}), out("UVARM2", 2, {})})};
     vdm_ABALib* lib = openLib("root.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     std::vector<float> v;
     for (const std::string& n : starting(lib, "UNKNOWN.[UVARM1].EL"))
         if (n.find(".EL") != std::string::npos)
@@ -856,7 +856,7 @@ TEST_F(VdmOdbRead, IntegrationPointsAreReadOnlyWhereACentroidValueIsMissing)
         db.m_steps = {st};
         vdm_ABALib* lib = openLib("ipneed.odb", kPreferCentroid, 1);
         odbtest::Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         const std::vector<std::string> e = starting(lib, "UNKNOWN.[UVARM1].E:");
         ASSERT_EQ(e.size(), 1u) << ::testing::PrintToString(names(lib));
         EXPECT_EQ(whole(lib, e[0]), c.expect) << c.centroidLabels.size();
@@ -890,7 +890,7 @@ TEST_F(VdmOdbRead, RotationAnglesAtElementNodesFollowTheRowsNodes)
     db.m_steps = {st};
     vdm_ABALib* lib = openLib("rotel.odb", 0, 1);
     odbtest::Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     const std::vector<std::string> r = starting(lib, "ROT_ANG.EL");
     ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
     const std::vector<float> v = whole(lib, r[0]);
@@ -930,7 +930,7 @@ TEST_F(VdmOdbRead, NonlinearFramesStayMarkedAcrossLaterSteps)
         db.m_steps = {load, modes};
         vdm_ABALib* lib = openLib("nl.odb", 0, 1);
         odbtest::Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         const int ip = index(lib, "PARAMETER.INT.T");
         ASSERT_GE(ip, 0);
         std::vector<int> par((size_t)length(lib, ip), -5);

@@ -120,7 +120,7 @@ class VdmOdbSteps : public odbtest::Fixture
     static vdm_Dataset* dataset(vdm_ABALib* lib, const std::string& name)
     {
         vdm_Library* l = nullptr;
-        vdm_ABALibLibrary(lib, &l);
+        vdm_ABALibGetLibrary(lib, &l);
         const std::vector<std::string> v = names(lib);
         auto it = std::find(v.begin(), v.end(), name);
         if (it == v.end())
@@ -234,7 +234,7 @@ TEST_F(VdmOdbSteps, ProceduresGiveSolutionTypesAndClassifications)
     db.m_steps[0].info.nlgeom = true;
     vdm_ABALib* lib = open("cls.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbState* s = vdm_odbState(lib);
     ASSERT_EQ(s->stepClasses.size(), sizeof cases / sizeof cases[0]);
     for (size_t i = 0; i < s->stepClasses.size(); i++)
@@ -408,7 +408,7 @@ TEST_F(VdmOdbSteps, FieldOutputsAreNamedByLocation)
         db.m_steps = {step("Load", "*STATIC", {frame(0, 0, {u}), frame(1, 1, {u, s, ivol})})};
         vdm_ABALib* lib = open("loc.odb", c.convention);
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         for (const char* n : c.want)
             EXPECT_TRUE(has(lib, n)) << n;
         for (const char* n : c.absent)
@@ -445,7 +445,7 @@ TEST_F(VdmOdbSteps, AStaticDatabaseEndToEnd)
     db.m_steps[0].info.description = "first load";
     vdm_ABALib* lib = open("static.odb", kPreferCentroid);
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
 
     // U and UR end in one dataset, the second entry starting at component 4
     vdm_Dataset* dn = dataset(lib, "D.N:1:1");
@@ -514,7 +514,7 @@ TEST_F(VdmOdbSteps, AFrequencyDatabaseEndToEnd)
     db.m_steps = {modes, buckle};
     vdm_ABALib* lib = open("freq.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_Dataset* m2 = dataset(lib, "D.N:1:2");
     ASSERT_NE(m2, nullptr);
     EXPECT_EQ(number(m2, "Frequency"), 30.0f);
@@ -542,7 +542,7 @@ TEST_F(VdmOdbSteps, AComplexDatabaseEndToEnd)
         db.m_steps = {ss};
         vdm_ABALib* lib = open("cplx.odb", kPreferCentroid | (interleaved ? kInterleaved : 0));
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_Dataset* re = dataset(lib, "S.E:1:1");
         ASSERT_NE(re, nullptr);
         int code = -1;
@@ -624,7 +624,7 @@ TEST_F(VdmOdbSteps, SectionPointsDecideTheSectionLink)
         db.m_steps = {step("S", "*STATIC", {frame(0, 0, {}), frame(1, 1, {out("S", 6, blocks)})})};
         vdm_ABALib* lib = open("sec.odb", kPreferCentroid);
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_Dataset* ds = dataset(lib, "S.E:1:1");
         ASSERT_NE(ds, nullptr);
         EXPECT_EQ(def(ds).section, c.sectioned ? -4 : 0);
@@ -653,7 +653,7 @@ TEST_F(VdmOdbSteps, RotationAnglesAcrossStepsAndFramesReplayedWithSameFrames)
         SCOPED_TRACE(same);
         vdm_ABALib* lib = open("rot.odb", kPreferCentroid | (same ? kSameFrames : 0));
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_Dataset* a = dataset(lib, "S.E:1:1");
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(text(a, "Link.RotAng"), "ROT_ANG.E:1");
@@ -740,7 +740,7 @@ TEST_F(VdmOdbSteps, HistoryOutputsBecomeHistDatasetsWithTimeAxes)
     db.m_steps = {s1, s2, s3, s4, s5};
     vdm_ABALib* lib = open("hist.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbState* s = vdm_odbState(lib);
 
     // whole model: the curve itself, no entity hash, no index
@@ -823,7 +823,7 @@ TEST_F(VdmOdbSteps, ComplexHistoriesPairOrInterleave)
         db.m_steps = {ss};
         vdm_ABALib* lib = open("ch.odb", interleaved ? kInterleaved : 0);
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_Dataset* re = dataset(lib, "HIST.D.N:1");
         ASSERT_NE(re, nullptr);
         EXPECT_EQ(text(re, "Link.Frequency"), "HIST.FREQUENCY.T:1");
@@ -883,7 +883,7 @@ TEST_F(VdmOdbSteps, ContactPairsOfOneVariableShareANodeDataset)
     db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {a, b, gap})})};
     vdm_ABALib* lib = open("contact.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_Dataset* p = dataset(lib, "PRES.[CONTACT].N:1:1");
     ASSERT_NE(p, nullptr) << ::testing::PrintToString(names(lib));
     EXPECT_EQ(starting(lib, "PRES.").size(), 1u);
@@ -913,7 +913,7 @@ TEST_F(VdmOdbSteps, AFailureAmongTheOutputsEndsTheOpen)
     kittest::ReportCapture cap;
     vdm_ABALib* lib = open("fail.odb", kPreferCentroid);
     Closer closer{lib};
-    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(vdm_ABALibError(lib), SYS_ERROR_FILE);
     ASSERT_FALSE(cap.reports().empty());
     EXPECT_EQ(cap.reports().back().text, "field output unreadable");
     EXPECT_EQ(d.count("close fail.odb"), 1);
@@ -956,7 +956,7 @@ TEST_F(VdmOdbSteps, FacesWholeElementsAndHarmonics)
         db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), f})};
         vdm_ABALib* lib = open("face.odb");
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_Dataset* ds = dataset(lib, c.name);
         ASSERT_NE(ds, nullptr) << ::testing::PrintToString(names(lib));
         EXPECT_EQ(def(ds).kind, c.kind);
@@ -985,7 +985,7 @@ TEST_F(VdmOdbSteps, SectionedResultsCountTheirSectionsAndLinkTheirTable)
         db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {s})})};
         vdm_ABALib* lib = open("sect.odb", kPreferCentroid);
         Closer closer{lib};
-        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        ASSERT_EQ(vdm_ABALibError(lib), 0);
         vdm_Dataset* ds = dataset(lib, "S.E:1:1");
         ASSERT_NE(ds, nullptr);
         EXPECT_EQ(def(ds).section, -4);
@@ -1014,7 +1014,7 @@ TEST_F(VdmOdbSteps, AnOutputCoveringNoEntityDeclaresNothing)
     kittest::ReportCapture cap;
     vdm_ABALib* lib = open("none.odb", kPreferCentroid);
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_TRUE(cap.reports().empty());
     EXPECT_FALSE(has(lib, "S.E:1:1"));
     EXPECT_FALSE(has(lib, "R.N:1:1"));
@@ -1037,7 +1037,7 @@ TEST_F(VdmOdbSteps, HistoryOfASecondInstanceIsKeptUnderTheModelIds)
     db.m_steps = {st};
     vdm_ABALib* lib = open("two.odb");
     Closer closer{lib};
-    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
     vdm_OdbHistSet* set = vdm_odbState(lib)->histSteps[1].node.find("HIST.D.N:1");
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->hash.size(), 1u);
@@ -1078,7 +1078,7 @@ TEST_F(VdmOdbSteps, InterruptsAtAStepOrAFrameKeepWhatCameBefore)
         Closer closer{lib};
         odbtest::interruptAt(lib, c.at);
         vdm_ABALibOpen(lib, 0, "ints.odb", VDM_ABALIB_ODB);
-        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
         for (const char* n : c.kept)
             EXPECT_TRUE(has(lib, n)) << n;
         for (const char* n : c.lost)
@@ -1103,7 +1103,7 @@ TEST_F(VdmOdbSteps, AnInterruptAtAnOutputNameKeepsWhatWasDeclared)
     odbtest::interruptAt(lib, "S", 1); // the second frame's S
     kittest::ReportCapture cap;
     vdm_ABALibOpen(lib, 0, "int.odb", VDM_ABALIB_ODB);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
     EXPECT_TRUE(cap.reports().empty());
     for (const char* n : {"D.N:1", "S.E:1", "D.N:1:1", "R.N:1:1", "SOLN.TYPE.T"})
         EXPECT_TRUE(has(lib, n)) << n << ::testing::PrintToString(names(lib));

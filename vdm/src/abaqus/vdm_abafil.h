@@ -276,6 +276,9 @@ void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r);
 void vdm_ABAFil_ReadPart(vdm_ABAFil* p, vdm_ABAFil** out);
 void vdm_ABAFil_TransformPoint(const vdm_ABAFilInstance* rec, const double in[3], double out[3]);
 void vdm_ABAFil_FindNamed(vdm_ABAFil* p, struct vsy_Dictionary* dict, const char* name, void** out);
+/* the qualified form vdm_ABAFil_FindNamed looks up when the name as written
+   is not found, in q (256 characters); 0 when there is none */
+int vdm_ABAFil_SecondName(vdm_ABAFil* p, const char* name, char* q);
 void vdm_ABAFil_NodeIndex(vdm_ABAFil* p, int* label, int i);
 void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i);
 /* t (a label table of p) once every label p keeps waiting is in its hash:

@@ -157,6 +157,25 @@ void beamAxis(vdm_ABAFil* p, double axis[3])
         axis[2] = -1.;
 }
 
+/* The next data line of a beam section: 1 when one was read, a line with a
+   syntax error counting as a line without values (its place in the section
+   is kept: an unreadable axis line leaves the default axis); blank lines are
+   passed over. */
+int beamLine(vdm_ABAFil* p)
+{
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st == 3)
+            return 1;
+        if (st != 2)
+            return 0;
+        if (vdm_ABAScanNumTokens(p->reader, nullptr) > 0)
+            return 1;
+    }
+}
+
 /* A new class-4 property, its elements and their axis direction. */
 vis_EProp* beamMake(vdm_ABAFil* p, vis_IdTran* set, const char* keyword, const char* setname,
                     int material, const BeamShape& s, const double axis[3])
@@ -213,7 +232,7 @@ void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p)
     char setname[VDM_ABASCAN_TEXTLEN] = "";
     vis_IdTran* set = nullptr;
     vis_MProp* mat = nullptr;
-    int matid = 0, hasmat = 0;
+    int matid = 0, hasmat = 0, haspoisson = 0;
     double poisson = 0.;
     BeamShape s;
     s.code = -1;
@@ -243,7 +262,10 @@ void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p)
             hasmat = 1;
         }
         else if (beamParam(pname, "POISSON", 4))
+        {
             vdm_ABAScanDoubleAt(p->reader, i, &poisson);
+            haspoisson = 1;
+        }
         else
             vdm_ABAFil_LogBadParam(p, i);
     }
@@ -254,7 +276,7 @@ void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p)
     }
     double axis[3] = {0., 0., -1.};
     int lines = 0;
-    while (vdm_ABAFil_NextDataLine(p) > 0)
+    while (beamLine(p))
     {
         lines++;
         if (lines == 1 && !beamDimensions(p, s))
@@ -267,7 +289,8 @@ void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p)
         vdm_ABAFil_LogBadData(p);
         return;
     }
-    if (mat)
+    /* without POISSON the material keeps the ratio its *ELASTIC gave */
+    if (mat && haspoisson)
         vis_MPropSetValued(mat, 2, poisson);
     beamMake(p, set, "BEAMSECTION", setname, matid, s, axis);
 }
@@ -319,7 +342,7 @@ void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p)
     double axis[3] = {0., 0., -1.}, emod = 0., gmod = 0., alpha = 0.;
     int lines = 0;
     const int axisline = taper ? 3 : 2;
-    while (vdm_ABAFil_NextDataLine(p) > 0)
+    while (beamLine(p))
     {
         lines++;
         if (s.code == 0 && (lines == 1 || (taper && lines == 2)))

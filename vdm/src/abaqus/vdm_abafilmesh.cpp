@@ -475,13 +475,29 @@ void vdm_ABAFil_FindNamed(vdm_ABAFil* p, vsy_Dictionary* dict, const char* name,
     if (*out)
         return;
     char q[256];
+    if (vdm_ABAFil_SecondName(p, name, q))
+        vsy_DictionaryLookup(dict, q, out);
+}
+
+int vdm_ABAFil_SecondName(vdm_ABAFil* p, const char* name, char* q)
+{
     if (p->ininstance)
-        snprintf(q, sizeof q, "%s.%s.%s", p->assembly, p->instance, name);
-    else if (p->inassembly || (p->assembly[0] && !strstr(name, p->assembly)))
-        snprintf(q, sizeof q, "%s.%s", p->assembly, name);
+        snprintf(q, 256, "%s.%s.%s", p->assembly, p->instance, name);
+    else if (p->inassembly)
+        snprintf(q, 256, "%s.%s", p->assembly, name);
+    else if (p->assembly[0])
+    {
+        /* after the assembly a name is qualified unless it already begins
+           with the assembly's name and a period: "RINGA" in assembly "A"
+           is "A.RINGA" */
+        size_t n = strlen(p->assembly);
+        if (strncmp(name, p->assembly, n) == 0 && name[n] == '.')
+            return 0;
+        snprintf(q, 256, "%s.%s", p->assembly, name);
+    }
     else
-        return;
-    vsy_DictionaryLookup(dict, q, out);
+        return 0;
+    return 1;
 }
 
 vis_IdTran* vdm_ABAFil_FindOrMakeSet(vdm_ABAFil* p, int kind, const char* name)

@@ -633,11 +633,7 @@ std::string ctResolved(vdm_ABAFil* p, const std::string& name)
     if (v)
         return name;
     char q[256];
-    if (p->ininstance)
-        snprintf(q, sizeof q, "%s.%s.%s", p->assembly, p->instance, name.c_str());
-    else if (p->inassembly || (p->assembly[0] && !strstr(name.c_str(), p->assembly)))
-        snprintf(q, sizeof q, "%s.%s", p->assembly, name.c_str());
-    else
+    if (!vdm_ABAFil_SecondName(p, name.c_str(), q))
         return name;
     vsy_DictionaryLookup(p->surfacenames, q, &v);
     return v ? std::string(q) : name;

@@ -201,7 +201,7 @@ void vdm_ABALibTerm(vdm_ABALib* p)
         return;
     if (p->opentype)
         vdm_ABALibClose(p);
-    vdm_ABALib_FreeWork(p);
+    vdm_ABALib_FreeFileData(p);
     if (p->library)
         vdm_LibraryEnd(p->library);
     p->library = NULL;
@@ -235,7 +235,7 @@ void vdm_ABALibEnd(vdm_ABALib* p)
     vut_freeMem(p);
 }
 
-void vdm_ABALib_FreeWork(vdm_ABALib* p)
+void vdm_ABALib_FreeFileData(vdm_ABALib* p)
 {
     if (p->io)
         vdm_ABALibioEnd(p->io);
@@ -257,7 +257,7 @@ void vdm_ABALib_FreeWork(vdm_ABALib* p)
 void vdm_ABALibDataFun(vdm_ABALib* p, vdm_DataFun* df)
 {
     vdm_DataFunSetObj(df, p);
-    vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_ABALibGetErr);
+    vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_ABALibError);
     vdm_DataFunSet(df, 2, (vdm_SlotFunc)vdm_ABALibSetConvention);
     vdm_DataFunSet(df, 1, (vdm_SlotFunc)vdm_ABALibSetMode);
     vdm_DataFunSet(df, 11, (vdm_SlotFunc)vdm_ABALibSetStatus);
@@ -265,13 +265,13 @@ void vdm_ABALibDataFun(vdm_ABALib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_ABALibClose);
     vdm_DataFunSet(df, 5, NULL);
     vdm_DataFunSet(df, 6, (vdm_SlotFunc)vdm_ABALibGetNumEntities);
-    vdm_DataFunSet(df, 7, (vdm_SlotFunc)vdm_ABALibLibrary);
+    vdm_DataFunSet(df, 7, (vdm_SlotFunc)vdm_ABALibGetLibrary);
     vdm_DataFunSet(df, 8, NULL);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_ABALibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_ABALibAppend);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_ABALibWriteModel);
     vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_ABALibWriteState);
-    vdm_DataFunSet(df, 17, (vdm_SlotFunc)vdm_ABALibSetParami);
+    vdm_DataFunSet(df, 17, (vdm_SlotFunc)vdm_ABALibSetIntParams);
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_ABALibGetConnect);
     vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ABALibLibDataset);
     vdm_DataFunSet(df, 21, NULL);
@@ -282,11 +282,11 @@ void vdm_ABALibDataFun(vdm_ABALib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 26, (vdm_SlotFunc)vdm_ABALibInqDataset);
     vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_ABALibGetInteger);
     vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_ABALibGetString);
-    vdm_DataFunSet(df, 30, (vdm_SlotFunc)vdm_ABALibStub);
+    vdm_DataFunSet(df, 30, (vdm_SlotFunc)vdm_ABALibZeroQuery);
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_ABALibReadDatasetCols);
 }
 
-int vdm_ABALibGetErr(vdm_ABALib* p)
+int vdm_ABALibError(vdm_ABALib* p)
 {
     int e = p->ierr;
     p->ierr = 0;
@@ -318,7 +318,7 @@ void vdm_ABALibSetStatus(vdm_ABALib* p, int status)
         p->status = status;
 }
 
-void vdm_ABALibSetParami(vdm_ABALib* p, int p1, int p2, int p3, int p4)
+void vdm_ABALibSetIntParams(vdm_ABALib* p, int p1, int p2, int p3, int p4)
 {
     p->params[0] = p1;
     p->params[1] = p2;
@@ -338,7 +338,7 @@ void vdm_ABALibGetNumEntities(vdm_ABALib* p, int type, int* n)
         report(p, "vdm_ABALibGetNumEntities", SYS_ERROR_ENUM, "entitytype= %d", type);
 }
 
-void vdm_ABALibLibrary(vdm_ABALib* p, vdm_Library** library)
+void vdm_ABALibGetLibrary(vdm_ABALib* p, vdm_Library** library)
 {
     *library = p->library;
 }
@@ -399,7 +399,7 @@ void vdm_ABALibGetString(vdm_ABALib* p, int type, char* text)
         report(p, "vdm_ABALibGetString", SYS_ERROR_ENUM, "type= %d", type);
 }
 
-void vdm_ABALibStub(vdm_ABALib* p, int a, int b, int* value)
+void vdm_ABALibZeroQuery(vdm_ABALib* p, int a, int b, int* value)
 {
     (void)p;
     (void)a;
@@ -414,16 +414,16 @@ void vdm_ABALibSetFunction(vdm_ABALib* p, int functype, vdm_ABALibProgress func,
         report(p, "vdm_ABALibSetFunction", SYS_ERROR_ENUM, "functype= %d", functype);
         return;
     }
-    vdm_ABALibSetCallback(p, func, data);
+    vdm_ABALibSetInterrupt(p, func, data);
 }
 
-void vdm_ABALibSetCallback(vdm_ABALib* p, vdm_ABALibProgress func, void* data)
+void vdm_ABALibSetInterrupt(vdm_ABALib* p, vdm_ABALibProgress func, void* data)
 {
     p->progress = func;
     p->progressdata = data;
 }
 
-void vdm_ABALibInterrupt(vdm_ABALib* p)
+void vdm_ABALibAbort(vdm_ABALib* p)
 {
     p->interrupt = 1;
 }
@@ -491,7 +491,7 @@ void vdm_ABALibOpen(vdm_ABALib* p, int domain, const char* path, int type)
     }
     if (err)
     {
-        vdm_ABALib_FreeWork(p);
+        vdm_ABALib_FreeFileData(p);
         report(p, op, err, "filename= %s", path);
         return;
     }
@@ -522,7 +522,7 @@ void vdm_ABALibClose(vdm_ABALib* p)
         underOdbEnv([&] { odbFuns.close(p); });
         odbFinishIfUnused();
     }
-    vdm_ABALib_FreeWork(p);
+    vdm_ABALib_FreeFileData(p);
     if (p->plex)
         vdm_PlexEnd(p->plex);
     p->plex = NULL;

@@ -18,6 +18,7 @@
 
 struct vdm_Library;
 struct vdm_DataFun;
+struct vdm_Dataset;
 struct vdm_Plex;
 struct vis_Connect;
 struct vis_RProp;
@@ -90,13 +91,13 @@ void vdm_ABALibTerm(vdm_ABALib* p);
 void vdm_ABALibEnd(vdm_ABALib* p);
 void vdm_ABALibDataFun(vdm_ABALib* p, struct vdm_DataFun* df);
 
-int vdm_ABALibGetErr(vdm_ABALib* p);
+int vdm_ABALibError(vdm_ABALib* p);
 void vdm_ABALibSetConvention(vdm_ABALib* p, int flags);
 void vdm_ABALibSetMode(vdm_ABALib* p, int mode, int value);
 void vdm_ABALibSetStatus(vdm_ABALib* p, int status);
-void vdm_ABALibSetParami(vdm_ABALib* p, int p1, int p2, int p3, int p4);
+void vdm_ABALibSetIntParams(vdm_ABALib* p, int p1, int p2, int p3, int p4);
 void vdm_ABALibGetNumEntities(vdm_ABALib* p, int type, int* n);
-void vdm_ABALibLibrary(vdm_ABALib* p, struct vdm_Library** library);
+void vdm_ABALibGetLibrary(vdm_ABALib* p, struct vdm_Library** library);
 void vdm_ABALibGetConnect(vdm_ABALib* p, struct vis_Connect** connect);
 void vdm_ABALibLibDataset(vdm_ABALib* p, int oper, int idst);
 void vdm_ABALibAttValue(vdm_ABALib* p, int idst, int iatt, void* value);
@@ -107,7 +108,7 @@ void vdm_ABALibInqDataset(vdm_ABALib* p, int idst, char* name, int64_t* lrec, in
 void vdm_ABALibInqAttribute(vdm_ABALib* p, int idst, int iatt, char* name, int* len, int* type);
 void vdm_ABALibGetInteger(vdm_ABALib* p, int type, int* value);
 void vdm_ABALibGetString(vdm_ABALib* p, int type, char* text);
-void vdm_ABALibStub(vdm_ABALib* p, int a, int b, int* value);
+void vdm_ABALibZeroQuery(vdm_ABALib* p, int a, int b, int* value);
 void vdm_ABALibOpen(vdm_ABALib* p, int domain, const char* path, int type);
 void vdm_ABALibClose(vdm_ABALib* p);
 void vdm_ABALibAppend(vdm_ABALib* p, const char* path, int type);
@@ -118,18 +119,15 @@ void vdm_ABALibReadDatasetCols(vdm_ABALib* p, int idst, int ncols, const int* co
 void vdm_ABALibWriteState(vdm_ABALib* p, struct vis_RProp* rprop, struct vis_State* state);
 void vdm_ABALibWriteModel(vdm_ABALib* p, struct vis_Model* model);
 void vdm_ABALibSetFunction(vdm_ABALib* p, int functype, vdm_ABALibProgress func, void* data);
-void vdm_ABALibSetCallback(vdm_ABALib* p, vdm_ABALibProgress func, void* data);
-void vdm_ABALibInterrupt(vdm_ABALib* p);
+void vdm_ABALibSetInterrupt(vdm_ABALib* p, vdm_ABALibProgress func, void* data);
+void vdm_ABALibAbort(vdm_ABALib* p);
 void vdm_ABALibUpgrade(vdm_ABALib* p, const char* oldpath, const char* newpath);
-void vdm_ABALib_FreeWork(vdm_ABALib* p);
-
-/* the entry-point names of the same operations */
-#define vdm_ABALibError vdm_ABALibGetErr
-#define vdm_ABALibGetLibrary vdm_ABALibLibrary
-#define vdm_ABALibSetIntParams vdm_ABALibSetParami
-#define vdm_ABALibSetInterrupt vdm_ABALibSetCallback
-#define vdm_ABALibAbort vdm_ABALibInterrupt
-#define vdm_ABALibZeroQuery vdm_ABALibStub
-#define vdm_ABALib_FreeFileData vdm_ABALib_FreeWork
+void vdm_ABALib_FreeFileData(vdm_ABALib* p);
+/* "Link.Section" and, when some element's section points are not 1 to its
+   count, "Link.Layers" of element (or element-node) dataset ds, from the
+   section points the open file gave its elements; both tables are declared
+   once in the library, and the dataset's record length follows the points.
+   Another dataset is refused with SYS_ERROR_VALUE. */
+void vdm_ABALib_DatasetLinks(vdm_ABALib* p, struct vdm_Dataset* ds);
 
 #endif

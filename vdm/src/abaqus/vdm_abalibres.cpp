@@ -221,61 +221,6 @@ int64_t elemNodeTotal(vdm_ABALib* p)
     return lng;
 }
 
-/* the element section table of a sectioned dataset and, when some
-   element's section points are not 1 to its count, its layer table: both
-   declared once, linked to the dataset, which gets its record length */
-void defSection(vdm_ABALib* p, vdm_Dataset* ds, bool elemnode, int rows)
-{
-    Impl* m = impl(p);
-    int ne = p->numelem;
-    vis_IdTran* sect = vis_IdTranBegin();
-    vsy_CVect* lays = vsy_CVectBegin();
-    if (!sect || !lays)
-    {
-        if (sect)
-            vis_IdTranEnd(sect);
-        if (lays)
-            vsy_CVectEnd(lays);
-        return;
-    }
-    vis_IdTranDef(sect, ne);
-    vsy_CVectDef(lays, ne);
-    int64_t total = 0;
-    bool irregular = false;
-    for (int e = 1; e <= ne; e++)
-    {
-        int c = m->spcount.empty() ? 0 : m->spcount[(size_t)e];
-        int word = 0;
-        vut_packTypeId(0, c, &word);
-        vis_IdTranSetId(sect, e, word);
-        int nn = 1;
-        if (elemnode)
-            vis_ConnectNumElemNode(p->connect, e, &nn);
-        total += (int64_t)c * nn;
-        int k = 0;
-        for (int sp = 1; sp <= 255 && c > 0; sp++)
-            if (m->spflags[(size_t)e * 4 + (size_t)(sp / 64)] >> (sp % 64) & 1)
-            {
-                vsy_CVectAppend(lays, e, sp);
-                if (sp != ++k)
-                    irregular = true;
-            }
-    }
-    char name[VDM_NAME_MAX];
-    vdm_LibraryDefElemSect(p->library, m->sectdict, &m->numsect, sect, ne, 0, name, NULL, NULL);
-    vdm_DatasetAddAttributec(ds, "Link.Section", name);
-    if (irregular)
-    {
-        int flag = 0;
-        vdm_LibraryDefElemLays(p->library, m->laysdict, &m->numlays, lays, name, &flag);
-        if (flag)
-            vdm_DatasetAddAttributec(ds, "Link.Layers", name);
-    }
-    vdm_DatasetSetLenRec(ds, total * rows);
-    vis_IdTranEnd(sect);
-    vsy_CVectEnd(lays);
-}
-
 /* makes, names, describes and appends one dataset; code is its complex
    part (0 none, 1 real, 2 magnitude, 3 imaginary, 4 phase), n3 its third
    number; the number made unique with, or -1 when it was not appended */
@@ -329,7 +274,7 @@ int declareOne(vdm_ABALib* p, const Increment& inc, const Decl& d, int code, int
     if (d.rotlink)
         vdm_DatasetAddAttributec(ds, "Link.RotAng", "ROT_ANG.N");
     if (d.section == -4 && d.ent != 1)
-        defSection(p, ds, d.ent == 3, d.ncomp);
+        vdm_ABALib_DatasetLinks(p, ds);
     vdm_ABALoc* loc = vdm_ABALocBegin();
     if (!loc)
     {
@@ -1037,6 +982,71 @@ void modelParameters(vdm_ABALib* p, int kind, void* values)
 } // namespace vdm_abalib_detail
 
 using namespace vdm_abalib_detail;
+
+void vdm_ABALib_DatasetLinks(vdm_ABALib* p, vdm_Dataset* ds)
+{
+    int enttype = 0, subtype = 0;
+    if (ds)
+        vdm_DatasetEntType(ds, &enttype, &subtype);
+    Impl* m = impl(p);
+    if (enttype != SYS_ELEM || !m)
+    {
+        p->ierr = SYS_ERROR_VALUE;
+        vut_reportError("vdm_ABALib_DatasetLinks", SYS_ERROR_VALUE, "Element dataset expected");
+        return;
+    }
+    /* element-node values hold a section of each of the element's nodes */
+    const bool elemnode = subtype == SYS_NODE;
+    int rows = 0;
+    vdm_DatasetNumRow(ds, &rows);
+    int ne = p->numelem;
+    vis_IdTran* sect = vis_IdTranBegin();
+    vsy_CVect* lays = vsy_CVectBegin();
+    if (!sect || !lays)
+    {
+        if (sect)
+            vis_IdTranEnd(sect);
+        if (lays)
+            vsy_CVectEnd(lays);
+        return;
+    }
+    vis_IdTranDef(sect, ne);
+    vsy_CVectDef(lays, ne);
+    int64_t total = 0;
+    bool irregular = false;
+    for (int e = 1; e <= ne; e++)
+    {
+        int c = m->spcount.empty() ? 0 : m->spcount[(size_t)e];
+        int word = 0;
+        vut_packTypeId(0, c, &word);
+        vis_IdTranSetId(sect, e, word);
+        int nn = 1;
+        if (elemnode)
+            vis_ConnectNumElemNode(p->connect, e, &nn);
+        total += (int64_t)c * nn;
+        int k = 0;
+        for (int sp = 1; sp <= 255 && c > 0; sp++)
+            if (m->spflags[(size_t)e * 4 + (size_t)(sp / 64)] >> (sp % 64) & 1)
+            {
+                vsy_CVectAppend(lays, e, sp);
+                if (sp != ++k)
+                    irregular = true;
+            }
+    }
+    char name[VDM_NAME_MAX];
+    vdm_LibraryDefElemSect(p->library, m->sectdict, &m->numsect, sect, ne, 0, name, NULL, NULL);
+    vdm_DatasetAddAttributec(ds, "Link.Section", name);
+    if (irregular)
+    {
+        int flag = 0;
+        vdm_LibraryDefElemLays(p->library, m->laysdict, &m->numlays, lays, name, &flag);
+        if (flag)
+            vdm_DatasetAddAttributec(ds, "Link.Layers", name);
+    }
+    vdm_DatasetSetLenRec(ds, total * rows);
+    vis_IdTranEnd(sect);
+    vsy_CVectEnd(lays);
+}
 
 void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, void* values,
                         int64_t* offsets)

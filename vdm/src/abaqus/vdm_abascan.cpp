@@ -328,9 +328,9 @@ void unreadLine(vdm_ABAScan* p)
     }
 }
 
-void substitute(vdm_ABAScan* p, int kind)
+void substitute(vdm_ABAScan* p, int kind, int from = 0)
 {
-    for (int i = 0; i < p->numtokens; i++)
+    for (int i = from; i < p->numtokens; i++)
     {
         if (p->kind[i] != kind)
             continue;
@@ -1347,6 +1347,9 @@ int expressionLines(vdm_ABAScan* p)
             }
             if (isOperator(c))
             {
+                /* a number just ended is an operand: a sign after it is binary */
+                if (nstate != 0)
+                    expect = 0;
                 if (!endNumber(p, num, &nlen, &nstate))
                     return p->numtokens = 0, 3;
                 int kind = 0;
@@ -1423,7 +1426,11 @@ int expressionLines(vdm_ABAScan* p)
         }
         if (!endNumber(p, num, &nlen, &nstate))
             return p->numtokens = 0, 3;
-        substitute(p, 12);
+        /* the name a line defines keeps its text, so that a parameter can
+           be given a new value */
+        int defines = p->numtokens >= 2 && p->kind[0] == 12 && p->kind[1] == 12 &&
+                      strcmp(p->text[1], "=") == 0;
+        substitute(p, 12, defines ? 1 : 0);
         substitute(p, 3);
         return 2;
     }
