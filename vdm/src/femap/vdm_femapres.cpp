@@ -143,6 +143,18 @@ int nonZero(const vdm_FEMAPOutVec& v, int upto)
     return n;
 }
 
+/* the only component id is the vector's own, in whichever slot it stands:
+   the vector is a result by itself */
+bool onlyOwnId(const vdm_FEMAPOutVec& v)
+{
+    if (nonZero(v, 20) != 1)
+        return false;
+    for (int k = 0; k < 20; k++)
+        if (v.comp[k])
+            return v.comp[k] == v.vecid;
+    return false;
+}
+
 struct Declarer
 {
     vdm_FEMAPLib* p;
@@ -517,8 +529,7 @@ bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p)
             }
             else if (v.enttype == 8 && (v.comp[0] != 0 || v.direction == 2 || v.direction == 3))
             {
-                int nz = nonZero(v, 20);
-                if (nz == 1 && v.comp[0] == v.vecid)
+                if (onlyOwnId(v))
                     continue;
                 v.done = 1;
                 Quantity q = quantity(st, v);
@@ -548,14 +559,7 @@ bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p)
             if (v.done)
                 continue;
             v.done = 1;
-            int nz = nonZero(v, 20);
-            bool alone = nz == 0 || (nz == 1 && (v.comp[0] == v.vecid || [&] {
-                                        for (int k = 0; k < 20; k++)
-                                            if (v.comp[k])
-                                                return v.comp[k] == v.vecid;
-                                        return false;
-                                    }()));
-            if (!alone)
+            if (nonZero(v, 20) != 0 && !onlyOwnId(v))
                 continue;
             Quantity q = quantity(st, v);
             if (!q.listed)
