@@ -832,6 +832,52 @@ TEST(VdmFEMAPLib, ElementVectorWithItsOwnIdInALaterSlotIsAnElementResult)
     EXPECT_EQ(r.floats("UNKNOWN.[other].E:1"), (std::vector<float>{5, 6}));
 }
 
+TEST(VdmFEMAPLib, ListedNodalComponentWithoutComponentIdsHoldsItsOwnValues)
+{
+    using namespace test_vdm_femap;
+    struct Row
+    {
+        const char* what;
+        std::vector<Neutral::V> vectors;
+        std::vector<float> first, last; /* the six components of nodes 1 and 2 */
+    };
+    const std::vector<Row> rows = {
+        {"a lone T2 Velocity",
+         {{1, 12, "T2 Velocity", 7, {}, {{1, 10}, {2, 20}}}},
+         {0, 10, 0, 0, 0, 0},
+         {0, 20, 0, 0, 0, 0}},
+        // the total takes the component in once, whichever comes first
+        {"a component before its total",
+         {{1, 2, "T1 Velocity", 7, {}, {{1, 1}, {2, 2}}},
+          {1, 3, "T2 Velocity", 7, {}, {{1, 3}}},
+          {1, 5, "Total Velocity", 7, {2, 3, 0}, {}}},
+         {1, 3, 0, 0, 0, 0},
+         {2, 0, 0, 0, 0, 0}},
+        // two vectors of one place: the first keeps it, nothing adds up
+        {"two lone vectors of one component",
+         {{1, 6, "R1 Angular Velocity", 7, {}, {{1, 7}}},
+          {1, 7, "R2 Angular Velocity", 7, {}, {{1, 8}, {2, 9}}}},
+         {0, 0, 0, 7, 0, 0},
+         {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Neutral n;
+        n.header("velocity");
+        n.nodes({{1, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 1, 0, 0, 0}});
+        n.elems({{1, 1, 1, 0, {1, 2}, {}}});
+        n.outputSet(1, "", 1, 0);
+        n.vectors(row.vectors);
+        Reader r;
+        ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        std::vector<float> v = r.floats("V.N:1");
+        ASSERT_EQ(v.size(), 12u);
+        EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6), row.first);
+        EXPECT_EQ(std::vector<float>(v.begin() + 6, v.end()), row.last);
+    }
+}
+
 TEST(VdmFEMAPLib, PhaseVectorsPairWithTheirMagnitudes)
 {
     using namespace test_vdm_femap;
