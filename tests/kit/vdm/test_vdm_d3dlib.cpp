@@ -1556,16 +1556,32 @@ TEST(D3DLib, ProgressAbortAtTheFirstUnitLeavesTheLibraryClosed)
 
 TEST(D3DLibSide, SpotWeldBlocksWithAndWithoutTheFinalEmptyLine)
 {
-    for (int finalEmpty = 0; finalEmpty < 2; finalEmpty++)
+    struct Row
     {
+        const char* what;
+        std::vector<bool> hasData; // per block of the file
+        bool finalEmpty;
+    };
+    // A block without data lines has no values and no number: the blocks
+    // after it are numbered on from the ones before.
+    const std::vector<Row> rows = {
+        {"no final empty line", {true, true}, false},
+        {"final empty line", {true, true}, true},
+        {"an empty block between two", {true, false, true}, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
         std::string dir = scratchDir("d3dside");
         Model m = test_vdm_d3dwriter::twoHexes();
         ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
         std::string text = "header 1\nheader 2\nheader 3\n";
-        for (int b = 0; b < 2; b++)
+        std::vector<int> withData; // file block numbers of the blocks with data
+        const int nb = (int)row.hasData.size();
+        for (int b = 0; b < nb; b++)
         {
             text += " block " + std::to_string(b + 1) + "\n";
-            for (int weld = 2; weld >= 1; weld--)
+            for (int weld = 2; weld >= 1 && row.hasData[(size_t)b]; weld--)
             {
                 char ax[16], sh[16], t[16], third[16];
                 snprintf(ax, sizeof ax, "%11.4e", 10.0 * (b + 1) + weld);
@@ -1579,7 +1595,9 @@ TEST(D3DLibSide, SpotWeldBlocksWithAndWithoutTheFinalEmptyLine)
                                  {87, std::to_string(weld)},
                                  {93, third}});
             }
-            if (b == 0 || finalEmpty)
+            if (row.hasData[(size_t)b])
+                withData.push_back(b + 1);
+            if (b + 1 < nb || row.finalEmpty)
                 text += "\n";
         }
         ASSERT_TRUE(writeFile(dir + "/swforc", text));
@@ -1587,14 +1605,24 @@ TEST(D3DLibSide, SpotWeldBlocksWithAndWithoutTheFinalEmptyLine)
         Lib lib;
         vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
         ASSERT_TRUE(cap.reports().empty());
-        SCOPED_TRACE(finalEmpty ? "final empty line" : "no final empty line");
-        EXPECT_EQ(lib.names("SF.[AXIAL,WELD].E:"),
-                  (std::vector<std::string>{"SF.[AXIAL,WELD].E:1", "SF.[AXIAL,WELD].E:2"}));
-        expectNear(lib.floats("SF.[AXIAL,WELD].E:2"), {22, 21}, 1e-4f);
+        const int last = withData.back(), n = (int)withData.size();
+        std::vector<std::string> names;
+        std::vector<float> shears, times;
+        for (int k = 1; k <= n; k++)
+        {
+            names.push_back("SF.[AXIAL,WELD].E:" + std::to_string(k));
+            shears.insert(shears.end(), {-2, -1});
+            times.push_back(0.125f * withData[(size_t)k - 1]);
+        }
+        EXPECT_EQ(lib.names("SF.[AXIAL,WELD].E:"), names);
+        const std::string lastName = "SF.[AXIAL,WELD].E:" + std::to_string(n);
+        expectNear(lib.floats(lastName),
+                   {10.0f * last + 2, 10.0f * last + 1}, 1e-4f);
         expectNear(lib.floats("LENGTH.[WELD].E:1"), {1.0f, 0.5f}, 1e-4f);
-        EXPECT_EQ(lib.attribute("SF.[SHEAR,WELD].E:2", "Time"), 0.25f);
-        expectNear(lib.floats("HIST.SF.[SHEAR,WELD].E:1"), {-2, -1, -2, -1}, 1e-4f);
-        expectNear(lib.floats("HIST.TIME.T:1"), {0.125f, 0.25f}, 0.0f);
+        EXPECT_EQ(lib.attribute("SF.[SHEAR,WELD].E:" + std::to_string(n), "Time"),
+                  0.125f * last);
+        expectNear(lib.floats("HIST.SF.[SHEAR,WELD].E:1"), shears, 1e-4f);
+        expectNear(lib.floats("HIST.TIME.T:1"), times, 0.0f);
         int k = lib.find("INDX.ELEM.T:1");
         ASSERT_GE(k, 0);
         int ids[2] = {};

@@ -163,6 +163,7 @@ struct Neutral
         int enttype; /* 7 nodal, 8 elemental */
         std::vector<int> comps;
         std::vector<std::pair<int, double>> values;
+        int direction = 0; /* component direction (field 1 of the line after the types) */
     };
     void vectors(const std::vector<V>& vs)
     {
@@ -181,7 +182,7 @@ struct Neutral
             line(a);
             line(b);
             line("0,0,1," + std::to_string(v.enttype) + ",");
-            line("0,0,1,");
+            line("0," + std::to_string(v.direction) + ",1,");
             for (const auto& iv : v.values)
             {
                 char t[96];
@@ -805,6 +806,76 @@ TEST(VdmFEMAPLib, CornerVectorsFillElementNodesAndMidsidesFollow)
     std::vector<float> v = r.floats("S.[VONMISES].EL:1");
     ASSERT_EQ(v.size(), 12u);
     EXPECT_EQ(v, (std::vector<float>{1, 2, 3, 4, 1.5f, 2.5f, 3.5f, 2.5f, 1, 2, 3, 4}));
+}
+
+TEST(VdmFEMAPLib, ElementVectorWithItsOwnIdInALaterSlotIsAnElementResult)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("slots");
+    std::vector<Neutral::N> ns;
+    for (int i = 1; i <= 6; i++)
+        ns.push_back({i, 0, 0, (double)(i % 2), (double)((i - 1) / 2), 0, 0});
+    n.nodes(ns);
+    n.elems({{1, 1, 17, 4, {1, 2, 4, 3}, {}}, {2, 1, 17, 4, {3, 4, 6, 5}, {}}});
+    n.outputSet(1, "", 1, 0);
+    /* the own id in slot 1 and in slot 0, component direction 2 */
+    Neutral::V later{1, 3, "myres", 8, {0, 3}, {{1, 11}, {2, 22}}};
+    later.direction = 2;
+    Neutral::V first{1, 4, "other", 8, {4}, {{1, 5}, {2, 6}}};
+    first.direction = 2;
+    n.vectors({later, first});
+    Reader r;
+    ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(r.floats("UNKNOWN.[myres].E:1"), (std::vector<float>{11, 22}));
+    EXPECT_EQ(r.find("UNKNOWN.[myres].EL:1"), -1);
+    EXPECT_EQ(r.floats("UNKNOWN.[other].E:1"), (std::vector<float>{5, 6}));
+}
+
+TEST(VdmFEMAPLib, ListedNodalComponentWithoutComponentIdsHoldsItsOwnValues)
+{
+    using namespace test_vdm_femap;
+    struct Row
+    {
+        const char* what;
+        std::vector<Neutral::V> vectors;
+        std::vector<float> first, last; /* the six components of nodes 1 and 2 */
+    };
+    const std::vector<Row> rows = {
+        {"a lone T2 Velocity",
+         {{1, 12, "T2 Velocity", 7, {}, {{1, 10}, {2, 20}}}},
+         {0, 10, 0, 0, 0, 0},
+         {0, 20, 0, 0, 0, 0}},
+        // the total takes the component in once, whichever comes first
+        {"a component before its total",
+         {{1, 2, "T1 Velocity", 7, {}, {{1, 1}, {2, 2}}},
+          {1, 3, "T2 Velocity", 7, {}, {{1, 3}}},
+          {1, 5, "Total Velocity", 7, {2, 3, 0}, {}}},
+         {1, 3, 0, 0, 0, 0},
+         {2, 0, 0, 0, 0, 0}},
+        // two vectors of one place: the first keeps it, nothing adds up
+        {"two lone vectors of one component",
+         {{1, 6, "R1 Angular Velocity", 7, {}, {{1, 7}}},
+          {1, 7, "R2 Angular Velocity", 7, {}, {{1, 8}, {2, 9}}}},
+         {0, 0, 0, 7, 0, 0},
+         {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Neutral n;
+        n.header("velocity");
+        n.nodes({{1, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 1, 0, 0, 0}});
+        n.elems({{1, 1, 1, 0, {1, 2}, {}}});
+        n.outputSet(1, "", 1, 0);
+        n.vectors(row.vectors);
+        Reader r;
+        ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        std::vector<float> v = r.floats("V.N:1");
+        ASSERT_EQ(v.size(), 12u);
+        EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6), row.first);
+        EXPECT_EQ(std::vector<float>(v.begin() + 6, v.end()), row.last);
+    }
 }
 
 TEST(VdmFEMAPLib, PhaseVectorsPairWithTheirMagnitudes)

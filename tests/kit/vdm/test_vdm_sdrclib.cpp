@@ -1673,6 +1673,24 @@ TEST(SDRCLib, SecondModelEndsTheScan)
     EXPECT_EQ(n, 1);
 }
 
+TEST(SDRCLib, SecondMeshAfterTheResultsOpensTheFirstAndSaysSo)
+{
+    std::vector<std::vector<double>> rows(8, {1.0});
+    Unv u = nodeResult(cube(), "TEMPERATURE", "NONE", "NONE", 5, 1, 1, 2, rows);
+    u.nodes({{9, 0, 0, 5}, {10, 1, 0, 5}});
+    u.elements({{{2, 11}, {9, 10}}});
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    EXPECT_EQ(lib.p->frame.numnp, 8);
+    EXPECT_EQ(lib.p->frame.numel, 1);
+    const std::string code = "vdm_SDRCLibOpen|" + std::to_string(SYS_ERROR_FORMAT) + "|";
+    EXPECT_EQ(g_errors,
+              (std::vector<std::string>{
+                  code + "Multiple models not supported, dataset 2411 after the results is skipped",
+                  code + "Multiple models not supported, dataset 2412 after the results is "
+                         "skipped"}));
+}
+
 TEST(SDRCLib, AbortFromTheProgressFunctionStopsTheScan)
 {
     std::vector<std::vector<double>> rows(8, {1.0});
@@ -1751,6 +1769,7 @@ TEST(SDRCLib, AppendedFileReadsItsResultsOntoTheMesh)
     int one = 1;
     vis_ConnectCoordsdv(lib.mesh(), 1, &one, x);
     EXPECT_DOUBLE_EQ(x[0][0], 0.0); // the appended file's node is not the mesh's
+    EXPECT_FALSE(lib.errorWith("Multiple models")) << all; // nor a second model
 }
 
 TEST(SDRCLib, WriteModelWritesThePathKeptByOpenAndReadsBack)

@@ -143,6 +143,29 @@ int nonZero(const vdm_FEMAPOutVec& v, int upto)
     return n;
 }
 
+/* the only component id is the vector's own, in whichever slot it stands:
+   the vector is a result by itself */
+bool onlyOwnId(const vdm_FEMAPOutVec& v)
+{
+    if (nonZero(v, 20) != 1)
+        return false;
+    for (int k = 0; k < 20; k++)
+        if (v.comp[k])
+            return v.comp[k] == v.vecid;
+    return false;
+}
+
+/* a vector that fills one component of a dataset by itself: not when a
+   total vector took it in already, nor over a component that another
+   vector fills (values at one place add up) */
+void addOwnComponent(vdm_FEMAPVecList* l, vdm_FEMAPOutVec* v, int pos)
+{
+    for (const auto& item : l->items)
+        if (item.first == v || item.second == pos)
+            return;
+    l->items.push_back({v, pos});
+}
+
 struct Declarer
 {
     vdm_FEMAPLib* p;
@@ -476,6 +499,13 @@ bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p)
         auto it = set->vectors.find(id);
         return it == set->vectors.end() ? nullptr : &it->second;
     };
+    struct OwnComponent
+    {
+        vdm_FEMAPVecList* list;
+        vdm_FEMAPOutVec* vec;
+        int pos;
+    };
+    std::vector<OwnComponent> own;
     /* pass A: vectors that gather their components */
     for (Declarer& d : decl)
         for (auto& vp : d.set->vectors)
@@ -505,6 +535,11 @@ bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p)
                 vdm_FEMAPVecList* l = d.find(0, v, q, true);
                 if (!l)
                     continue;
+                /* a listed component without component ids (a lone "T2
+                   Velocity") holds its own values; the totals of the set
+                   place theirs first */
+                if (nonZero(v, 3) == 0)
+                    own.push_back({l, &v, q.c});
                 for (int i = 0; i < 3; i++)
                 {
                     vdm_FEMAPOutVec* c = v.comp[i] ? component(d.set, v.comp[i]) : nullptr;
@@ -517,8 +552,7 @@ bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p)
             }
             else if (v.enttype == 8 && (v.comp[0] != 0 || v.direction == 2 || v.direction == 3))
             {
-                int nz = nonZero(v, 20);
-                if (nz == 1 && v.comp[0] == v.vecid)
+                if (onlyOwnId(v))
                     continue;
                 v.done = 1;
                 Quantity q = quantity(st, v);
@@ -540,6 +574,8 @@ bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p)
                 }
             }
         }
+    for (const OwnComponent& o : own)
+        addOwnComponent(o.list, o.vec, o.pos);
     /* pass B: vectors that stand alone */
     for (Declarer& d : decl)
         for (auto& vp : d.set->vectors)
@@ -548,14 +584,7 @@ bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p)
             if (v.done)
                 continue;
             v.done = 1;
-            int nz = nonZero(v, 20);
-            bool alone = nz == 0 || (nz == 1 && (v.comp[0] == v.vecid || [&] {
-                                        for (int k = 0; k < 20; k++)
-                                            if (v.comp[k])
-                                                return v.comp[k] == v.vecid;
-                                        return false;
-                                    }()));
-            if (!alone)
+            if (nonZero(v, 20) != 0 && !onlyOwnId(v))
                 continue;
             Quantity q = quantity(st, v);
             if (!q.listed)

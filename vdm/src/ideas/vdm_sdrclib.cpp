@@ -2610,6 +2610,20 @@ bool isGroupDataset(int n)
     return false;
 }
 
+/* A mesh dataset after the results belongs to a second model: the file
+   opens with the first one, as a model header (2400) would end it there,
+   and the user hears what was left out. A borrowed mesh passes the file's
+   own over on purpose. */
+void skipLaterMesh(vdm_SDRCLib* p, int number)
+{
+    if (p->extconnect)
+        return;
+    char text[128];
+    snprintf(text, sizeof text,
+             "Multiple models not supported, dataset %d after the results is skipped", number);
+    vut_reportError("vdm_SDRCLibOpen", SYS_ERROR_FORMAT, text);
+}
+
 /* 0 go on, 1 the scan ends well, -1 failed (reported) */
 int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
 {
@@ -2636,7 +2650,10 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
     else if (number == 15 || number == 781 || number == 2411)
     {
         if (s->finished)
+        {
             handled = false;
+            skipLaterMesh(p, number);
+        }
         else if (s->nodesread)
         {
             fail(p, SYS_ERROR_FORMAT, "Multiple models not supported");
@@ -2651,7 +2668,10 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
     else if (number == 71 || number == 780 || number == 2412)
     {
         if (s->finished)
+        {
             handled = false;
+            skipLaterMesh(p, number);
+        }
         else if (s->elemsread)
         {
             fail(p, SYS_ERROR_FORMAT, "Multiple models not supported");

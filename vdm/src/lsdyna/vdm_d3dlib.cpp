@@ -3160,9 +3160,10 @@ void indexSwforc(vdm_D3DLib* p)
             break;
         if (strlen(line) <= 2)
         {
-            /* a block without data ends the file's blocks; the next block
-               begins with its own header line */
-            if (inblock == 0)
+            /* a first block without data gives no welds; a later one has
+               no values and no number, and the blocks after it are read on
+               (each begins with its own header line) */
+            if (inblock == 0 && welds.empty())
                 break;
             inblock = 0;
             vdm_D3DReadLine(fp, line, &st);
