@@ -49,6 +49,7 @@
 #include "XJOXJFxBlocks.h"
 #include "XJOXJFxDatabase.h"
 #include "XJOXJFxResultBlocks.h"
+#include "XJOTolerance.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
 
@@ -452,6 +453,11 @@ bool XJFxExport::CanAppendKeepingProtection()
     return true;
 }
 
+bool XJFxExport::SetViewportConfiguration(const XJFxViewportConfiguration& configuration)
+{
+    return m_pAccess && m_pAccess->SetViewportConfiguration(configuration);
+}
+
 bool XJFxExport::SetCustomConfigurationItem(const XJString& name, const XJString& value)
 {
     return m_pAccess && m_pAccess->SetCustomConfigurationItem(name, value);
@@ -761,6 +767,19 @@ bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
     // never matches a stored one.
     if (IsGeometryPerState(frameSet))
         return false;
+    // A reused displacement block keeps the scale it was written with, and
+    // the case would open at that scale instead of the one the view shows.
+    const int displacementID = generator ? generator->GetDisplacementResultID() : -1;
+    if (displacementID >= 0)
+    {
+        XJFxResultBlock* displacements =
+            database->FindResultBlock(2, XJResultID(displacementID, -1));
+        if (displacements &&
+            (!displacements->ReadBlock() ||
+             !XJFloatEqual(displacements->GetDefaultScaleFactor(),
+                           GetStoredDisplacementScale(frameSet->GetDatabase(), displacementID))))
+            return false;
+    }
     const int n = GetNumFramesToExport(frameSet);
     for (int k = 0; k < n; ++k)
     {
@@ -796,6 +815,16 @@ bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
 
 // ---------------------------------------------------------------------------
 // Shared operations
+
+float XJFxExport::GetStoredDisplacementScale(XJDatabase* source, int displacementID) const
+{
+    // Displacements are stored at scale 1 with the factor beside them; a
+    // database without a factor, or an unscaled export, stores 1.
+    float scale = source ? source->GetDisplacementScaleFactor(displacementID) : 1.0f;
+    if (!(scale <= 2.99e38f) || m_settings.UnscaledDisplacements)
+        scale = 1.0f;
+    return scale;
+}
 
 int XJFxExport::GetNumFramesToExport(XJFrameSet* frameSet) const
 {
@@ -1084,20 +1113,21 @@ bool XJFxExport::WriteElements(XJFxDatabase* database, XJDataFEMPart* part, int 
         else
             last = count - 1;
         const int run = last - first + 1;
-        if (type == XJET_Unknown || !XJElementTypeIsValid(type))
-        {
-            first = last + 1;
-            continue;
-        }
+        // Elements of unknown type keep their place as a group without
+        // nodes: per-element values are written for every element and
+        // must meet theirs on reading.
+        const int written = XJElementTypeIsValid(type) ? type : int(XJET_Unknown);
+        if (!elements->GetElementTypes() && written == XJET_Unknown)
+            break;
         std::unique_ptr<XJFxElementGroup> group(new (std::nothrow) XJFxElementGroup);
         if (!group)
             return SetAllocError(XJ_ERROR_LOCATION(method));
-        group->ElementType = type;
+        group->ElementType = written;
         group->NumElements = run;
-        const int perElement = XJElementTypeNumNodes(type);
+        const int perElement = XJElementTypeNumNodes(written);
         const int start = elements->GetStartIndex(first);
         const int length = perElement * run;
-        if (start < 0 || start + length > elements->GetConnectivity().GetNumItems())
+        if (length > 0 && (start < 0 || start + length > elements->GetConnectivity().GetNumItems()))
             return SetError(XJ_ERROR_LOCATION(method), kErrNoData,
                             "Elements %d to %d do not hold their nodes", first, last);
         if (length > 0 && !group->Connectivity.SetData(elements->GetConnectivity().GetData() + start,
@@ -2379,9 +2409,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         if (!info)
             return SetError(XJ_ERROR_LOCATION(method), kErrInconsistentData,
                             "No meta data found for displacement result");
-        float scale = source->GetDisplacementScaleFactor(displacementID);
-        if (!(scale <= 2.99e38f) || m_settings.UnscaledDisplacements)
-            scale = 1.0f;
+        const float scale = GetStoredDisplacementScale(source, displacementID);
         if (!walk(2, XJResultID(displacementID, -1), info->m_mappingType, info, scale, 2 * n,
                   [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
                       XJPartDisplacements* shown = part->GetDisplacements();

@@ -12,6 +12,7 @@
 #include "XJOString.h"
 
 class TiXmlElement;
+class XJDatabase;
 class XJDataFEMPart;
 class XJElementExpansionManager;
 class XJDataPartDisplacements;
@@ -29,6 +30,7 @@ class XJFrameSet;
 class XJFxAccess;
 class XJFxDatabase;
 class XJFxGeometryBlock;
+struct XJFxViewportConfiguration;
 class XJIntArray;
 class XJNodes;
 class XJProgress;
@@ -42,6 +44,10 @@ class XJView;
 class XJZipMemFile;
 template <class T> class XJRef;
 struct XJFxGeometryState;
+
+// The vendor number this program's own exports (the command and the report
+// capture) write into the file information, so that readers can tell them.
+constexpr int XJFX_CORVEX_PELTA_VENDOR_ID = 1;
 
 struct XJFxExportSettings
 {
@@ -101,6 +107,7 @@ class XJFxExport : public XJObject, public XJErrorBase
     // signature covers every case, and the file would no longer open. Asked
     // once the main document reads, before anything is written.
     bool CanAppendKeepingProtection();
+    bool SetViewportConfiguration(const XJFxViewportConfiguration& configuration);
     bool SetCustomConfigurationItem(const XJString& name, const XJString& value);
 
     XJFxExportSettings& GetSettings() { return m_settings; }
@@ -110,6 +117,9 @@ class XJFxExport : public XJObject, public XJErrorBase
     int FindReusableDatabase(XJFrameSet* frameSet);
     bool MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet);
     int GetNumFramesToExport(XJFrameSet* frameSet) const;
+    // The default scale factor a displacement block of the result is
+    // written with.
+    float GetStoredDisplacementScale(XJDatabase* source, int displacementID) const;
     XJFrame* GetFrame(XJFrameSet* frameSet, int i) const;
     static int GetElementTypeForPolygonSize(int corners);
     bool IsOutlineOnly(XJFrameSet* frameSet) const;

@@ -150,8 +150,8 @@ bool XJDataXJFxInterface::GetCaseProperties(XJPropertyGroupAPI* group, int caseI
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             XJRef<XJPartIFS> ifs(ifsBlock->GetIFS());
             if (!ifs)
-                return SetErrorWithCause(
-                    XJ_ERROR_LOCATION(method), *ifsBlock, kErrXJFBlockNotFound,
+                return SetErrorFromObject(
+                    XJ_ERROR_LOCATION(method), *ifsBlock,
                     "Error creating IFS for cut surface %d. (case ID %d) (DB ID %d)", cut, caseID,
                     db);
             if (!surface->SetPointer(ifs.Get()) || !points->SetPointer(nodes.Get()))

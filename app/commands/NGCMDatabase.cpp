@@ -13,6 +13,7 @@
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGView.h"
 #include "NGViewManager.h"
 
 #include "XJOAllocation.h"
@@ -118,6 +119,23 @@ void DetachCasesOf(XJDatabase* database)
             if (XJFrameGenerator* generator = viewCase->GetFrameGenerator())
                 generator->Reset();
             viewCase->SetNumFrames(0);
+        }
+}
+
+// A case's stored properties applied to every view that shows it, as when
+// the database was put into the case; the views keep their titles.
+void ApplyToViewsShowing(int caseID, const XJPropertyGroupAPI& properties)
+{
+    NGViewManager* views = NGGetAppViewManager();
+    XJIntArray ids;
+    if (!views || !views->FindViewsShowingCase(caseID, false, &ids))
+        return;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        if (XJView* view = views->GetViewByID(ids[i]))
+        {
+            const XJString title = view->GetTitle();
+            view->ApplyAllPropertyGroups(properties);
+            view->SetTitle(title);
         }
 }
 
@@ -560,6 +578,9 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             // The FORGE reader's mirror settings stay the case's own.
             if (dataInterface->GetKindID() == 1009)
                 properties.RemoveSubGroups(-1, 120);
+            // The views that show the case first, keeping their titles,
+            // then the case itself.
+            ng_cm_database::ApplyToViewsShowing(viewCase->GetID(), properties);
             viewCase->ApplyAllPropertyGroups(properties);
         }
         else if (dataInterface && dataInterface->HasError())

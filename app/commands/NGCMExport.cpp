@@ -809,6 +809,7 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     options.ExportAllSets = exportAllSets;
     options.ExportCrossSections = true;
     options.VendorName = "Brannic AS";
+    options.VendorID = XJFX_CORVEX_PELTA_VENDOR_ID;
     options.ExportApplication = "Corvex Pelta";
     options.Signature = createSignature;
     options.EncryptFile = !password.IsBlank();

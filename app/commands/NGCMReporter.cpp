@@ -367,6 +367,7 @@ void NGCMExport::SetUpReporterExport(XJFxExportSettings& options)
     options.PolygonModel = true;
     options.VisiblePartsOnly = true;
     options.StartAnimOnOpen = false;
+    options.ExportCrossSections = true;
     options.Signature = false;
     options.EncryptFile = false;
     options.Password = XJString();
@@ -374,6 +375,7 @@ void NGCMExport::SetUpReporterExport(XJFxExportSettings& options)
     options.PreviewImageWidth = 640;
     options.PreviewImageHeight = 480;
     options.VendorName = "Brannic AS";
+    options.VendorID = XJFX_CORVEX_PELTA_VENDOR_ID;
     options.ExportApplication = "Corvex Pelta";
     options.CaseName = "ExpRep";
     options.Description = "Case exported to reporter from Corvex Pelta";

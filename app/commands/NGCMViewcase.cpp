@@ -70,27 +70,48 @@ void ChangeToDatabaseDirectory(const NGViewCase* viewCase)
         XJFileChangeDirectory(XJFileGetDirectory(database->GetFileNames()[0], false));
 }
 
+// Whether the group holds a camera: the navigation settings' matrix.
+bool HoldsNavigationMatrix(const XJPropertyGroupAPI& properties)
+{
+    const int kNavigationGroup = 105;
+    const int kNavigationMatrix = 4001;
+    for (int i = 0; i < properties.GetNumSubGroups(); ++i)
+    {
+        const XJPropertyGroup* sub = properties.GetSubGroup(i);
+        if (sub && sub->GetType() == kNavigationGroup && sub->FindValue(kNavigationMatrix))
+            return true;
+    }
+    return false;
+}
+
 // The properties stored with the database for the case. An archive keeps
 // them per case: those of the archive's case that the case shows, or of
-// its first case when the archive has no case of that id.
+// its first case when the archive has no case of that id. storedView: the
+// archive's case keeps the camera it was exported with.
 bool ReadCaseProperties(XJDataInterface* dataInterface, const NGViewCase& viewCase,
-                        XJPropertyGroupAPI& properties)
+                        XJPropertyGroupAPI& properties, bool* storedView)
 {
+    *storedView = false;
     if (!dataInterface)
         return false;
     auto* archive = dynamic_cast<XJDataXJFxInterface*>(dataInterface);
     XJFxCaseInfo info;
     const int caseID = archive ? archive->GetCaseID(viewCase.GetID()) : -1;
     if (archive && archive->GetAccess() && archive->GetAccess()->GetCaseByID(caseID, &info))
-        return archive->GetCaseProperties(&properties, caseID);
+    {
+        const bool read = archive->GetCaseProperties(&properties, caseID);
+        *storedView = read && HoldsNavigationMatrix(properties);
+        return read;
+    }
     if (archive && archive->GetAccess())
         archive->GetAccess()->ClearError();
     return dataInterface->GetProperties(&properties);
 }
 
 // The views that show the case start from its new model: the active view
-// as its navigation asks, the others from their default camera.
-void RefitViewsOfCase(const NGViewCase& viewCase, XJView* active)
+// as its navigation asks (or from the camera an archive stored, when it
+// took one), the others from their default camera.
+void RefitViewsOfCase(const NGViewCase& viewCase, XJView* active, bool keepActiveCamera)
 {
     NGViewManager* views = NGGetAppViewManager();
     XJIntArray ids;
@@ -109,7 +130,7 @@ void RefitViewsOfCase(const NGViewCase& viewCase, XJView* active)
         XJNavigationHandler* navigation = view->GetNavigationHandler();
         if (navigation && navigation->GetResetFlag())
             view->ResetNavigation(false);
-        else
+        else if (!keepActiveCamera)
             view->FitToBoundingBox();
         if (navigation)
             view->SetZoomNavigate(navigation->GetAllowZoom());
@@ -319,7 +340,9 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
 
     XJPropertyGroupAPI properties;
     XJDataInterface* dataInterface = database->GetInterface();
-    const bool read = ng_cm_viewcase::ReadCaseProperties(dataInterface, *viewCase, properties);
+    bool storedView = false;
+    const bool read =
+        ng_cm_viewcase::ReadCaseProperties(dataInterface, *viewCase, properties, &storedView);
     if (!read && dataInterface && dataInterface->HasError())
     {
         ReportErrorObject(dataInterface, "Error applying properties");
@@ -352,6 +375,10 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
             view->ApplyAllPropertyGroups(properties);
             viewCase->ApplyAllPropertyGroups(properties);
             generator->ValidateIDs();
+            // The camera the archive stored stays: the new model does not
+            // refit the view.
+            if (navigation && storedView)
+                navigation->SetResetFlag(false);
         }
         view->SetTitle(title);
         if (running && generator->GetStateIDs().GetNumItems() == 1)
@@ -377,7 +404,8 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
         ReportErrorObject(generator, "Error generating display model");
         return false;
     }
-    ng_cm_viewcase::RefitViewsOfCase(*viewCase, view);
+    // Only the active view took the stored camera.
+    ng_cm_viewcase::RefitViewsOfCase(*viewCase, view, active && storedView);
     return true;
 }
 

@@ -293,6 +293,10 @@ TEST(XJFxExport, SettingsDefaultsAndPolygonSizes)
     EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
     EXPECT_FALSE(exporter.Close());
     EXPECT_FALSE(exporter.CanReadMainDocument());
+    XJFxViewportConfiguration layout;
+    layout.VPCID = 1;
+    EXPECT_FALSE(exporter.SetViewportConfiguration(layout));
+    EXPECT_FALSE(exporter.SetCustomConfigurationItem("Stage", "2"));
 }
 
 TEST(XJFxExport, ElementModelReadsBackInBinaryAndText)
@@ -1613,6 +1617,8 @@ TEST(XJFxExport, CutSurfacesTravelAsBlocks)
 {
     Scene scene({1}, 1);
     XJRef<XJPartIFS> surface = Polygons({{0, 1, 2}, {0, 2, 3}});
+    // Written as it is, but names a node the nodes block does not hold.
+    XJRef<XJPartIFS> broken = Polygons({{0, 1, 9}});
     XJRef<XJNodes> corners(new XJNodes);
     for (const XJVector& p : {XJVector(0, 0, 1), XJVector(1, 0, 1), XJVector(1, 1, 1),
                               XJVector(0, 1, 1)})
@@ -1622,12 +1628,12 @@ TEST(XJFxExport, CutSurfacesTravelAsBlocks)
         XJFxExport exporter;
         ElementModel(exporter);
         ASSERT_TRUE(exporter.Create(mem.Get()));
-        for (int caseID : {1, 2})
+        for (int caseID : {1, 2, 3})
         {
             XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI);
             XJPropertyGroupAPI* cut = AddSub(*group, 121, 1);
             cut->SetTargetID(1, 6);
-            ASSERT_TRUE(cut->SetPointer(18007, surface.Get(), false));
+            ASSERT_TRUE(cut->SetPointer(18007, caseID == 3 ? broken.Get() : surface.Get(), false));
             ASSERT_TRUE(cut->SetPointer(18008, corners.Get(), false));
             int databaseID = -1, plots = -1;
             XJIntArray api, file;
@@ -1668,6 +1674,16 @@ TEST(XJFxExport, CutSurfacesTravelAsBlocks)
     EXPECT_NE(AllTexts(second).find("Cannot find IFS block 7 for cut surface 6. (case ID 2) (DB ID 2)"),
               std::string::npos)
         << AllTexts(second);
+
+    // A face-set block that reads but gives no face set: its own error.
+    XJDataXJFxInterface third(nullptr);
+    ASSERT_TRUE(third.Open(mem.Get(), 3, nullptr)) << AllTexts(third);
+    XJPropertyGroupAPI unbuilt;
+    EXPECT_FALSE(third.GetCaseProperties(&unbuilt, 3));
+    EXPECT_EQ(Code(third), 1252) << AllTexts(third);
+    EXPECT_NE(AllTexts(third).find("Error creating IFS for cut surface 6. (case ID 3) (DB ID 3)"),
+              std::string::npos)
+        << AllTexts(third);
 }
 
 TEST(XJFxExport, SurfacePartsAndPartsWithoutElements)
@@ -3567,8 +3583,7 @@ TEST(XJFxExport, CasesAndConfigurationReadBackThroughTheInterface)
         layout.AssignedCase[0] = 1;
         layout.AssignedCase[1] = 2;
         layout.SuperimposedCases[0].Add(2);
-        ASSERT_TRUE(exporter.GetAccess()->SetViewportConfiguration(layout))
-            << AllTexts(*exporter.GetAccess());
+        ASSERT_TRUE(exporter.SetViewportConfiguration(layout)) << AllTexts(*exporter.GetAccess());
         ASSERT_TRUE(exporter.SetCustomConfigurationItem("Reviewer", "hull team"));
         ASSERT_TRUE(exporter.SetCustomConfigurationItem("Stage", "2"));
         ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
@@ -3893,4 +3908,73 @@ TEST(XJFxExport, FilteredFringesGiveEveryStateItsOwnPolygons)
         ASSERT_EQ(values->GetNumResults(), geometry->GetPart(0)->GetNumNodes());
         EXPECT_FLOAT_EQ(values->GetValues()->GetData()[0], stateID == 4 ? 11.0f : 21.0f);
     }
+}
+
+TEST(XJFxExport, UnknownElementsKeepTheirPlaceForPerElementValues)
+{
+    // Element model of a part holding an element of unknown type between
+    // two quads, with one fringe value per element: every value reads back
+    // on its own element.
+    Scene scene({1}, 1, {XJET_Quad, XJET_Unknown, XJET_Quad});
+    XJDatabaseMetaData* meta = scene.manager.GetDatabases()[0]->GetMetaData();
+    XJDataResultInfo* info = new XJDataResultInfo;
+    info->m_iID = 0;
+    info->m_sName = "Pressure";
+    info->m_resultType = 0;
+    info->m_mappingType = XJ_RM_PER_ELEMENT;
+    meta->m_apScalarInfo.Add(info);
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetLegendType(0);
+    legend->SetResultID(XJResultID(0, -1));
+    legend->SetRange(XJFloatRange(1, 4), false);
+    scene.fs->GetColorLegendHandler()->AddLegend(legend);
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_ELEMENT);
+    const float v[3] = {1.5f, 2.5f, 3.5f};
+    values->AddValues(v, 3);
+    XJPartScalarResult* fringes = new XJPartScalarResult;
+    fringes->SetResultID(XJResultID(0, -1));
+    fringes->SetDataPartResult(values.Get());
+    scene.fs->GetFrame(0)->GetPart(0)->SetScalarResult(fringes);
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData read(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&read, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 1;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(geometry->GetNumParts(), 1);
+    const XJDataFEMElements* elements = geometry->GetPart(0)->GetElements();
+    ASSERT_NE(elements, nullptr);
+    ASSERT_EQ(elements->GetNumElements(), 3);
+    const int types[3] = {XJET_Quad, XJET_Unknown, XJET_Quad};
+    for (int e = 0; e < 3; ++e)
+        EXPECT_EQ(elements->GetElementType(e), types[e]) << e;
+    // The second quad still uses the nodes after the first one.
+    EXPECT_EQ(elements->GetConnectivity()[elements->GetStartIndex(2)], 4);
+
+    XJFEMResultSpec result;
+    result.m_iStateID = 1;
+    result.m_iResultID = 0;
+    result.m_iResultSectionID = -1;
+    result.SetGeometry(geometry.Get());
+    XJRef<XJDataScalarResult> scalars(new XJDataScalarResult);
+    ASSERT_TRUE(xjfx.GetScalar(result, scalars.Get(), nullptr)) << AllTexts(xjfx);
+    const XJDataPartScalarResult* part = scalars->GetPartResult(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->GetNumResults(), elements->GetNumElements());
+    for (int e = 0; e < 3; ++e)
+        EXPECT_FLOAT_EQ(part->GetValue(e), v[e]) << e;
 }

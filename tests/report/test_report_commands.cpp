@@ -443,6 +443,21 @@ bool Has(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+TEST_F(ReportCommands, A3DSituationNamesThisProgramInItsArchive)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("rep add3d \"Model\", \"\", \"S4\""), 256u) << Messages();
+    XJUbyteArray package = LastModel();
+    ASSERT_GT(package.GetNumItems(), 0);
+    XJRef<XJZipMemFile> file(new XJZipMemFile());
+    ASSERT_TRUE(file->WriteArray(&package));
+    XJFxAccess archive;
+    ASSERT_TRUE(archive.Open(file.Get(), 1));
+    EXPECT_EQ(archive.GetVendorID(), XJFX_CORVEX_PELTA_VENDOR_ID);
+    EXPECT_GT(archive.GetVendorID(), 0);
+    archive.Close();
+}
+
 TEST_F(ReportCommands, ASituationSentBackOpensInACaseAndViewOfItsOwn)
 {
     ASSERT_NE(OpenPlate(), nullptr);
