@@ -407,9 +407,14 @@ QString XJGSystemDetailsDialog::ReadProcValue(const QString& path, const char* k
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
-    while (!file.atEnd())
+    // Files under /proc say they are empty until read, so the end is where
+    // reading gives nothing, not where the size says.
+    for (;;)
     {
-        QString line = QString::fromLocal8Bit(file.readLine());
+        const QByteArray raw = file.readLine();
+        if (raw.isEmpty())
+            break;
+        QString line = QString::fromLocal8Bit(raw);
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.isEmpty() || !line.startsWith(QLatin1String(key)))

@@ -77,4 +77,18 @@ TEST(QtSystemDetailsDialog, CustomLinesSavedAndCopied)
     EXPECT_NE(text.find("\nOffscreen rendering: N/A\n"), std::string::npos);
 }
 
+// The machine's own /proc files report a size of 0; their values are read
+// all the same.
+TEST(QtSystemDetailsDialog, ProcessorAndMemoryComeFromTheMachinesProcFiles)
+{
+    QT_TEST_REQUIRE_APP();
+    const QString memory = XJGSystemDetailsDialog::ReadProcValue("/proc/meminfo", "MemTotal");
+    EXPECT_TRUE(memory.endsWith(" kB")) << memory.toStdString();
+    XJGSystemDetailsDialog::SetSystemRoot(QString());
+    XJGSystemDetailsDialog dialog(nullptr);
+    EXPECT_EQ(dialog.m_pPhysicalMemoryText->text(), memory);
+    EXPECT_NE(dialog.GetDetailsText().toStdString().find("Physical memory: " + memory.toStdString()),
+              std::string::npos);
+}
+
 } // namespace test_qt_system_details_dialog
