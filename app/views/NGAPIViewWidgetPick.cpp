@@ -342,13 +342,19 @@ void NGAPIViewWidget::WriteBoxToParticleTrace()
     XJBoxLocator* box = view ? view->GetBoxLocator() : nullptr;
     if (!traces || !box)
         return;
-    SetVectorProperty(traces, kPropBoxCenter, box->GetCenter());
-    SetVectorProperty(traces, kPropBoxAxisX, box->GetXAxis());
-    SetVectorProperty(traces, kPropBoxAxisY, box->GetYAxis());
-    SetVectorProperty(traces, kPropBoxAxisZ, box->GetZAxis());
-    SetFloatProperty(traces, kPropBoxSizeX, box->GetSizeX());
-    SetFloatProperty(traces, kPropBoxSizeY, box->GetSizeY());
-    SetFloatProperty(traces, kPropBoxSizeZ, box->GetSizeZ());
+    // Every value the trace takes hands its box back to the view, which
+    // then shows that box: the locator's box is read whole before the first
+    // value is written, or the later values would be the trace's old ones.
+    const XJVector center = box->GetCenter();
+    const XJVector axes[3] = {box->GetXAxis(), box->GetYAxis(), box->GetZAxis()};
+    const float sizes[3] = {box->GetSizeX(), box->GetSizeY(), box->GetSizeZ()};
+    SetVectorProperty(traces, kPropBoxCenter, center);
+    SetVectorProperty(traces, kPropBoxAxisX, axes[0]);
+    SetVectorProperty(traces, kPropBoxAxisY, axes[1]);
+    SetVectorProperty(traces, kPropBoxAxisZ, axes[2]);
+    SetFloatProperty(traces, kPropBoxSizeX, sizes[0]);
+    SetFloatProperty(traces, kPropBoxSizeY, sizes[1]);
+    SetFloatProperty(traces, kPropBoxSizeZ, sizes[2]);
 }
 
 void NGAPIViewWidget::BeginLocatorDrag(QMouseEvent* event)

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "../app/particle_block.h"
 
 #include "NGAPIViewWidget.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
+#include "NGPOParticleTrace.h"
 #include "NGPropertiesObject.h"
 #include "NGPropVal.h"
 #include "NGUILink.h"
@@ -43,6 +45,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -109,8 +112,12 @@ class ViewWidgetPicks : public ::testing::Test
     // A project whose active view shows the file in one widget, drawn.
     void Open(const char* file, const char* database)
     {
+        OpenPath(corvex_test::ExamplePath(file), database);
+    }
+    void OpenPath(const std::string& path, const char* database)
+    {
         ASSERT_EQ(Run("project new"), 256u);
-        ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath(file) + "\""), 256u);
+        ASSERT_EQ(Run("database add \"" + path + "\""), 256u);
         Run("case activeselect");
         ASSERT_EQ(Run(std::string("case database ") + database), 256u);
         m_view = dynamic_cast<NGView*>(NGGetActiveView());
@@ -619,6 +626,179 @@ TEST_F(ViewWidgetPicks, AShownBoxDrawsItsSeedPointsInRed)
     m_view->SetBoxLocatorShown(true);
     EXPECT_TRUE(red());
     EXPECT_EQ(m_view->GetSeedPoints().GetNumItems(), 2);
+}
+
+// A Ctrl+Shift drag of the shown particle trace box goes back into the
+// trace whole, when the keys are released or at every step with real-time
+// update: a corner drag resizes the box about the opposite corner, a turn
+// turns all three axes.
+TEST_F(ViewWidgetPicks, ABoxDragGoesBackIntoTheTraceWhole)
+{
+    corvex_test::TempFolder folder("box_drag");
+    const std::string path = folder.Path("block.xjf");
+    std::ofstream(path) << particle_block::BlockText(false);
+    ASSERT_NO_FATAL_FAILURE(OpenPath(path, "block"));
+    ASSERT_EQ(Run("view viewfrom 1 -1 1"), 256u);
+    ASSERT_EQ(Run("view frame"), 256u);
+    NGObjectClass* traces = NGGetViewCaseHooks().caseObjectClass(m_view->GetViewCase(), 4096);
+    ASSERT_NE(traces, nullptr);
+    struct Box
+    {
+        XJVector centre, axes[3];
+        float sizes[3];
+    };
+    // The trace's box as its properties read, from "Box center point:" to
+    // "Box size Z axis:".
+    auto traceBox = [&]
+    {
+        Box b;
+        const NGPropertiesObject* trace =
+            traces->GetPropertiesObject(traces->FindNextSelectedObject(0));
+        b.centre = trace->FindValue(1706)->GetVector();
+        for (int k = 0; k < 3; ++k)
+        {
+            b.axes[k] = trace->FindValue(1707 + k)->GetVector();
+            b.sizes[k] = trace->FindValue(1713 + k)->GetFloat();
+        }
+        return b;
+    };
+    auto locatorBox = [&]
+    {
+        const XJBoxLocator* l = m_view->GetBoxLocator();
+        return Box{l->GetCenter(),
+                   {l->GetXAxis(), l->GetYAxis(), l->GetZAxis()},
+                   {l->GetSizeX(), l->GetSizeY(), l->GetSizeZ()}};
+    };
+    auto expectSame = [](const Box& got, const Box& want)
+    {
+        EXPECT_LT((got.centre - want.centre).GetLength(), 1e-4f);
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_LT((got.axes[k] - want.axes[k]).GetLength(), 1e-5f) << "axis " << k;
+            EXPECT_NEAR(got.sizes[k], want.sizes[k], 1e-4f) << "size " << k;
+        }
+    };
+
+    struct Case
+    {
+        const char* name;
+        bool corner;
+        bool realTime;
+    };
+    const Case cases[] = {{"corner drag", true, false},
+                          {"corner drag, real time", true, true},
+                          {"turn", false, false},
+                          {"turn, real time", false, true}};
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    int traceNumber = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = "T" + std::to_string(traceNumber++);
+        ASSERT_EQ(Run("particletrace new " + name + ", box"), 256u);
+        ASSERT_LT(Run("particletrace select " + name), 512u);
+        ASSERT_LT(Run(std::string("particletrace box realtime ") + (c.realTime ? "on" : "off")),
+                  512u);
+        // What the application does when the one trace selected is a box.
+        const auto* trace = dynamic_cast<const NGPOParticleTrace*>(
+            traces->GetPropertiesObject(traces->FindNextSelectedObject(0)));
+        ASSERT_TRUE(trace && trace->GetBoxParams());
+        m_view->SetupBoxLocator();
+        m_view->SetParticleTraceBox(*trace->GetBoxParams());
+        m_view->SetBoxLocatorShown(true);
+        Draw();
+        const Box before = traceBox();
+        expectSame(locatorBox(), before);
+        XJOrientedBox shown;
+        ASSERT_TRUE(m_view->GetBoxLocator()->GetBox(&shown));
+        XJVector corners[8];
+        shown.GetCornersAndFaces(corners, nullptr, nullptr);
+        int pixels[8][2];
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(Pixel(corners[i], pixels[i]));
+        auto apart = [&](int x, int y, int skip)
+        {
+            for (int i = 0; i < 8; ++i)
+                if (i != skip && std::abs(pixels[i][0] - x) + std::abs(pixels[i][1] - y) < 30)
+                    return false;
+            return x > 60 && y > 60 && x < m_widget->width() - 60 && y < m_widget->height() - 60;
+        };
+        // A corner drag grabs a corner that stands apart on the screen; a
+        // turn starts where no corner is.
+        int grabbed = -1, press[2] = {-1, -1};
+        for (int i = 0; c.corner && i < 8 && grabbed < 0; ++i)
+            if (apart(pixels[i][0], pixels[i][1], i))
+            {
+                grabbed = i;
+                press[0] = pixels[i][0];
+                press[1] = pixels[i][1];
+            }
+        for (int y = 60; !c.corner && y < m_widget->height() - 60 && press[0] < 0; y += 5)
+            for (int x = 60; x < m_widget->width() - 60 && press[0] < 0; x += 5)
+                if (apart(x, y, -1))
+                {
+                    press[0] = x;
+                    press[1] = y;
+                }
+        ASSERT_GE(press[0], 0) << "no place to press";
+        const Qt::MouseButton button = c.corner ? Qt::LeftButton : Qt::RightButton;
+
+        m_widget->ApplyLocatorModifiers(both);
+        ASSERT_TRUE(m_view->IsBoxLocatorDraggable());
+        Mouse(m_widget.get(), QEvent::MouseButtonPress, press[0], press[1], button, button, both);
+        for (int step = 1; step <= 4; ++step)
+            Mouse(m_widget.get(), QEvent::MouseMove, press[0] + 10 * step, press[1] + 3 * step,
+                  Qt::NoButton, button, both);
+        Mouse(m_widget.get(), QEvent::MouseButtonRelease, press[0] + 40, press[1] + 12, button,
+              Qt::NoButton, both);
+        const Box dragged = locatorBox();
+        // Without real-time update the trace waits for the keys.
+        if (!c.realTime)
+            expectSame(traceBox(), before);
+        for (int written = c.realTime ? 0 : 1; written < 2; ++written)
+        {
+            SCOPED_TRACE(written ? "keys released" : "before the keys are released");
+            if (written)
+            {
+                m_widget->ApplyLocatorModifiers(Qt::NoModifier);
+                EXPECT_FALSE(m_view->IsBoxLocatorDraggable());
+                if (!c.realTime)
+                    expectSame(traceBox(), dragged);
+            }
+            const Box after = traceBox();
+            EXPECT_EQ(m_view->IsSeedBoxRealTime(), c.realTime);
+            if (c.corner)
+            {
+                // The corner opposite the grabbed one stays where it was, a
+                // corner of the new box, which changed its size.
+                const XJVector opposite = before.centre * 2.0f - corners[grabbed];
+                float change = 0.0f;
+                for (int k = 0; k < 3; ++k)
+                {
+                    EXPECT_NEAR(std::fabs((opposite - after.centre).Dot(after.axes[k])),
+                                0.5f * after.sizes[k], 1e-3f)
+                        << "axis " << k;
+                    change += std::fabs(after.sizes[k] - before.sizes[k]);
+                }
+                EXPECT_GT(change, 0.1f);
+            }
+            else
+            {
+                // All three axes turned and stay square; centre and sizes stay.
+                for (int k = 0; k < 3; ++k)
+                {
+                    EXPECT_NEAR(after.axes[k].GetLength(), 1.0f, 1e-4f) << "axis " << k;
+                    EXPECT_NEAR(after.axes[k].Dot(after.axes[(k + 1) % 3]), 0.0f, 1e-4f)
+                        << "axes " << k << " and " << (k + 1) % 3;
+                    EXPECT_LT(after.axes[k].Dot(before.axes[k]), 0.999f) << "axis " << k;
+                    EXPECT_NEAR(after.sizes[k], before.sizes[k], 1e-4f) << "size " << k;
+                }
+                EXPECT_LT((after.centre - before.centre).GetLength(), 1e-4f);
+            }
+            // The view shows the box the trace holds.
+            expectSame(locatorBox(), after);
+        }
+    }
 }
 
 TEST_F(ViewWidgetPicks, ACtrlRightReleaseHidesThePartUnderItAndTheBackgroundShowsAll)
