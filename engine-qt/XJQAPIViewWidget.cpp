@@ -2,6 +2,7 @@
 
 #include "XJQApplication.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QX11Info>
@@ -52,6 +53,7 @@ XJQAPIViewWidget::XJQAPIViewWidget(bool createContext, QWidget* parent, const ch
     if (name)
         setObjectName(QString::fromLatin1(name));
     XJQApplication::SetExposeHandler(&XJQAPIViewWidget::HandleExpose);
+    XJQApplication::SetLeaveHandler(&XJQAPIViewWidget::HandleLeave);
     // The view paints every pixel itself: Qt never erases first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -150,9 +152,9 @@ void* XJQAPIViewWidget::CreateGLWindow()
     XSetWindowAttributes attributes = {};
     attributes.border_pixel = 0;
     attributes.colormap = colormap;
-    // Exposes come to us; the mouse and keys are not selected and so reach
-    // Qt's window underneath.
-    attributes.event_mask = ExposureMask;
+    // Exposes and the pointer's leaving come to us; the mouse and keys are
+    // not selected and so reach Qt's window underneath.
+    attributes.event_mask = ExposureMask | LeaveWindowMask;
     const Window window =
         XCreateWindow(display, parentWindow, 0, 0, unsigned(width() > 0 ? width() : 1),
                       unsigned(height() > 0 ? height() : 1), 0, visual->depth, InputOutput,
@@ -334,6 +336,18 @@ bool XJQAPIViewWidget::HandleExpose(unsigned long window)
         if (widget->m_glWindow == window)
         {
             widget->update();
+            return true;
+        }
+    return false;
+}
+
+bool XJQAPIViewWidget::HandleLeave(unsigned long window)
+{
+    for (XJQAPIViewWidget* widget : xjq_view_widget_impl::Registry())
+        if (widget->m_glWindow == window)
+        {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(widget, &leave);
             return true;
         }
     return false;

@@ -61,6 +61,9 @@ class XJQAPIViewWidget : public QWidget
     // An expose of a GL child window schedules its widget's repaint; true
     // when the window belongs to a view widget.
     static bool HandleExpose(unsigned long window);
+    // The pointer leaving a GL child window is the widget's leave: Qt only
+    // sees its own window's virtual crossing then, and drops it.
+    static bool HandleLeave(unsigned long window);
 
   signals:
     void signalActiveViewChanged();

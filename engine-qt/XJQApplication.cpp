@@ -30,6 +30,7 @@ int XJQApplication::s_modifiers = 0;
 int XJQApplication::s_buttons = 0;
 int XJQApplication::s_previousButtons = 0;
 XJQApplication::ExposeHandler XJQApplication::s_exposeHandler = nullptr;
+XJQApplication::ExposeHandler XJQApplication::s_leaveHandler = nullptr;
 
 namespace xjq_application_impl
 {
@@ -170,6 +171,12 @@ bool XJQApplication::x11EventFilter(void* xcbEvent)
     {
         if (s_exposeHandler)
             s_exposeHandler(reinterpret_cast<const xcb_expose_event_t*>(event)->window);
+        return false;
+    }
+    if (event && (event->response_type & 0x7f) == XCB_LEAVE_NOTIFY)
+    {
+        if (s_leaveHandler)
+            s_leaveHandler(reinterpret_cast<const xcb_leave_notify_event_t*>(event)->event);
         return false;
     }
     if (!event || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE || !m_bAPIReady ||

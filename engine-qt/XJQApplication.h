@@ -76,6 +76,9 @@ class XJQApplication : public QApplication, public QAbstractNativeEventFilter
     // include its widgets; false from it lets the event go on to Qt.
     using ExposeHandler = bool (*)(unsigned long window);
     static void SetExposeHandler(ExposeHandler handler) { s_exposeHandler = handler; }
+    // The same for the pointer leaving a window (Qt drops the crossings of
+    // its own windows that a child window of ours covers).
+    static void SetLeaveHandler(ExposeHandler handler) { s_leaveHandler = handler; }
 
   signals:
     void signalKeyboardModifiersChanged();
@@ -101,6 +104,7 @@ class XJQApplication : public QApplication, public QAbstractNativeEventFilter
     static int s_buttons;
     static int s_previousButtons;
     static ExposeHandler s_exposeHandler;
+    static ExposeHandler s_leaveHandler;
 };
 
 #endif

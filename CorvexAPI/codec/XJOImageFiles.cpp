@@ -525,9 +525,60 @@ bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const 
 // ---------------------------------------------------------------------------
 // BMP and EPS
 
-bool XJImageSaveRGBDataToBMP(const uint8_t*, const XJIntPair&, const XJString&)
+bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                             int bytesPerPixel)
 {
-    return false;
+    if (!data || size.first <= 0 || size.second <= 0 ||
+        (bytesPerPixel != 3 && bytesPerPixel != 4) ||
+        int64_t(size.first) * size.second * bytesPerPixel > XJ_IMAGE_MAX_BYTES)
+        return false;
+    const int width = size.first;
+    const int height = size.second;
+    // Rows are padded to 4 bytes; the sizes in the header are 32-bit.
+    const int64_t rowBytes = (int64_t(width) * 3 + 3) & ~int64_t(3);
+    const int64_t imageBytes = rowBytes * height;
+    if (imageBytes + 54 > 0x7fffffff)
+        return false;
+    std::vector<uint8_t> head;
+    head.reserve(54);
+    head.push_back('B');
+    head.push_back('M');
+    XJImageFilesImpl::PutLE32(head, uint32_t(54 + imageBytes));
+    XJImageFilesImpl::PutLE32(head, 0);
+    XJImageFilesImpl::PutLE32(head, 54);
+    XJImageFilesImpl::PutLE32(head, 40);
+    XJImageFilesImpl::PutLE32(head, uint32_t(width));
+    XJImageFilesImpl::PutLE32(head, uint32_t(height)); // positive: rows bottom-up, as ours are
+    XJImageFilesImpl::PutLE16(head, 1);
+    XJImageFilesImpl::PutLE16(head, 24);
+    XJImageFilesImpl::PutLE32(head, 0);
+    XJImageFilesImpl::PutLE32(head, uint32_t(imageBytes));
+    XJImageFilesImpl::PutLE32(head, 2835); // 72 dpi
+    XJImageFilesImpl::PutLE32(head, 2835);
+    XJImageFilesImpl::PutLE32(head, 0);
+    XJImageFilesImpl::PutLE32(head, 0);
+
+    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
+    if (!file)
+        return false;
+    bool ok = XJImageFilesImpl::WriteBytes(file.get(), head.data(), head.size());
+    std::vector<uint8_t> row(size_t(rowBytes), 0);
+    for (int y = 0; ok && y < height; ++y)
+    {
+        const uint8_t* src = data + int64_t(y) * width * bytesPerPixel;
+        for (int x = 0; x < width; ++x, src += bytesPerPixel)
+        {
+            row[size_t(3 * x)] = src[2];
+            row[size_t(3 * x + 1)] = src[1];
+            row[size_t(3 * x + 2)] = src[0];
+        }
+        ok = XJImageFilesImpl::WriteBytes(file.get(), row.data(), row.size());
+    }
+    ok = XJImageFilesImpl::CloseFile(file) && ok;
+    // A cut BMP would still open in some viewers: leave none behind.
+    if (!ok)
+        std::remove(~fileName);
+    return ok;
 }
 
 bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const XJString& fileName,

@@ -1,4 +1,4 @@
-// Image file writers of the engine (SGI RGB, PPM, TIFF, EPS; GIF in
+// Image file writers of the engine (SGI RGB, PPM, TIFF, BMP, EPS; GIF in
 // XJOGIFWriter.h) and the SGI RGB reader. The writers take pixel rows
 // bottom-up as XJRGBImage keeps them, 3 bytes per pixel unless told.
 #ifndef XJOIMAGEFILES_H
@@ -15,8 +15,9 @@ bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const X
 bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
                                 const XJString& fileName);
 bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
-// The engine has no BMP writer of its own: always false.
-bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
+// 24-bit uncompressed BMP of 3 or 4 bytes per pixel (alpha is dropped).
+bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                             int bytesPerPixel = 3);
 bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
                              int bytesPerPixel);
 

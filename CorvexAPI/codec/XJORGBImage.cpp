@@ -513,6 +513,8 @@ bool XJRGBImage::Save(int format, const XJString& fileName)
         return XJImageSaveRGBDataToSGIRGB(m_pData, size, fileName);
     case XJ_IMAGE_FORMAT_TIFF:
         return XJImageSaveRGBDataToTIFF(m_pData, size, fileName);
+    case XJ_IMAGE_FORMAT_BMP:
+        return XJImageSaveRGBDataToBMP(m_pData, size, fileName, m_iBytesPerPixel);
     case XJ_IMAGE_FORMAT_GIF:
         return XJImageSaveRGBDataToGIF(m_pData, size, fileName);
     case XJ_IMAGE_FORMAT_EPS:

@@ -9,6 +9,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOGlobals.h"
 #include "XJOIFS.h"
+#include "XJOImageFiles.h"
 #include "XJONavigation.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -21,24 +22,11 @@
 #include "XJODerivedObjects.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace XJVRMLExportImpl
 {
 bool s_bDefaultUseTextures = true;
-
-void PutLE16(unsigned char* p, unsigned v)
-{
-    p[0] = static_cast<unsigned char>(v & 0xff);
-    p[1] = static_cast<unsigned char>((v >> 8) & 0xff);
-}
-
-void PutLE32(unsigned char* p, unsigned v)
-{
-    PutLE16(p, v & 0xffff);
-    PutLE16(p + 2, (v >> 16) & 0xffff);
-}
 
 // The attributes in force for a part; derived parts without a record of
 // their own read as a visible surface with the default material.
@@ -79,57 +67,6 @@ const uint16_t* NodeIndicesOf(const XJPart* part, int* count)
     return *count > 0 ? indices : nullptr;
 }
 } // namespace XJVRMLExportImpl
-
-// ---------------------------------------------------------------------------
-// BMP
-
-bool XJWriteBMPFile(const XJRGBImage& image, const XJString& fileName)
-{
-    using namespace XJVRMLExportImpl;
-    const int width = image.GetWidth(), height = image.GetHeight();
-    const int bpp = image.GetBytesPerPixel();
-    const uint8_t* data = image.GetDataConst();
-    if (width <= 0 || height <= 0 || !data || (bpp != 3 && bpp != 4))
-        return false;
-    const int64_t rowBytes = (int64_t(width) * 3 + 3) & ~int64_t(3);
-    const int64_t imageBytes = rowBytes * height;
-    if (imageBytes + 54 > 0x7fffffff)
-        return false;
-    unsigned char header[54] = {0};
-    header[0] = 'B';
-    header[1] = 'M';
-    PutLE32(header + 2, unsigned(54 + imageBytes));
-    PutLE32(header + 10, 54);
-    PutLE32(header + 14, 40);
-    PutLE32(header + 18, unsigned(width));
-    PutLE32(header + 22, unsigned(height)); // positive: rows bottom-up, as ours are
-    PutLE16(header + 26, 1);
-    PutLE16(header + 28, 24);
-    PutLE32(header + 34, unsigned(imageBytes));
-    PutLE32(header + 38, 2835); // 72 dpi
-    PutLE32(header + 42, 2835);
-    FILE* file = std::fopen(~fileName, "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-    std::vector<unsigned char> row(size_t(rowBytes), 0);
-    for (int y = 0; ok && y < height; ++y)
-    {
-        const uint8_t* src = data + int64_t(y) * width * bpp;
-        for (int x = 0; x < width; ++x, src += bpp)
-        {
-            row[size_t(3 * x)] = src[2];
-            row[size_t(3 * x + 1)] = src[1];
-            row[size_t(3 * x + 2)] = src[0];
-        }
-        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
-    }
-    if (std::fclose(file) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(~fileName);
-    return ok;
-}
 
 XJString XJVRMLTextureFileName(const XJString& sceneFileName)
 {
@@ -559,7 +496,8 @@ void XJVRMLExporter::WriteImageTexture(const XJPart* part)
     // The texture goes to disk first: a scene must never name a file that
     // is not there.
     const XJString textureName = XJVRMLTextureFileName(m_sFileName);
-    if (!XJWriteBMPFile(*image, textureName))
+    if (!XJImageSaveRGBDataToBMP(image->GetDataConst(), image->GetSize(), textureName,
+                                 image->GetBytesPerPixel()))
     {
         m_bTextureFailed = true;
         return;

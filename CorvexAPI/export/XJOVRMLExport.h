@@ -14,13 +14,8 @@ class XJFrame;
 class XJFrameSet;
 class XJIntArray;
 class XJPart;
-class XJRGBImage;
 class XJVectorArray;
 class XJView;
-
-// 24-bit uncompressed BMP of the image (3 or 4 bytes per pixel; alpha is
-// dropped). False when the image is empty or the file cannot be written.
-bool XJWriteBMPFile(const XJRGBImage& image, const XJString& fileName);
 
 // The texture file beside a scene: the scene's extension replaced by
 // ".bmp"; a name without extension, or one that already ends in ".bmp",

@@ -776,6 +776,14 @@ void NGAPIViewWidget::enterEvent(QEvent*)
     UpdateCursor(&m);
 }
 
+// The cube piece highlighted under the mouse gets its face colour back once
+// the mouse is out of the view: no move inside the view would clear it then.
+void NGAPIViewWidget::leaveEvent(QEvent*)
+{
+    if (NGView* view = GetNGView())
+        view->GetNavigationCube().ClearHover();
+}
+
 void NGAPIViewWidget::slotSpinTimer()
 {
     NGView* view = GetNGView();

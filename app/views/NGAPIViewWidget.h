@@ -113,6 +113,7 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     QPaintEngine* paintEngine() const override;
 

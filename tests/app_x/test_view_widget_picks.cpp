@@ -51,6 +51,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
+
+// Last: its macros would spoil the headers above.
+#include <X11/Xlib.h>
 
 namespace test_view_widget_picks
 {
@@ -137,6 +141,19 @@ class ViewWidgetPicks : public ::testing::Test
         const int count = m_view->GetDrawCount();
         m_widget->repaint();
         ASSERT_TRUE(WaitFor([&] { return m_view->GetDrawCount() > count; }));
+    }
+    // The plate with the navigation cube of 100 x 100 pixels in its lower
+    // left corner, drawn; origin and size: the cube's viewport (y upward).
+    void OpenWithCube(int origin[2], int size[2])
+    {
+        ASSERT_NO_FATAL_FAILURE(Open("plate.xjf", "plate"));
+        XJNavigationCube& cube = m_view->GetNavigationCube();
+        cube.SetEnabled(true);
+        cube.SetAnchor(2);
+        cube.SetAnchorOffset(0, 0);
+        cube.SetViewportSize(100, 100);
+        Draw();
+        ASSERT_TRUE(cube.GetViewport(origin, size));
     }
     // Widget pixel (y downward) of a model point in the last drawing.
     bool Pixel(const XJVector& p, int out[2])
@@ -868,15 +885,9 @@ TEST_F(ViewWidgetPicks, DistanceClicksPlaceBothPointsAndEndThePicking)
 
 TEST_F(ViewWidgetPicks, TheNavigationCubeTakesHoverAndClicksOnIt)
 {
-    Open("plate.xjf", "plate");
-    XJNavigationCube& cube = m_view->GetNavigationCube();
-    cube.SetEnabled(true);
-    cube.SetAnchor(2);
-    cube.SetAnchorOffset(0, 0);
-    cube.SetViewportSize(100, 100);
-    Draw();
     int origin[2], size[2];
-    ASSERT_TRUE(cube.GetViewport(origin, size));
+    ASSERT_NO_FATAL_FAILURE(OpenWithCube(origin, size));
+    XJNavigationCube& cube = m_view->GetNavigationCube();
     // The cube's middle, in widget pixels (y down).
     const int x = origin[0] + size[0] / 2;
     const int y = m_view->GetViewportSize()[1] - 1 - (origin[1] + size[1] / 2);
@@ -900,6 +911,50 @@ TEST_F(ViewWidgetPicks, TheNavigationCubeTakesHoverAndClicksOnIt)
         dynamic_cast<NGViewCase*>(m_view->GetViewCase())->GetOCManager()->FindByType(8);
     ASSERT_NE(parts, nullptr);
     EXPECT_EQ(parts->GetNumSelectedObjects(), 0);
+}
+
+// The real pointer, moved by the X server: onto the cube's middle, then out
+// of the widget altogether.
+TEST_F(ViewWidgetPicks, LeavingTheViewTakesTheHighlightOffTheHoveredCubePiece)
+{
+    int origin[2], size[2];
+    ASSERT_NO_FATAL_FAILURE(OpenWithCube(origin, size));
+    XJNavigationCube& cube = m_view->GetNavigationCube();
+    // The cube's corner of the picture as the view draws it now.
+    auto cubePixels = [&]
+    {
+        EXPECT_TRUE(m_view->Draw(true, false));
+        std::vector<unsigned char> rgb(size_t(size[0]) * size[1] * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(origin[0], origin[1], size[0], size[1], GL_RGB, GL_UNSIGNED_BYTE,
+                     rgb.data());
+        return rgb;
+    };
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    auto pointerTo = [&](const QPoint& at)
+    {
+        const QPoint global = m_widget->mapToGlobal(at);
+        XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, global.x(), global.y());
+        XSync(display, False);
+    };
+    pointerTo(QPoint(m_widget->width() / 2, m_widget->height() / 2));
+    WaitFor([] { return false; }, 200);
+    const std::vector<unsigned char> before = cubePixels();
+
+    pointerTo(QPoint(origin[0] + size[0] / 2,
+                     m_view->GetViewportSize()[1] - 1 - (origin[1] + size[1] / 2)));
+    EXPECT_TRUE(WaitFor([&] { return cube.GetHoveredItem() != 0; })) << "no hover";
+    EXPECT_FALSE(cubePixels() == before) << "the hovered piece is drawn highlighted";
+
+    // Let the redraw the hover asked for come and go first.
+    WaitFor([] { return false; }, 300);
+    const int draws = m_view->GetDrawCount();
+    pointerTo(QPoint(m_widget->width() + 40, m_widget->height() / 2));
+    EXPECT_TRUE(WaitFor([&] { return cube.GetHoveredItem() == 0; })) << "still hovered";
+    EXPECT_TRUE(WaitFor([&] { return m_view->GetDrawCount() > draws; })) << "no redraw";
+    EXPECT_TRUE(cubePixels() == before) << "the cube is not drawn as before the hover";
+    XCloseDisplay(display);
 }
 
 TEST_F(ViewWidgetPicks, RubberBandsFillTheSelectedSetsEmptyThemAndSelectParts)

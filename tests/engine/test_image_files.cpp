@@ -324,12 +324,56 @@ TEST(ImageFiles, EPSHexLinesOf32Bytes)
     EXPECT_EQ(lengths, std::vector<size_t>({64, 64, 4}));
 }
 
-TEST(ImageFiles, BMPIsNotWritten)
+TEST(ImageFiles, BMPOfThreeByTwo)
 {
     TempFolder folder;
-    const uint8_t data[3] = {};
-    EXPECT_FALSE(XJImageSaveRGBDataToBMP(data, XJIntPair(1, 1), folder.File("a.bmp")));
+    // Rows bottom-up, R, G, B; the same picture with an alpha byte per pixel.
+    const Bytes rgb = Pattern(3, 2);
+    Bytes rgba;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 0x7f});
+    ASSERT_TRUE(XJImageSaveRGBDataToBMP(rgb.data(), XJIntPair(3, 2), folder.File("a.bmp")));
+    ASSERT_TRUE(XJImageSaveRGBDataToBMP(rgba.data(), XJIntPair(3, 2), folder.File("b.bmp"), 4));
+    const Bytes file = ReadAll(folder.File("a.bmp"));
+    EXPECT_EQ(ReadAll(folder.File("b.bmp")), file);
+
+    // Rows of 9 bytes padded to 12.
+    ASSERT_EQ(file.size(), 54u + 24u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    const std::vector<std::pair<size_t, uint32_t>> fields = {
+        {2, 78}, {6, 0},   {10, 54},   {14, 40},   {18, 3}, {22, 2},
+        {30, 0}, {34, 24}, {38, 2835}, {42, 2835}, {46, 0}, {50, 0}};
+    for (const auto& field : fields)
+        EXPECT_EQ(LE32(file, field.first), field.second) << "offset " << field.first;
+    EXPECT_EQ(LE16(file, 26), 1u);
+    EXPECT_EQ(LE16(file, 28), 24u);
+    for (int y = 0; y < 2; ++y)
+    {
+        for (int x = 0; x < 3; ++x)
+        {
+            const size_t at = 54 + size_t(y) * 12 + size_t(x) * 3;
+            const size_t from = (size_t(y) * 3 + x) * 3;
+            EXPECT_EQ(file[at], rgb[from + 2]) << x << "," << y;
+            EXPECT_EQ(file[at + 1], rgb[from + 1]) << x << "," << y;
+            EXPECT_EQ(file[at + 2], rgb[from]) << x << "," << y;
+        }
+        for (size_t pad = 9; pad < 12; ++pad)
+            EXPECT_EQ(file[54 + size_t(y) * 12 + pad], 0) << y;
+    }
+}
+
+TEST(ImageFiles, BMPRefusalsLeaveNoFile)
+{
+    TempFolder folder;
+    const uint8_t data[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(XJImageSaveRGBDataToBMP(nullptr, XJIntPair(1, 1), folder.File("a.bmp")));
+    EXPECT_FALSE(XJImageSaveRGBDataToBMP(data, XJIntPair(0, 1), folder.File("a.bmp")));
+    EXPECT_FALSE(XJImageSaveRGBDataToBMP(data, XJIntPair(1, -1), folder.File("a.bmp")));
+    EXPECT_FALSE(XJImageSaveRGBDataToBMP(data, XJIntPair(1, 1), folder.File("a.bmp"), 2));
     EXPECT_FALSE(std::filesystem::exists(~folder.File("a.bmp")));
+    EXPECT_FALSE(XJImageSaveRGBDataToBMP(data, XJIntPair(1, 1), XJString("")));
+    EXPECT_FALSE(XJImageSaveRGBDataToBMP(data, XJIntPair(1, 1), folder.File("no/such/a.bmp")));
 }
 
 TEST(ImageFiles, SGIRoundTripKeepsTheBottomRowAtTheBottom)

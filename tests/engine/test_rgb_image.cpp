@@ -388,12 +388,23 @@ TEST(RGBImage, SaveAndLoadErrors)
     EXPECT_FALSE(image.Save(XJ_IMAGE_FORMAT_PPM, XJString(" ")));
     EXPECT_EQ(ErrorCode(image), 1103);
     image.ClearError();
-    for (int format : {int(XJ_IMAGE_FORMAT_BMP), 0, 7, 901})
+    for (int format : {0, 7, 901})
     {
         EXPECT_FALSE(image.Save(format, XJString(folder.File("a.img").c_str()))) << format;
         EXPECT_EQ(ErrorCode(image), 0);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("a.img")));
+
+    // BMP is written by the engine, with the alpha byte of 4-byte images dropped.
+    const std::string bmp = folder.File("a.bmp");
+    ASSERT_TRUE(image.Save(XJ_IMAGE_FORMAT_BMP, XJString(bmp.c_str())));
+    const std::vector<uint8_t> bmpBytes = corvex_test::ReadBytes(bmp);
+    ASSERT_EQ(bmpBytes.size(), 54u + 2 * 8);
+    EXPECT_EQ(bmpBytes[0], 'B');
+    XJRGBImage rgba(image);
+    rgba.SetBytesPerPixel(4);
+    ASSERT_TRUE(rgba.Save(XJ_IMAGE_FORMAT_BMP, XJString(folder.File("b.bmp").c_str())));
+    EXPECT_EQ(corvex_test::ReadBytes(folder.File("b.bmp")), bmpBytes);
 
     const std::string ppm = folder.File("a.ppm");
     const std::string sgi = folder.File("a.rgb");

@@ -364,25 +364,6 @@ TEST(VRMLExport, NodeColoursReplaceTheTextureWhenTexturesAreOff)
                   undefined.r / 255.0f, undefined.g / 255.0f, undefined.b / 255.0f);
     EXPECT_NE(text.find(line), std::string::npos) << text;
 }
-
-TEST(VRMLExport, BMPWriterRefusesEmptyImages)
-{
-    corvex_test::TempFolder dir("vrml");
-    XJRGBImage empty;
-    EXPECT_FALSE(XJWriteBMPFile(empty, XJString(dir.Path("e.bmp").c_str())));
-    EXPECT_FALSE(Exists(dir.Path("e.bmp")));
-    XJRGBImage odd;
-    ASSERT_TRUE(odd.Alloc(3, 2, true));
-    odd.SetPixel(2, 1, XJColor(10, 20, 30));
-    ASSERT_TRUE(XJWriteBMPFile(odd, XJString(dir.Path("odd.bmp").c_str())));
-    const std::string bmp = ReadAll(dir.Path("odd.bmp"));
-    // Rows of 9 bytes padded to 12.
-    ASSERT_EQ(bmp.size(), 54u + 24u);
-    EXPECT_EQ(uint8_t(bmp[54 + 12 + 6]), 30);
-    EXPECT_EQ(uint8_t(bmp[54 + 12 + 7]), 20);
-    EXPECT_EQ(uint8_t(bmp[54 + 12 + 8]), 10);
-    EXPECT_EQ(uint8_t(bmp[54 + 9]), 0); // padding
-}
 } // namespace test_vrml_export
 
 namespace test_vrml_export
