@@ -221,7 +221,7 @@ class FakeDatabase : public vdm_odbapi::Database
         for (const vdm_odbapi::FieldOutput& o : fake(step, frame).outputs)
             if (o.name == key)
                 return o;
-        throw vdm_odbapi::Exception("no field output " + key);
+        return vdm_odbapi::FieldOutput();
     }
     std::vector<vdm_odbapi::BulkBlock> fieldSubset(int step, int frame, const std::string& key,
                                                    int position) override

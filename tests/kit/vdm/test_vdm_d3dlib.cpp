@@ -1701,6 +1701,46 @@ TEST(D3DLibReal, SolverFamilyWithNodeTemperatures)
                {108.760788f, 92.4582825f, 0.0f}, 1e-3f);
 }
 
+// One object opens file after file: each open offers what a fresh object
+// offers for that file, never the part names of the file before.
+TEST(D3DLibReal, ASecondOpenOffersOnlyItsOwnFilesDatasets)
+{
+    const std::string family = dataDir() + "/node_temperature/d3plot";
+    const std::string tube = dataDir() + "/lasso_written_tube/d3plot";
+    const std::string pairs[][2] = {{family, tube}, {family, family}};
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE(pair[0] + " then " + pair[1]);
+        ReportCapture cap;
+        Lib fresh;
+        vdm_D3DLibOpen(fresh.p, 0, pair[1].c_str(), 7);
+        const std::vector<std::string> want = fresh.names("");
+        Lib reused;
+        vdm_D3DLibOpen(reused.p, 0, pair[0].c_str(), 7);
+        ASSERT_FALSE(reused.names("PARTNAME.").empty());
+        vdm_D3DLibClose(reused.p);
+        vdm_D3DLibOpen(reused.p, 0, pair[1].c_str(), 7);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(reused.names(""), want);
+        EXPECT_EQ(reused.p->frame.numdataset, (int)want.size());
+    }
+
+    // a mesh the caller took keeps the first file's nodes
+    Lib lib;
+    vdm_D3DLibSetMode(lib.p, 2, 1);
+    vdm_D3DLibOpen(lib.p, 0, family.c_str(), 7);
+    vis_Connect* taken = lib.p->frame.connect;
+    vdm_D3DLibClose(lib.p);
+    vdm_D3DLibOpen(lib.p, 0, tube.c_str(), 7);
+    int nodes = 0;
+    vis_ConnectNumber(taken, SYS_NODE, &nodes);
+    EXPECT_EQ(nodes, 2185);
+    vis_ConnectNumber(lib.p->frame.connect, SYS_NODE, &nodes);
+    EXPECT_EQ(nodes, 105);
+    vis_ConnectEnd(taken);
+    vis_ConnectEnd(lib.p->frame.connect);
+}
+
 TEST(D3DLibReal, IndependentlyWrittenTube)
 {
     ReportCapture cap;

@@ -233,18 +233,37 @@ TEST(MarcLib, RefusalsAndFailuresAreReported)
     EXPECT_EQ(cap.reports().back().text, "idst= -1");
 }
 
+// The dataset list stays after Close, none of it readable, until the next
+// open declares it anew: the same datasets, not twice.
 TEST(MarcLib, OpenCloseOpenGivesTheSameDatasets)
 {
-    Lib lib;
-    std::string path = writeJob(lib, Model(), "again");
-    lib.open(path);
-    std::vector<std::string> first = lib.names();
-    std::vector<float> d1 = lib.read("D.N:1:1");
-    vdm_MarcLibClose(lib.p);
-    EXPECT_EQ(lib.names().size(), 0u);
-    lib.open(path);
-    EXPECT_EQ(lib.names(), first);
-    EXPECT_EQ(lib.read("D.N:1:1"), d1);
+    for (bool remesh : {false, true})
+    {
+        SCOPED_TRACE(remesh ? "remeshed" : "one mesh");
+        Lib lib;
+        Model m;
+        m.remesh = remesh;
+        std::string path = writeJob(lib, m, "again");
+        lib.open(path);
+        ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+        std::vector<std::string> first = lib.names();
+        ASSERT_FALSE(first.empty());
+        std::vector<float> d1 = lib.read("D.N:1:1");
+        vdm_MarcLibClose(lib.p);
+        EXPECT_EQ(lib.names(), first);
+        EXPECT_EQ(lib.p->frame.numdataset, 0);
+        kittest::ReportCapture cap;
+        float dummy[4];
+        vdm_MarcLibReadDataset(lib.p, 0, dummy);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().text, "idst= 0");
+        vdm_MarcLibError(lib.p);
+        lib.open(path);
+        ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+        EXPECT_EQ(lib.names(), first);
+        EXPECT_EQ(lib.p->frame.numdataset, (int)first.size());
+        EXPECT_EQ(lib.read("D.N:1:1"), d1);
+    }
 }
 
 TEST(MarcLib, ModelBlocksFollowTheirRules)

@@ -4,6 +4,9 @@
 #include "../kit_test_util.h"
 #include "odb_test.h"
 #include "vdm_abalib.h"
+#include "vdm_attribute.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
 #include "vdm_odb.h"
 #include "vdm_odb_impl.h"
 
@@ -937,5 +940,87 @@ TEST_F(VdmOdbRead, NonlinearFramesStayMarkedAcrossLaterSteps)
         vdm_ABALibReadDataset(lib, ip, par.data());
         EXPECT_EQ(par[11], c.expect) << c.firstIncrement << " " << c.firstNlgeom;
     }
+}
+
+// A contact dataset merges the outputs of its pairs behind the bare
+// variable, which the frame does not hold: the pairs meet at node 2, where
+// kind 1 keeps the value of larger magnitude and kind 3 adds; a read of
+// another dataset afterwards still gets its values.
+TEST_F(VdmOdbRead, ContactPairsSharingANodeCombine)
+{
+    BulkBlock pa = nodal("I1", {1, 2}, 1), pb = nodal("I1", {2, 5}, 1);
+    pa.values = {5, -8};
+    pb.values = {3, 2};
+    BulkBlock fa = nodal("I1", {1, 2}, 3), fb = nodal("I1", {2, 5}, 3);
+    fa.values = {1, 2, 3, 10, 20, 30};
+    fb.values = {1, 1, 1, 4, 4, 4};
+    struct Case
+    {
+        const char* name;
+        std::vector<float> node1, node2, node5;
+    };
+    const Case cases[] = {
+        {"PRES.[CONTACT].N:1", {5}, {-8}, {2}},                           // kind 1
+        {"FORCE.[CONTACT,NORMAL].N:1", {1, 2, 3}, {11, 21, 31}, {4, 4, 4}}, // kind 3
+    };
+    Double d;
+    FakeDatabase& db = plates(d, "pairs.odb");
+    db.m_steps = {oneFrame({out("CPRESS   ASSEMBLY_PAIR-A", 2, {pa}),
+                            out("CPRESS   ASSEMBLY_PAIR-B", 2, {pb}),
+                            out("CNORMF   ASSEMBLY_PAIR-A", 3, {fa}),
+                            out("CNORMF   ASSEMBLY_PAIR-B", 3, {fb}),
+                            out("U", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3)})})};
+    vdm_ABALib* lib = openLib("pairs.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibError(lib), 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int i = index(lib, c.name);
+        ASSERT_GE(i, 0) << ::testing::PrintToString(names(lib));
+        // the dataset covers the nodes of its index list, in that list's order
+        vdm_Library* l = nullptr;
+        vdm_ABALibGetLibrary(lib, &l);
+        vdm_Dataset* ds = nullptr;
+        vdm_LibraryGetDataset(l, i, &ds);
+        int at = 0, count = 0;
+        vdm_DatasetSearchAttribute(ds, "Link.Index", 1, &at, &count);
+        ASSERT_EQ(count, 1);
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(ds, at, &a);
+        char link[256] = "";
+        vdm_AttributeValue(a, link);
+        const int li = index(lib, link);
+        ASSERT_GE(li, 0) << link;
+        std::vector<int> ids((size_t)length(lib, li), 0);
+        vdm_ABALibReadDataset(lib, li, ids.data());
+        ASSERT_EQ(ids, (std::vector<int>{1, 2, 5}));
+        const std::vector<float> all = whole(lib, c.name);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
+        std::vector<float> want = c.node1;
+        want.insert(want.end(), c.node2.begin(), c.node2.end());
+        want.insert(want.end(), c.node5.begin(), c.node5.end());
+        EXPECT_EQ(all, want);
+
+        // columns 5 and 2: node 2 first, as pair A's rows meet it
+        const int cols[2] = {5, 2};
+        const size_t w = c.node1.size();
+        std::vector<float> v(all.size(), -99);
+        int64_t offsets[3] = {7, 7, 7};
+        vdm_ABALibReadDatasetCols(lib, i, 2, cols, v.data(), offsets);
+        EXPECT_EQ(vdm_ABALibError(lib), 0);
+        EXPECT_EQ(offsets[0], (int64_t)w);
+        EXPECT_EQ(offsets[1], 0);
+        EXPECT_EQ(offsets[2], (int64_t)(2 * w));
+        want = c.node2;
+        want.insert(want.end(), c.node5.begin(), c.node5.end());
+        want.resize(all.size(), 0);
+        EXPECT_EQ(v, want);
+    }
+    const std::vector<float> u = whole(lib, "D.N:1");
+    EXPECT_EQ(vdm_ABALibError(lib), 0);
+    ASSERT_EQ(u.size(), 36u); // translations and rotations a node
+    EXPECT_EQ(u[6], 21);
+    EXPECT_EQ(u[32], 63);
 }
 } // namespace test_vdm_odbread

@@ -691,9 +691,20 @@ void vdm_D3DLibOpen(vdm_D3DLib* p, int domain, const char* path, int type)
     f->type = type;
     snprintf(p->basename, sizeof p->basename, "%s", path);
     d3dlib::Impl* m = d3dlib::impl(p);
-    /* the model of an earlier open goes with it */
+    /* the model of an earlier open goes with it, its mesh too: defining
+       the mesh anew keeps the part names it held, which would come back as
+       this file's; a mesh the caller took stays the caller's */
     if (m->gprop)
+    {
         vis_GPropEnd(m->gprop);
+        vis_Connect* fresh = vis_ConnectBegin();
+        if (fresh)
+        {
+            if (!f->connmode)
+                vis_ConnectEnd(f->connect);
+            f->connect = fresh;
+        }
+    }
     *m = d3dlib::Impl();
     m->familywords = vdm_D3DFamilyTotalBytes(&p->family) / (4 * p->family.units);
     m->gprop = vis_GPropBegin();

@@ -2923,16 +2923,19 @@ void vdm_MarcLibClose(vdm_MarcLib* p)
     if (!vdm_ReadFrameCloseFront(&p->frame))
         return;
     Impl* m = impl(p);
+    /* the dataset list stays until the next open; the position tables
+       and sub-libraries its datasets point at go with the file */
+    if (p->frame.library)
+    {
+        vdm_LibraryFreeObjects(p->frame.library, NULL);
+        vdm_LibraryFreeLibObjects(p->frame.library, NULL);
+    }
     vdm_ReadFrameFreeSubLibs(&p->frame);
     if (m)
     {
         freeOpen(p);
         clearModel(m);
     }
-    /* the datasets go with the file; position tables die with the reader */
-    if (p->frame.library)
-        vdm_LibraryEnd(p->frame.library);
-    p->frame.library = vdm_LibraryBegin();
     if (p->frame.connect && !p->frame.connmode)
         vis_ConnectEnd(p->frame.connect);
     p->frame.connect = NULL;

@@ -215,7 +215,8 @@ int categoryOf(const char* name, bool strains)
 }
 
 /* the passes over one variable: the whole output, or one subset a
-   requested instance */
+   requested instance; none when the frame does not hold the output (the
+   bare variable that leads the pairs of a contact dataset) */
 std::vector<std::vector<vdm_odbapi::BulkBlock>> passes(Read& rd, const std::string& key, bool nodes)
 {
     std::vector<std::vector<vdm_odbapi::BulkBlock>> out;
@@ -223,7 +224,9 @@ std::vector<std::vector<vdm_odbapi::BulkBlock>> passes(Read& rd, const std::stri
     const vdm_OdbState::Columns& c = nodes ? rd.s->nodeCols : rd.s->elemCols;
     if (rd.whole || c.whole)
     {
-        out.push_back(db->fieldOutput(rd.step - 1, rd.frame, key).blocks);
+        vdm_odbapi::FieldOutput fo = db->fieldOutput(rd.step - 1, rd.frame, key);
+        if (!fo.name.empty())
+            out.push_back(std::move(fo.blocks));
         return out;
     }
     for (size_t j = 0; j + 1 < (size_t)rd.s->numParts && j < c.flags.size(); ++j)
@@ -425,6 +428,8 @@ void readFaces(Read& rd)
         {
             const int category = categoryOf(var, false);
             const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
+            if (fo.name.empty())
+                return;
             for (const vdm_odbapi::BulkBlock& b : fo.blocks)
             {
                 if (b.position != 5 || !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
@@ -525,6 +530,8 @@ void readElements(Read& rd)
         [&](const char* var, int first, int /* contact */)
         {
             const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
+            if (fo.name.empty())
+                return;
             const int tensor = tensorKind(fo.type);
             const int mFirst = std::max(0, rd.rangeFirst), mLast = std::min(2, rd.rangeLast);
             /* which positions carry values of which element: integration

@@ -350,6 +350,8 @@ class Database
         (void)frame;
         return {};
     }
+    /* an output the frame does not hold comes back empty, its name empty
+       and without blocks; the library may throw for other failures */
     virtual FieldOutput fieldOutput(int step, int frame, const std::string& key)
     {
         (void)step;
@@ -378,7 +380,8 @@ class Database
         (void)name, (void)nodes, (void)instance, (void)labels;
         throw Exception("sets cannot be made");
     }
-    /* the blocks of an output limited to a set made by makeSet */
+    /* the blocks of an output limited to a set made by makeSet; none for
+       an output the frame does not hold */
     virtual std::vector<BulkBlock> fieldSetSubset(int step, int frame, const std::string& key,
                                                   const std::string& set)
     {
