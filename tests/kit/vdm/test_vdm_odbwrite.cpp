@@ -446,6 +446,30 @@ namespace test_vdm_odbwrite
 // A homogeneous shell's section takes the material of its property and its
 // own number of points; the points are labelled by their place through the
 // thickness.
+// The model's solution property of id 1 (the first of its list) gives the
+// analysis kind, and the kind picks the element type names.
+TEST_F(OdbWrite, AHeatTransferSolutionWritesHeatTransferElements)
+{
+    Kit kit(false);
+    vis_SProp* sp = vis_SPropBegin();
+    vis_SPropDef(sp, 1);
+    vis_SPropSetValuei(sp, 0, 2);
+    vsy_List* list = vsy_ListBegin();
+    vsy_ListAppend(list, sp);
+    vis_ModelSetList(kit.model, VIS_SPROP, list);
+    const std::string path = "/w/heat.odb";
+    vdm_ABALib* lib = writer(path);
+    ASSERT_EQ(lib->ierr, 0);
+    vdm_ABALibWriteModel(lib, kit.model);
+    ASSERT_EQ(lib->ierr, 0);
+    FakeDatabase* db = d.find(path);
+    ASSERT_NE(db, nullptr);
+    const FakeEntity* block = instanceOf(*db, "BLOCK");
+    ASSERT_TRUE(block);
+    ASSERT_EQ(block->m_elements.size(), 1u);
+    EXPECT_EQ(block->m_elements[0].type, "DC3D8");
+}
+
 TEST_F(OdbWrite, HomogeneousShellSectionCarriesItsMaterialAndPointCount)
 {
     struct Case

@@ -520,7 +520,8 @@ void writeBody(vdm_ABALib* p, vis_Model* model, vis_Connect* c, int numNodes, in
     if (sprops)
     {
         void* sp = nullptr;
-        vsy_ListLookup(sprops, 1, &sp);
+        /* the solution property of id 1: the list counts from 0 */
+        vsy_ListLookup(sprops, 0, &sp);
         int flag = 0;
         if (sp)
             vis_SPropValueFlag((vis_SProp*)sp, 0, &flag);
