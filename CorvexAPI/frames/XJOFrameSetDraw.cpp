@@ -169,10 +169,16 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
             continue;
         if (lists->m_legendTextureLists.GetUseDisplayLists())
         {
+            // The pixel store is no list state: the rows are unpacked while
+            // the list is compiled, and whoever unpacks next finds the
+            // alignment they had.
+            GLint alignment = 4;
+            glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glNewList(lists->m_legendTextureLists.GetListID(i), GL_COMPILE);
             CompileLegendTexture(*legend);
             glEndList();
+            glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         }
         lists->m_legendTextureLists.SetListWord(i, word);
         dc->ResetDisplayListCache();

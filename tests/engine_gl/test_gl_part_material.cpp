@@ -1,15 +1,19 @@
 // What a lit part leaves in GL's material, drawn through the frame set's
 // material lists and without them: the record's colours with its alpha and
-// its shininess as the exponent, and colour material as the part set it.
+// its shininess as the exponent; and the GL state the frame set's lists
+// leave behind them (colour material, the unpack alignment).
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
 #include "XJOContextObject.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOPart.h"
+#include "XJORGBImage.h"
 #include "XJORef.h"
 #include "XJOViewSettings.h"
 
@@ -158,6 +162,40 @@ TEST_F(GlPartMaterial, BothPathsSendTheRecordsColoursAlphaAndShininess)
         ExpectSide(ReadSide(GL_BACK), m, c.twoSided ? 1 : 0, c.backGL);
         EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     }
+}
+
+TEST_F(GlPartMaterial, LegendTextureListLeavesTheUnpackAlignment)
+{
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetRange(XJFloatRange(0.0f, 1.0f), false);
+    ASSERT_TRUE(legend->UpdateColorTables());
+    m_frameSet->GetColorLegendHandler()->AddLegend(legend);
+    const XJRGBImage* image = legend->GetTextureImage();
+    ASSERT_TRUE(image);
+    for (int alignment : {8, 2, 4})
+    {
+        SCOPED_TRACE(alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        ASSERT_TRUE(m_frameSet->UpdateDisplayLists(&m_dc, true));
+        GLint after = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &after);
+        EXPECT_EQ(alignment, after);
+        // The list still holds the whole texture.
+        XJFrameSetDisplayLists* lists = m_dc.FindFrameSetDisplayLists(m_frameSet->GetID());
+        ASSERT_TRUE(lists && lists->m_legendTextureLists.IsValidIndex(0));
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        lists->m_legendTextureLists.CallList(0);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(image->GetSize().first, width);
+        EXPECT_EQ(image->GetSize().second, height);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &texture);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 } // namespace test_gl_part_material
