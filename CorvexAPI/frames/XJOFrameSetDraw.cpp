@@ -47,28 +47,6 @@ bool AnythingHighlighted(const XJFrameSet& frameSet, const XJFrame* frame)
     return false;
 }
 
-void CompileMaterial(const XJPartMaterial& m)
-{
-    for (int side = 0; side < 2; ++side)
-    {
-        const int k = m.m_bDifferentFrontAndBack ? side : 0;
-        const GLenum face =
-            m.m_bDifferentFrontAndBack ? (side == 0 ? GL_FRONT : GL_BACK) : GL_FRONT_AND_BACK;
-        const float a = m.m_aAlpha[k] / 255.0f;
-        const XJColorF* colors[4] = {&m.m_aAmbient[k], &m.m_aDiffuse[k], &m.m_aSpecular[k],
-                                     &m.m_aEmissive[k]};
-        const GLenum names[4] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION};
-        for (int i = 0; i < 4; ++i)
-        {
-            const float rgba[4] = {colors[i]->r, colors[i]->g, colors[i]->b, a};
-            glMaterialfv(face, names[i], rgba);
-        }
-        glMaterialf(face, GL_SHININESS, float(m.m_aShininess[k]) * 128.0f / 255.0f);
-        if (!m.m_bDifferentFrontAndBack)
-            break;
-    }
-}
-
 void CompileLegendTexture(XJColorLegend& legend)
 {
     GLint maxSize = 0;
@@ -156,6 +134,12 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
 
     const int numMaterials = GetNumPartAttributes();
     bool all = SizeLists(lists->m_materialLists, numMaterials) || force;
+    // A material sent while colour material is on switches it off and on
+    // again; compiled into a list, that would switch colour material on
+    // wherever the list is called, behind the draw context's back.
+    const bool colorMaterial = glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE;
+    if (colorMaterial)
+        glDisable(GL_COLOR_MATERIAL);
     for (int i = 0; i < numMaterials && i < lists->m_materialLists.GetNumLists(); ++i)
     {
         const XJFrameSetPartAttributes* a = GetPartAttributes(i);
@@ -165,11 +149,13 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
         if (lists->m_materialLists.GetUseDisplayLists())
         {
             glNewList(lists->m_materialLists.GetListID(i), GL_COMPILE);
-            CompileMaterial(a->m_material);
+            XJPart::ApplyMaterial(a->m_material);
             glEndList();
         }
         lists->m_materialLists.SetListWord(i, word);
     }
+    if (colorMaterial)
+        glEnable(GL_COLOR_MATERIAL);
 
     const int numLegends = m_pColorLegendHandler->GetNumLegends();
     all = SizeLists(lists->m_legendTextureLists, numLegends) || force;
@@ -183,10 +169,16 @@ bool XJFrameSet::UpdateDisplayLists(XJDrawContext* dc, bool force)
             continue;
         if (lists->m_legendTextureLists.GetUseDisplayLists())
         {
+            // The pixel store is no list state: the rows are unpacked while
+            // the list is compiled, and whoever unpacks next finds the
+            // alignment they had.
+            GLint alignment = 4;
+            glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glNewList(lists->m_legendTextureLists.GetListID(i), GL_COMPILE);
             CompileLegendTexture(*legend);
             glEndList();
+            glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         }
         lists->m_legendTextureLists.SetListWord(i, word);
         dc->ResetDisplayListCache();

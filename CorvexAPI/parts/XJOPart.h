@@ -34,6 +34,7 @@ class XJPartDisplacements;
 class XJPartElementResult;
 class XJPartIFS;
 class XJPartItemColors;
+struct XJPartMaterial;
 class XJPartScalarResult;
 class XJPartVectorResult;
 class XJViewSettings;
@@ -329,6 +330,11 @@ public:
     void DrawFringePoints(XJDrawContext* dc, XJColorLegend* legend, bool referencedOnly);
     // Vertices only, for depth-only passes.
     void DrawPlainPolygons(XJDrawContext* dc);
+    // Sends a part material to GL: each side's colours with that side's
+    // alpha, and its shininess as the specular exponent. The frame set's
+    // material lists hold what this sends; parts without a list send it
+    // themselves.
+    static void ApplyMaterial(const XJPartMaterial& material);
     void DrawPolygonSubset(XJDrawContext* dc, const XJViewSettings* viewSettings,
                            const XJIntArray& polygons);
     void DrawMeshLines(XJDrawContext* dc, const XJViewSettings* viewSettings, bool outline,

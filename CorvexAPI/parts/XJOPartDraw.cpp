@@ -24,6 +24,7 @@
 #include "XJOViewSettings.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 
 namespace XJPartDrawImpl
 {
@@ -465,6 +466,28 @@ bool XJPart::Draw(XJDrawContext* dc, const XJViewSettings* viewSettings, bool mo
     return true;
 }
 
+void XJPart::ApplyMaterial(const XJPartMaterial& m)
+{
+    XJGLMaterial gl;
+    const auto side = [&m](int k, XJColorRGBA& ambient, XJColorRGBA& diffuse,
+                           XJColorRGBA& specular, XJColorRGBA& emission, uint8_t& shininess) {
+        const float a = m.m_aAlpha[k] / 255.0f;
+        ambient = XJColorRGBA(m.m_aAmbient[k].r, m.m_aAmbient[k].g, m.m_aAmbient[k].b, a);
+        diffuse = XJColorRGBA(m.m_aDiffuse[k].r, m.m_aDiffuse[k].g, m.m_aDiffuse[k].b, a);
+        specular = XJColorRGBA(m.m_aSpecular[k].r, m.m_aSpecular[k].g, m.m_aSpecular[k].b, a);
+        emission = XJColorRGBA(m.m_aEmissive[k].r, m.m_aEmissive[k].g, m.m_aEmissive[k].b, a);
+        // GL refuses exponents above 128 and would keep the previous one.
+        shininess = std::min<uint8_t>(m.m_aShininess[k], 128);
+    };
+    side(0, gl.m_frontAmbient, gl.m_frontDiffuse, gl.m_frontSpecular, gl.m_frontEmission,
+         gl.m_frontShininess);
+    gl.m_bTwoSided = m.m_bDifferentFrontAndBack;
+    if (gl.m_bTwoSided)
+        side(1, gl.m_backAmbient, gl.m_backDiffuse, gl.m_backSpecular, gl.m_backEmission,
+             gl.m_backShininess);
+    XJGLMaterialApply(gl);
+}
+
 void XJPart::DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving,
                           int levelIndex, const XJIntArray* polygonList)
 {
@@ -518,16 +541,7 @@ void XJPart::DrawSurfaces(XJDrawContext* dc, const XJViewSettings* viewSettings,
                 lists->m_materialLists.GetUseDisplayLists())
                 lists->m_materialLists.CallList(m_iID);
             else
-            {
-                const float a = attributes->m_draw.m_bTransparent
-                                    ? attributes->m_material.m_aAlpha[0] / 255.0f
-                                    : 1.0f;
-                const XJColorF& d = attributes->m_material.m_aDiffuse[0];
-                const float amb[4] = {ambient.r, ambient.g, ambient.b, a};
-                const float dif[4] = {d.r, d.g, d.b, a};
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, amb);
-                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, dif);
-            }
+                ApplyMaterial(attributes->m_material);
         }
         if (polygonList)
             DrawPolygonList(dc, polygonList, viewSettings);

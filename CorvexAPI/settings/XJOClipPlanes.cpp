@@ -23,7 +23,13 @@ bool XJClipPlane::ApplyPropertyGroup(const XJPropertyGroup& group)
 {
     for (int i = 0; i < 4; ++i)
         m_afPlane[i] = group.GetFloat(XJ_PF_CS_PLANE_A + i, m_afPlane[i]);
-    m_bEnabled = group.GetBool(XJ_PB_CS_ENABLE_PLANE, m_bEnabled) != 0;
+    // The last switch of the group is the one that holds.
+    for (int i = 0; i < group.GetNumValues(); ++i)
+    {
+        const XJPropertyValue* value = group.GetValue(i);
+        if (value->GetId() == XJ_PB_CS_ENABLE_PLANE)
+            m_bEnabled = value->GetBool() != 0;
+    }
     return true;
 }
 

@@ -1309,7 +1309,11 @@ bool XJColorLegend::GetLevelIDs(XJIntArray& ids) const
 {
     const int n = m_levels.GetNumItems();
     if (n == 0)
+    {
+        // No stale ids from an earlier call stay behind.
+        ids.Free();
         return true;
+    }
     if (!ids.SetSize(n, -1, true))
         return false;
     for (int i = 0; i < n; ++i)

@@ -2,8 +2,11 @@
 // cut a pick ray.
 #include "XJOClipPlanes.h"
 #include "XJOIFS.h"
+#include "XJOProperties.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace test_clip_planes
 {
@@ -88,6 +91,38 @@ TEST(ClipPlanes, RayLimitsSkipDisabledZeroAndParallelPlanes)
     manager.GetRayLimits(ray, &farLimit, &nearLimit);
     EXPECT_FLOAT_EQ(4.0f, farLimit); // 10 - 2 * 4 = 2
     EXPECT_FLOAT_EQ(kUndefined, nearLimit);
+}
+
+TEST(ClipPlanes, GroupKeepsMissingCoefficientsAndItsLastSwitch)
+{
+    struct Case
+    {
+        std::vector<int> switches; // the 10005 values in group order
+        bool enabledBefore;
+        bool enabledAfter;
+    } cases[] = {
+        {{}, false, false},    {{}, true, true},         {{1}, false, true},
+        {{0, 1}, false, true}, {{1, 0}, true, false},    {{1, 0, 1}, false, true},
+        {{0, 0}, true, false}, {{1, 1, 0}, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        XJClipPlane plane(3);
+        plane.SetPlane(1.0f, 2.0f, 3.0f, 4.0f);
+        plane.SetEnabled(c.enabledBefore);
+        XJPropertyGroup group;
+        group.SetFloat(XJ_PF_CS_PLANE_B, -5.0f, false);
+        for (int on : c.switches)
+            ASSERT_TRUE(group.SetBool(XJ_PB_CS_ENABLE_PLANE, uint8_t(on), false));
+        ASSERT_EQ(int(c.switches.size()) + 1, group.GetNumValues());
+        EXPECT_TRUE(plane.ApplyPropertyGroup(group));
+        EXPECT_EQ(c.enabledAfter, plane.IsEnabled()) << testing::PrintToString(c.switches);
+        const float* abcd = plane.GetPlane();
+        EXPECT_FLOAT_EQ(1.0f, abcd[0]);
+        EXPECT_FLOAT_EQ(-5.0f, abcd[1]);
+        EXPECT_FLOAT_EQ(3.0f, abcd[2]);
+        EXPECT_FLOAT_EQ(4.0f, abcd[3]);
+    }
 }
 
 } // namespace test_clip_planes

@@ -425,6 +425,11 @@ TEST(ColorLegend, ItemLegendLevelsAndIndices)
     ASSERT_TRUE(legend.GetLevelIDs(ids));
     ASSERT_EQ(ids.GetNumItems(), 30);
     EXPECT_EQ(ids[29], 129);
+    // Without levels the array holds no ids of the levels it had.
+    legend.SetNumLevels(0, true);
+    ASSERT_EQ(legend.GetNumLevels(), 0);
+    EXPECT_TRUE(legend.GetLevelIDs(ids));
+    EXPECT_EQ(ids.GetNumItems(), 0);
 }
 
 TEST(ColorLegend, ColourOfIndexStaysInsideTheTexture)
