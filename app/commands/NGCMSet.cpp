@@ -18,6 +18,7 @@
 #include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJODrawContext.h"
+#include "XJONavigation.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOPart.h"
@@ -698,6 +699,38 @@ unsigned int NGCMSet::Removeregion(const XJPartitionerPlanes& planes)
     return Region(planes, false);
 }
 
+namespace ng_cm_set
+{
+// The draw context keeps the projection of its last pass only until its
+// caches are reset (an image export does that), and a command may run
+// before the window drew at all: the planes come from the view's own camera,
+// taken as a draw would set it up.
+bool ViewVolumePlanes(const XJView& view, XJPartitionerPlanes& planes)
+{
+    const XJNavigationHandler* navigation = view.GetNavigationHandler();
+    if (!navigation)
+        return false;
+    float nearDist = 0.0f, farDist = 0.0f;
+    view.GetClipDistances(&nearDist, &farDist);
+    const float zoom = navigation->GetZoomFactor() > 0.0f ? navigation->GetZoomFactor() : 1.0f;
+    const float* e = view.GetFrustumExtents();
+    const XJRectF extents(e[0] / zoom, e[1] / zoom, e[2] / zoom, e[3] / zoom);
+    if (!(nearDist > 0.0f) || !(farDist > nearDist) || !(extents.x2 > extents.x1) ||
+        !(extents.y2 > extents.y1))
+        return false;
+    if (!planes.SetFromFrustum(extents, navigation->GetNavigationMatrix(), nearDist, farDist))
+        return false;
+    if (view.HasModelScaling())
+    {
+        XJMatrix4 scale, inverse;
+        view.GetModelScaleMatrix(scale);
+        if (scale.GetInverse(inverse))
+            planes.Transform(inverse);
+    }
+    return true;
+}
+} // namespace ng_cm_set
+
 unsigned int NGCMSet::AllInView(bool add)
 {
     NGCommandScope scope(this, add ? kNGCmdSetAddallinview : kNGCmdSetRemoveallinview);
@@ -712,7 +745,7 @@ unsigned int NGCMSet::AllInView(bool add)
     if (count == 0)
         return kStatusUnchanged;
     XJPartitionerPlanes frustum;
-    if (!view->GetDrawContext()->GetFrustumPlanes(&frustum, true))
+    if (!ng_cm_set::ViewVolumePlanes(*view, frustum))
         return ReportError("Error retrieving view-volume partitioner planes");
     XJFrame* frame = view->GetCurrentFrame();
     XJDataSet inside;

@@ -176,4 +176,36 @@ TEST_F(ProgramTetrahedra, TheFirstOrderModelOfAFilteredViewKeepsEveryElementFace
         EXPECT_TRUE(elements.trianglesOnly);
     }
 }
+// The "#items" figure of the named set in the last "set list" of the run.
+int SetItems(const std::string& output, const std::string& name)
+{
+    int items = -1;
+    const std::regex line("\"" + name + "\", item type element, #items (-?\\d+)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+         it != std::sregex_iterator(); ++it)
+        items = std::stoi((*it)[1].str());
+    return items;
+}
+
+TEST_F(ProgramTetrahedra, AllInViewTakesTheElementsTheViewShows)
+{
+    const program_process::Outcome run =
+        Run("view viewfrom 0 0 1\n"
+            "export image save \"whole.png\", png, 320, 240\n"
+            "set new \"Seen\"\n"
+            "set addallinview\n"
+            "set list\n"
+            // Zoomed on the middle tetrahedron: only it leaves the set.
+            "view lookat 2.5 0.5 8, 2.5 0.5 0, 0 1 0, 3\n"
+            "export image save \"middle.png\", png, 320, 240\n"
+            "set removeallinview\n"
+            "set list\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string afterAdd = run.output.substr(0, run.output.find("middle.png"));
+    EXPECT_EQ(SetItems(afterAdd, "Seen"), 3) << run.output;
+    EXPECT_EQ(SetItems(run.output, "Seen"), 2) << run.output;
+    EXPECT_NE(run.output.find("All elements in view removed from set \"Seen\""),
+              std::string::npos)
+        << run.output;
+}
 } // namespace test_program_tetrahedra
