@@ -271,11 +271,16 @@ class XJDataFEMPart : public XJRefCountClass
                              const unsigned char* elementFlags, int numElementFlags, const XJFloatArray* mappedValues,
                              const XJVectorArray* vectors);
     // Independent triangles on the element faces; true when any was made.
+    // Elements the flags filter out take no part (a face towards one is an
+    // outer face).
     bool ComputeIsoVolumeBoundary(const XJNodes& nodes, int mode, int mapping,
                                   const XJFloatArray& range, const XJFloatArray* mapped,
                                   float lower, float upper, const XJVectorArray* vectors,
                                   XJVectorArray& points, XJFloatArray* values,
-                                  XJVectorArray* outVectors, XJIntArray& elementIndices);
+                                  XJVectorArray* outVectors, XJIntArray& elementIndices,
+                                  const unsigned char* elementFlags = nullptr,
+                                  int numElementFlags = 0, unsigned char mask = 0,
+                                  unsigned char value = 0);
 
   private:
     friend class XJDataFEMGeometry;

@@ -208,4 +208,34 @@ TEST_F(ProgramTetrahedra, AllInViewTakesTheElementsTheViewShows)
               std::string::npos)
         << run.output;
 }
+
+TEST_F(ProgramTetrahedra, AnIsoVolumeFollowsTheSetMode)
+{
+    // The whole range of X: every element lies inside the iso-volume.
+    const program_process::Outcome run = Run("result fringes X\n"
+                                             "view viewfrom 0 0 1\n"
+                                             "view navcube off\n"
+                                             "view legends off\n"
+                                             "view infobox off\n"
+                                             "part hideall\n"
+                                             "set showall\n"
+                                             // Showing sets turns the visible mode on.
+                                             "set mode wholemodel\n"
+                                             "isovolume new\n"
+                                             "isovolume compute X\n"
+                                             "isovolume minvalue -1\n"
+                                             "isovolume maxvalue 6\n"
+                                             "export image save \"whole.png\", png, 320, 240\n"
+                                             "set mode visible\n"
+                                             "export image save \"visible.png\", png, 320, 240\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage whole = Picture("whole.png");
+    const QImage visible = Picture("visible.png");
+    ASSERT_FALSE(whole.isNull() || visible.isNull()) << run.output;
+    const int all = ColouredFrom(whole, 0);
+    ASSERT_GT(all, 300) << run.output;
+    // "Outer" holds two of the three tetrahedra.
+    EXPECT_GT(ColouredFrom(visible, 0), all / 2);
+    EXPECT_LT(ColouredFrom(visible, 0), all * 4 / 5);
+}
 } // namespace test_program_tetrahedra
