@@ -2065,6 +2065,61 @@ void XJDisplayDerivedObject::UpdateScalarResults()
             m_parts[i]->UpdateScalarResult(true);
 }
 
+void XJDisplayDerivedObject::UpdateContourLines()
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            m_parts[i]->UpdateContourLines();
+}
+
+bool XJDisplayDerivedObject::GetScalarRange(const XJResultID& id, XJFloatRangeIds& range) const
+{
+    range.SetUndefined();
+    const XJResultID* contour = GetContourLinesID();
+    if (!(id == GetSettings().GetMappedScalarResultID()) && !(contour && id == *contour))
+        return false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds local;
+        if (m_parts[i] && m_parts[i]->GetScalarRange(id, local, false, false))
+            range.Extend(local);
+    }
+    return range.IsValid();
+}
+
+bool XJDisplayDerivedObject::GetVectorRange(const XJResultID& id, XJFloatRangeIds& range) const
+{
+    range.SetUndefined();
+    if (!(id == GetSettings().GetMappedVectorResultID()))
+        return false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds local;
+        if (m_parts[i] && m_parts[i]->GetVectorRange(local, id))
+            range.Extend(local);
+    }
+    return range.IsValid();
+}
+
+bool XJDisplayDerivedObject::SetVectorScaleFactor(const XJResultID& id, float scale)
+{
+    if (!(id == GetSettings().GetMappedVectorResultID()))
+        return true;
+    bool any = false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i] && m_parts[i]->SetVectorScaleFactor(id, scale))
+            any = true;
+    return any;
+}
+
+int XJDisplayDerivedObject::FindPart(const XJIdQuad& identity, int start) const
+{
+    for (int i = start < 0 ? 0 : start; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i] && m_parts[i]->GetPartIdentity().MatchesAll(identity, true, true, true))
+            return i;
+    return -1;
+}
+
 bool XJDisplayDerivedObject::DrawParts(XJDrawContext* dc, const XJViewSettings* viewSettings,
                                        bool moving)
 {

@@ -995,6 +995,25 @@ class XJDisplayDerivedObject : public XJObject
     void UpdateScalarResults();
 
   protected:
+    // Published by the display objects of parts (cut planes, cut surfaces,
+    // iso-surfaces and iso-volumes).
+    // Contour lines of every part, recomputed.
+    void UpdateContourLines();
+    // The range of a scalar result over the parts: false, with the range
+    // undefined, unless the ID is the mapped one or the contour lines' (of
+    // a kind that draws them); else true once a part gave a range.
+    bool GetScalarRange(const XJResultID& id, XJFloatRangeIds& range) const;
+    // The same for the mapped vector result.
+    bool GetVectorRange(const XJResultID& id, XJFloatRangeIds& range) const;
+    // The scale of the mapped vector result on every part: true when some
+    // part took it; any other ID changes nothing and gives true.
+    bool SetVectorScaleFactor(const XJResultID& id, float scale);
+    // The first part from start on made from the given part (every ID,
+    // wildcards allowed); -1 when none, or start is not below the count.
+    int FindPart(const XJIdQuad& identity, int start) const;
+    // The contour-lines result of the record; none for a kind without lines.
+    virtual const XJResultID* GetContourLinesID() const { return nullptr; }
+
     // Every part with its own attributes (those of the object in its
     // manager); false when none was drawn.
     bool DrawParts(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving);
@@ -1090,7 +1109,17 @@ class XJDisplayCutPlane : public XJDisplayDerivedObject
         return PickParts(ray, result);
     }
 
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
+
   private:
+    const XJResultID* GetContourLinesID() const override
+    {
+        return &m_record.GetContourLinesResultID();
+    }
     // Fills the new grid's values from the parts' polygons that cover
     // its points (XJOCutPlaneGrid.cpp).
     struct GridFrame;
@@ -1125,7 +1154,17 @@ class XJDisplayCutSurface : public XJDisplayDerivedObject
         return PickParts(ray, result);
     }
 
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
+
   private:
+    const XJResultID* GetContourLinesID() const override
+    {
+        return &m_record.GetContourLinesResultID();
+    }
     XJCutSurface m_record;
 };
 
@@ -1147,7 +1186,17 @@ class XJDisplayIsoSurface : public XJDisplayDerivedObject
         return PickParts(ray, result);
     }
 
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
+
   private:
+    const XJResultID* GetContourLinesID() const override
+    {
+        return &m_record.GetContourLinesResultID();
+    }
     XJIsoSurface m_record;
 };
 
@@ -1168,6 +1217,12 @@ class XJDisplayIsoVolume : public XJDisplayDerivedObject
     {
         return PickParts(ray, result);
     }
+
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
 
   private:
     XJIsoVolume m_record;
