@@ -718,8 +718,36 @@ bool ViewVolumePlanes(const XJView& view, XJPartitionerPlanes& planes)
     if (!(nearDist > 0.0f) || !(farDist > nearDist) || !(extents.x2 > extents.x1) ||
         !(extents.y2 > extents.y1))
         return false;
-    if (!planes.SetFromFrustum(extents, navigation->GetNavigationMatrix(), nearDist, farDist))
-        return false;
+    const XJMatrix4& modelview = navigation->GetNavigationMatrix();
+    if (view.IsPerspectiveProjection())
+    {
+        if (!planes.SetFromFrustum(extents, modelview, nearDist, farDist))
+            return false;
+    }
+    else
+    {
+        // A parallel projection sees the extents at every depth: a box,
+        // which the frustum's widening toward the far plane would overshoot.
+        XJMatrix4 inverse;
+        if (!modelview.GetInverse(inverse))
+            return false;
+        planes.RemoveAllPlanes();
+        // Left, right, bottom, top, near, far in eye space, inside positive.
+        const float box[6][4] = {{1, 0, 0, -extents.x1}, {-1, 0, 0, extents.x2},
+                                 {0, 1, 0, -extents.y1}, {0, -1, 0, extents.y2},
+                                 {0, 0, -1, -nearDist},  {0, 0, 1, farDist}};
+        for (const auto& b : box)
+        {
+            XJPartitionPlane plane;
+            plane.SetPlane(b[0], b[1], b[2], b[3]);
+            plane.SetSideMask(XJPartitionPlane::kPositiveSide);
+            plane.SetRequired(true);
+            plane.TransformPlane(inverse);
+            if (planes.AddPlane(plane) < 0)
+                return false;
+        }
+        planes.SetMinAccepted(6);
+    }
     if (view.HasModelScaling())
     {
         XJMatrix4 scale, inverse;

@@ -207,6 +207,17 @@ TEST_F(ProgramTetrahedra, AllInViewTakesTheElementsTheViewShows)
     EXPECT_NE(run.output.find("All elements in view removed from set \"Seen\""),
               std::string::npos)
         << run.output;
+
+    // A parallel projection sees a box, not a frustum widening with depth.
+    const program_process::Outcome parallel =
+        Run("view perspective off\n"
+            "view lookat 2.5 0.5 8, 2.5 0.5 0, 0 1 0, 3\n"
+            "export image save \"parallel.png\", png, 320, 240\n"
+            "set new \"Parallel\"\n"
+            "set addallinview\n"
+            "set list\n");
+    ASSERT_EQ(parallel.exitCode, 0) << parallel.output;
+    EXPECT_EQ(SetItems(parallel.output, "Parallel"), 1) << parallel.output;
 }
 
 TEST_F(ProgramTetrahedra, AnIsoVolumeFollowsTheSetMode)
