@@ -257,10 +257,9 @@ bool XJDataFEMPart::ResampleResults(const XJNodes& targetNodes, const XJMatrix4*
                                     const XJDataPartScalarResult* contour,
                                     XJDataPartScalarResult* targetContour,
                                     const XJVectorArray* vectors,
-                                    XJDataPartVectorResult* targetVectors,
-                                    const XJNodes* locateIn, const unsigned char* elementFlags,
-                                    int numElementFlags, unsigned char mask,
-                                    unsigned char value) const
+                                    XJDataPartVectorResult* targetVectors, const XJNodes* locateIn,
+                                    const unsigned char* elementFlags, int numElementFlags,
+                                    unsigned char mask, unsigned char value) const
 {
     if (!m_pElements)
         return false;

@@ -2329,13 +2329,12 @@ XJPart* XJDataFEMPart::ComputeIsoVolume(const XJIsoVolume& settings, int mode, i
     XJVectorArray triPoints, triVectors;
     XJFloatArray triValues;
     XJIntArray triElements;
-    if (ComputeIsoVolumeBoundary(*nodes, mode, mapping, *rangeValues, mapped,
-                                 settings.GetLowerLimit(), settings.GetUpperLimit(),
-                                 withVectors ? vectors : nullptr, triPoints,
-                                 withValues ? &triValues : nullptr,
-                                 withVectors ? &triVectors : nullptr, triElements,
-                                 elementFlags, numElementFlags, settings.GetElementFlagMask(),
-                                 settings.GetElementFlagValue()))
+    if (ComputeIsoVolumeBoundary(
+            *nodes, mode, mapping, *rangeValues, mapped, settings.GetLowerLimit(),
+            settings.GetUpperLimit(), withVectors ? vectors : nullptr, triPoints,
+            withValues ? &triValues : nullptr, withVectors ? &triVectors : nullptr, triElements,
+            elementFlags, numElementFlags, settings.GetElementFlagMask(),
+            settings.GetElementFlagValue()))
     {
         const int numTriPoints = triPoints.GetNumItems();
         XJIntArray triRefs;

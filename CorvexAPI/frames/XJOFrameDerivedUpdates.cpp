@@ -330,9 +330,8 @@ bool XJMakeCutSurfacePart(XJFrame& frame, const XJCutSurface& record, int index,
         const unsigned char* flags = numFlags > 0 ? sourceIFS->GetItemFlags() : nullptr;
         data->ResampleResults(*nodes, transformed ? &toLocal : nullptr, values, scalar.Get(),
                               contourValues, ownContour ? contour.Get() : nullptr, nodeVectors,
-                              vectors.Get(), XJDisplayNodes::GetNodes(sourceNodes), flags,
-                              numFlags, record.GetElementFlagMask(),
-                              record.GetElementFlagValue());
+                              vectors.Get(), XJDisplayNodes::GetNodes(sourceNodes), flags, numFlags,
+                              record.GetElementFlagMask(), record.GetElementFlagValue());
     }
     if (scalar)
         scalar->ComputeRanges();

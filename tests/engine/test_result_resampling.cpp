@@ -385,14 +385,13 @@ TEST(ResampleResults, ElementFlagsLeaveOutElements)
         for (const Case& c : cases)
         {
             SCOPED_TRACE(int(c.mask) * 10 + c.value + (tree ? 100 : 0));
-            Ref<XJNodes> target(NewTargetNodes({XJVector(0.5f, 0.5f, 0.5f),
-                                                XJVector(1.5f, 0.5f, 0.5f),
-                                                XJVector(2.5f, 0.5f, 0.5f),
-                                                XJVector(1.0f, 0.5f, 0.5f)}));
+            Ref<XJNodes> target(
+                NewTargetNodes({XJVector(0.5f, 0.5f, 0.5f), XJVector(1.5f, 0.5f, 0.5f),
+                                XJVector(2.5f, 0.5f, 0.5f), XJVector(1.0f, 0.5f, 0.5f)}));
             Ref<XJDataPartScalarResult> out(new XJDataPartScalarResult());
             ASSERT_TRUE(part->ResampleResults(*target, nullptr, values.Get(), out.Get(), nullptr,
-                                              nullptr, nullptr, nullptr, nullptr, flags, 3,
-                                              c.mask, c.value));
+                                              nullptr, nullptr, nullptr, nullptr, flags, 3, c.mask,
+                                              c.value));
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(out->GetValue(i), c.expected[i]) << i;
         }

@@ -26,7 +26,10 @@ const char* const kBlock =
     "*CORVEXSCALAR 1\n%NAME \"Pressure\"\n%RESULT_ID #1\n%STEP 1\n%STEPNAME \"Time 1\"\n1\n\n"
     "*CORVEXSCALAR 2\n%NAME \"Height\"\n%RESULT_ID #2\n%STEP 1\n%STEPNAME \"Time 1\"\n2\n\n";
 
-bool IsBox(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 190 && qBlue(c) < 220; }
+bool IsBox(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 190 && qBlue(c) < 220;
+}
 
 struct BoxInk
 {
@@ -63,25 +66,25 @@ TEST(ProgramCutPlaneGridLabels, TheGridValuesAreDarkOnTheirBoxes)
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program_cutplane_grid_labels");
     std::ofstream(folder.Path("block.xjf")) << kBlock;
-    const program_process::Outcome run = program_exports_support::RunOpened(
-        folder, "block.xjf", "",
-        "result fringes Pressure\n"
-        "view navcube off\n"
-        "view legends off\n"
-        "part hideall\n"
-        "view viewfrom 1 0 0\n"
-        "cutplane new\n"
-        "cutplane normal 1 0 0\n"
-        "cutplane point 5 5 5\n"
-        "cutplane fringe Height\n"
-        "cutplane mode absolute\n"
-        "cutplane grid spacing 2.5\n"
-        "cutplane show reggridlines on\n"
-        "cutplane show reggridlabels on\n"
-        "export image save \"grid.png\", png, 640, 480\n");
+    const program_process::Outcome run =
+        program_exports_support::RunOpened(folder, "block.xjf", "",
+                                           "result fringes Pressure\n"
+                                           "view navcube off\n"
+                                           "view legends off\n"
+                                           "part hideall\n"
+                                           "view viewfrom 1 0 0\n"
+                                           "cutplane new\n"
+                                           "cutplane normal 1 0 0\n"
+                                           "cutplane point 5 5 5\n"
+                                           "cutplane fringe Height\n"
+                                           "cutplane mode absolute\n"
+                                           "cutplane grid spacing 2.5\n"
+                                           "cutplane show reggridlines on\n"
+                                           "cutplane show reggridlabels on\n"
+                                           "export image save \"grid.png\", png, 640, 480\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const QImage image =
-        QImage(QString::fromStdString(folder.Path("grid.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage image = QImage(QString::fromStdString(folder.Path("grid.png")))
+                             .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull()) << run.output;
     const BoxInk ink = InkInsideBoxes(image);
     // Sixteen labels of several digits each.

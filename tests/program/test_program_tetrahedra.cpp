@@ -204,8 +204,7 @@ TEST_F(ProgramTetrahedra, AllInViewTakesTheElementsTheViewShows)
     const std::string afterAdd = run.output.substr(0, run.output.find("middle.png"));
     EXPECT_EQ(SetItems(afterAdd, "Seen"), 3) << run.output;
     EXPECT_EQ(SetItems(run.output, "Seen"), 2) << run.output;
-    EXPECT_NE(run.output.find("All elements in view removed from set \"Seen\""),
-              std::string::npos)
+    EXPECT_NE(run.output.find("All elements in view removed from set \"Seen\""), std::string::npos)
         << run.output;
 
     // A parallel projection sees a box, not a frustum widening with depth.
