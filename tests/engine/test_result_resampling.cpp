@@ -381,7 +381,9 @@ TEST(ResampleResults, ElementFlagsLeaveOutElements)
     for (bool tree : {false, true})
     {
         if (tree)
+        {
             ASSERT_TRUE(part->CreateSearchTree(false));
+        }
         for (const Case& c : cases)
         {
             SCOPED_TRACE(int(c.mask) * 10 + c.value + (tree ? 100 : 0));
