@@ -238,12 +238,16 @@ class XJDataFEMPart : public XJRefCountClass
     // transformation when given) and its data results, which are sized to
     // the node count when they differ. Nodes outside every element keep
     // their values. locateIn: the nodes the elements are evaluated on
-    // (default this part's own).
+    // (default this part's own). Element flags (one byte per element, may
+    // be null) leave out the elements whose flag AND mask differs from the
+    // value: a node in none of the others keeps its value.
     bool ResampleResults(const XJNodes& targetNodes, const XJMatrix4* transformation,
                          const XJDataPartScalarResult* scalar, XJDataPartScalarResult* targetScalar,
                          const XJDataPartScalarResult* contour,
                          XJDataPartScalarResult* targetContour, const XJVectorArray* vectors,
-                         XJDataPartVectorResult* targetVectors, const XJNodes* locateIn) const;
+                         XJDataPartVectorResult* targetVectors, const XJNodes* locateIn,
+                         const unsigned char* elementFlags = nullptr, int numElementFlags = 0,
+                         unsigned char mask = 0, unsigned char value = 0) const;
     // values[i] receives the value at points[i]; unlocated points leave
     // their entries alone. values must hold as many entries as points.
     bool ResampleScalarAtPoints(const XJVectorArray& points, const XJDataPartScalarResult& scalar,
@@ -271,11 +275,16 @@ class XJDataFEMPart : public XJRefCountClass
                              const unsigned char* elementFlags, int numElementFlags, const XJFloatArray* mappedValues,
                              const XJVectorArray* vectors);
     // Independent triangles on the element faces; true when any was made.
+    // Elements the flags filter out take no part (a face towards one is an
+    // outer face).
     bool ComputeIsoVolumeBoundary(const XJNodes& nodes, int mode, int mapping,
                                   const XJFloatArray& range, const XJFloatArray* mapped,
                                   float lower, float upper, const XJVectorArray* vectors,
                                   XJVectorArray& points, XJFloatArray* values,
-                                  XJVectorArray* outVectors, XJIntArray& elementIndices);
+                                  XJVectorArray* outVectors, XJIntArray& elementIndices,
+                                  const unsigned char* elementFlags = nullptr,
+                                  int numElementFlags = 0, unsigned char mask = 0,
+                                  unsigned char value = 0);
 
   private:
     friend class XJDataFEMGeometry;
@@ -380,9 +389,12 @@ class XJDataFEMGeometry : public XJRefCountClass
 
 // The element containing each point: -999 outside the nodes' box, -1 in no
 // element; the first element in order wins. Points are mapped by the
-// transformation when one is given.
+// transformation when one is given. With element flags, only the elements
+// whose flag AND mask equals the value hold points.
 bool XJLocatePointsInElements(const XJDataFEMElements& elements, const XJVectorArray& points,
                               const XJMatrix4* transformation, const XJNodes& nodes,
-                              XJIntArray* out);
+                              XJIntArray* out, const unsigned char* elementFlags = nullptr,
+                              int numElementFlags = 0, unsigned char mask = 0,
+                              unsigned char value = 0);
 
 #endif

@@ -112,6 +112,17 @@ struct PointGrid
     }
 };
 
+// Whether element k takes part: every element without flags, else those
+// whose flag AND mask equals the value (an element beyond the flags has 0).
+bool PassesElementFilter(const unsigned char* flags, int numFlags, unsigned char mask,
+                         unsigned char value, int k)
+{
+    if (!flags)
+        return true;
+    const unsigned char flag = k < numFlags ? flags[k] : 0;
+    return (flag & mask) == value;
+}
+
 // The value of a scalar result at a point of element k.
 float ScalarAt(const XJDataPartScalarResult& scalar, const XJDataFEMElements& elements, int k,
                const XJNodes& nodes, const XJVector& point, int mode)
@@ -143,7 +154,8 @@ namespace XJRR = XJResultResamplingImpl;
 
 bool XJLocatePointsInElements(const XJDataFEMElements& elements, const XJVectorArray& points,
                               const XJMatrix4* transformation, const XJNodes& nodes,
-                              XJIntArray* out)
+                              XJIntArray* out, const unsigned char* elementFlags,
+                              int numElementFlags, unsigned char mask, unsigned char value)
 {
     if (!out)
         return false;
@@ -200,7 +212,8 @@ bool XJLocatePointsInElements(const XJDataFEMElements& elements, const XJVectorA
     XJBoundingBox box;
     for (int k = 0; k < numElements && candidates > 0; ++k)
     {
-        if (!elements.AreElementNodesValid(k, numNodes))
+        if (!elements.AreElementNodesValid(k, numNodes) ||
+            !XJRR::PassesElementFilter(elementFlags, numElementFlags, mask, value, k))
             continue;
         const int type = elements.GetElementType(k);
         if (XJElementTypeNumNodes(type) <= 2)
@@ -244,14 +257,18 @@ bool XJDataFEMPart::ResampleResults(const XJNodes& targetNodes, const XJMatrix4*
                                     const XJDataPartScalarResult* contour,
                                     XJDataPartScalarResult* targetContour,
                                     const XJVectorArray* vectors,
-                                    XJDataPartVectorResult* targetVectors,
-                                    const XJNodes* locateIn) const
+                                    XJDataPartVectorResult* targetVectors, const XJNodes* locateIn,
+                                    const unsigned char* elementFlags, int numElementFlags,
+                                    unsigned char mask, unsigned char value) const
 {
     if (!m_pElements)
         return false;
     const XJNodes* nodes = locateIn ? locateIn : m_pNodes.Get();
     if (!nodes)
         return false;
+    // A zero mask and value pass every element: the whole model.
+    if (mask == 0 && value == 0)
+        elementFlags = nullptr;
     const int n = targetNodes.GetNumNodes();
     if (!scalar)
         targetScalar = nullptr;
@@ -272,7 +289,10 @@ bool XJDataFEMPart::ResampleResults(const XJNodes& targetNodes, const XJMatrix4*
 
     const XJVectorArray* targetPositions = targetNodes.GetCoordinateArray();
     XJIntArray located;
-    if (IsSearchTreeCurrent(nodes))
+    // The tree answers with one element, which the filter may leave out
+    // while a neighbour holds the point: a filtered search walks the
+    // elements instead.
+    if (!elementFlags && IsSearchTreeCurrent(nodes))
     {
         if (!located.SetSize(n, -1, true))
             return XJAllocationError("XJDataFEMPart::ResampleResults", XJRR::kSourceFile, __LINE__);
@@ -286,7 +306,7 @@ bool XJDataFEMPart::ResampleResults(const XJNodes& targetNodes, const XJMatrix4*
         }
     }
     else if (!XJLocatePointsInElements(*m_pElements, *targetPositions, transformation, *nodes,
-                                       &located))
+                                       &located, elementFlags, numElementFlags, mask, value))
     {
         return false;
     }

@@ -154,7 +154,10 @@ void XJCutPlaneGrid::DrawLabels(XJDrawContext* dc, const XJViewSettings* viewSet
     const bool filter = settings && settings->GetFilter();
     const XJFloatRange range = settings ? settings->GetVisibleRange() : XJFloatRange();
     const bool inverted = settings && settings->GetInvertedFiltering();
-    const unsigned char text[3] = {ds.m_textColor.r, ds.m_textColor.g, ds.m_textColor.b};
+    // Each label sits on the drawer's light box: a plain label takes the
+    // drawer's own dark text, as the model's numeric labels do, not the
+    // view's text colour (white on that box by default).
+    const bool byValue = fringeColors && legend;
     for (int k = 0; k < m_iNumI * m_iNumJ; ++k)
     {
         const float value = m_pScalars[k];
@@ -162,10 +165,10 @@ void XJCutPlaneGrid::DrawLabels(XJDrawContext* dc, const XJViewSettings* viewSet
             continue;
         if (filter && (value >= range.min && value <= range.max) == inverted)
             continue;
-        unsigned char rgb[3] = {text[0], text[1], text[2]};
-        if (fringeColors && legend)
+        unsigned char rgb[3] = {0, 0, 0};
+        if (byValue)
             LegendColour(*legend, value, rgb);
-        dc->AddNumber(m_pPoints[k] + lift, rgb, value);
+        dc->AddNumber(m_pPoints[k] + lift, byValue ? rgb : nullptr, value);
     }
     dc->DrawLabels();
     dc->ClearLabels();

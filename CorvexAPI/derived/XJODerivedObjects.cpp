@@ -456,12 +456,19 @@ int FindByRole(const XJDerivedObjectList& list, const XJResultID& id, Role role)
 }
 } // namespace XJDerivedObjectsImpl
 
-void XJCutPlaneManager::GetScalarResultIDs(XJResultIDArray& ids) const
+int XJCutPlaneManager::GetUsedScalarResultIDs(XJResultIDArray& ids) const
 {
     XJDerivedObjectsImpl::AddScalarIDs<XJCutPlane>(m_list, ids, [](const XJCutPlane& r) {
         return std::array<const XJResultID*, 2>{&r.GetMappedScalarResultID(),
                                                 &r.GetContourLinesResultID()};
     });
+    return ids.GetNumItems();
+}
+
+int XJCutPlaneManager::GetUsedVectorResultIDs(XJResultIDArray& ids) const
+{
+    m_list.GetVectorResultIDs(ids);
+    return ids.GetNumItems();
 }
 
 int XJCutPlaneManager::FindByMapScalarResultID(const XJResultID& id) const
@@ -482,19 +489,57 @@ int XJCutPlaneManager::FindByMapVectorResultID(const XJResultID& id) const
         m_list, id, [](const XJCutPlane& r) { return r.GetMappedVectorResultID(); });
 }
 
-void XJIsoSurfaceManager::GetScalarResultIDs(XJResultIDArray& ids) const
+int XJIsoSurfaceManager::GetUsedScalarResultIDs(XJResultIDArray& ids) const
 {
     XJDerivedObjectsImpl::AddScalarIDs<XJIsoSurface>(m_list, ids, [](const XJIsoSurface& r) {
         return std::array<const XJResultID*, 3>{&r.GetIsoResultID(), &r.GetMappedScalarResultID(),
                                                 &r.GetContourLinesResultID()};
     });
+    return ids.GetNumItems();
 }
 
-void XJIsoVolumeManager::GetScalarResultIDs(XJResultIDArray& ids) const
+int XJIsoSurfaceManager::GetUsedVectorResultIDs(XJResultIDArray& ids) const
+{
+    m_list.GetVectorResultIDs(ids);
+    return ids.GetNumItems();
+}
+
+void XJIsoVolumeManager::SetMinValue(int i, float value)
+{
+    if (XJIsoVolume* record = GetIsoVolume(i))
+        record->SetMinValue(value);
+}
+
+float XJIsoVolumeManager::GetMinValue(int i) const
+{
+    const XJIsoVolume* record = GetIsoVolume(i);
+    return record ? record->GetLowerLimit() : 0.0f;
+}
+
+void XJIsoVolumeManager::SetMaxValue(int i, float value)
+{
+    if (XJIsoVolume* record = GetIsoVolume(i))
+        record->SetMaxValue(value);
+}
+
+float XJIsoVolumeManager::GetMaxValue(int i) const
+{
+    const XJIsoVolume* record = GetIsoVolume(i);
+    return record ? record->GetUpperLimit() : 0.0f;
+}
+
+int XJIsoVolumeManager::GetUsedScalarResultIDs(XJResultIDArray& ids) const
 {
     XJDerivedObjectsImpl::AddScalarIDs<XJIsoVolume>(m_list, ids, [](const XJIsoVolume& r) {
         return std::array<const XJResultID*, 2>{&r.GetIsoResultID(), &r.GetMappedScalarResultID()};
     });
+    return ids.GetNumItems();
+}
+
+int XJIsoVolumeManager::GetUsedVectorResultIDs(XJResultIDArray& ids) const
+{
+    m_list.GetVectorResultIDs(ids);
+    return ids.GetNumItems();
 }
 
 namespace XJDerivedObjectsImpl
@@ -737,12 +782,19 @@ bool XJCutSurfaceManager::GetPropertyGroup(int i, XJPropertyGroupAPI& group, int
            group.SetPointer(18008, r->GetNodes(), true);
 }
 
-void XJCutSurfaceManager::GetScalarResultIDs(XJResultIDArray& ids) const
+int XJCutSurfaceManager::GetUsedScalarResultIDs(XJResultIDArray& ids) const
 {
     XJDerivedObjectsImpl::AddScalarIDs<XJCutSurface>(m_list, ids, [](const XJCutSurface& r) {
         return std::array<const XJResultID*, 2>{&r.GetMappedScalarResultID(),
                                                 &r.GetContourLinesResultID()};
     });
+    return ids.GetNumItems();
+}
+
+int XJCutSurfaceManager::GetUsedVectorResultIDs(XJResultIDArray& ids) const
+{
+    m_list.GetVectorResultIDs(ids);
+    return ids.GetNumItems();
 }
 
 int XJCutSurfaceManager::FindByMapScalarResultID(const XJResultID& id) const
@@ -2063,6 +2115,61 @@ void XJDisplayDerivedObject::UpdateScalarResults()
     for (int i = 0; i < m_parts.GetNumItems(); ++i)
         if (m_parts[i])
             m_parts[i]->UpdateScalarResult(true);
+}
+
+void XJDisplayDerivedObject::UpdateContourLines()
+{
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i])
+            m_parts[i]->UpdateContourLines();
+}
+
+bool XJDisplayDerivedObject::GetScalarRange(const XJResultID& id, XJFloatRangeIds& range) const
+{
+    range.SetUndefined();
+    const XJResultID* contour = GetContourLinesID();
+    if (!(id == GetSettings().GetMappedScalarResultID()) && !(contour && id == *contour))
+        return false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds local;
+        if (m_parts[i] && m_parts[i]->GetScalarRange(id, local, false, false))
+            range.Extend(local);
+    }
+    return range.IsValid();
+}
+
+bool XJDisplayDerivedObject::GetVectorRange(const XJResultID& id, XJFloatRangeIds& range) const
+{
+    range.SetUndefined();
+    if (!(id == GetSettings().GetMappedVectorResultID()))
+        return false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+    {
+        XJFloatRangeIds local;
+        if (m_parts[i] && m_parts[i]->GetVectorRange(local, id))
+            range.Extend(local);
+    }
+    return range.IsValid();
+}
+
+bool XJDisplayDerivedObject::SetVectorScaleFactor(const XJResultID& id, float scale)
+{
+    if (!(id == GetSettings().GetMappedVectorResultID()))
+        return true;
+    bool any = false;
+    for (int i = 0; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i] && m_parts[i]->SetVectorScaleFactor(id, scale))
+            any = true;
+    return any;
+}
+
+int XJDisplayDerivedObject::FindPart(const XJIdQuad& identity, int start) const
+{
+    for (int i = start < 0 ? 0 : start; i < m_parts.GetNumItems(); ++i)
+        if (m_parts[i] && m_parts[i]->GetPartIdentity().MatchesAll(identity, true, true, true))
+            return i;
+    return -1;
 }
 
 bool XJDisplayDerivedObject::DrawParts(XJDrawContext* dc, const XJViewSettings* viewSettings,

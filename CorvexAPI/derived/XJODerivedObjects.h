@@ -61,10 +61,18 @@ class XJDerivedObjectSettings : public XJObject
     void SetMappedScalarResultID(const XJResultID& id);
     const XJResultID& GetMappedVectorResultID() const { return m_mappedVectorResultID; }
     void SetMappedVectorResultID(const XJResultID& id);
+    // The same setters under the names the records' users know them by.
+    void SetMapScalarResultID(const XJResultID& id) { SetMappedScalarResultID(id); }
+    void SetMapVectorResultID(const XJResultID& id) { SetMappedVectorResultID(id); }
     // The elements the object takes: those whose flag byte passes
     // (flags & mask) == value; 0 and 0 take every element.
     unsigned char GetElementFlagMask() const { return m_elementFlagMask; }
     unsigned char GetElementFlagValue() const { return m_elementFlagValue; }
+    void GetElementFilter(unsigned char& mask, unsigned char& value) const
+    {
+        mask = m_elementFlagMask;
+        value = m_elementFlagValue;
+    }
     // Mask and value count as one change.
     void SetElementFilter(unsigned char mask, unsigned char value);
     // Everything the record holds, modification count included: a display
@@ -228,6 +236,7 @@ class XJIsoSurface : public XJDerivedObjectSettings
     void SetIsoValue(float v) { Change(m_isoValue, v); }
     const XJResultID& GetIsoResultID() const { return m_isoResultID; }
     void SetIsoResultID(const XJResultID& id) { Change(m_isoResultID, id); }
+    void SetIsoScalarResultID(const XJResultID& id) { SetIsoResultID(id); }
     const XJResultID& GetContourLinesResultID() const { return m_contourResultID; }
     void SetContourLinesResultID(const XJResultID& id) { Change(m_contourResultID, id); }
 
@@ -259,6 +268,9 @@ class XJIsoVolume : public XJDerivedObjectSettings
     void SetName(const char* name) { ChangeName(m_name, name); }
     float GetLowerLimit() const { return m_lower; }
     float GetUpperLimit() const { return m_upper; }
+    // One bound at a time, by the rule of SetLimits.
+    void SetMinValue(float value) { SetLimits(value, m_upper); }
+    void SetMaxValue(float value) { SetLimits(m_lower, value); }
     void SetLimits(float lower, float upper)
     {
         // Both limits count as one change.
@@ -275,6 +287,7 @@ class XJIsoVolume : public XJDerivedObjectSettings
     // The range scalar.
     const XJResultID& GetIsoResultID() const { return m_isoResultID; }
     void SetIsoResultID(const XJResultID& id) { Change(m_isoResultID, id); }
+    void SetIsoScalarResultID(const XJResultID& id) { SetIsoResultID(id); }
 
   private:
     XJString m_name;
@@ -612,8 +625,9 @@ class XJCutPlaneManager : public XJObject
     bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const;
     // Each cut plane's mapped scalar, then its contour-lines result, each
     // once and only when defined.
-    void GetScalarResultIDs(XJResultIDArray& ids) const;
-    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    // Both return the count the array holds.
+    int GetUsedScalarResultIDs(XJResultIDArray& ids) const;
+    int GetUsedVectorResultIDs(XJResultIDArray& ids) const;
     // The index of the first cut plane using the result in that role, -1
     // if none.
     int FindByMapScalarResultID(const XJResultID& id) const;
@@ -698,8 +712,9 @@ class XJCutSurfaceManager : public XJObject
     // Group type 121 with the frame-set and cut-surface IDs and the fields.
     bool GetPropertyGroup(int i, XJPropertyGroupAPI& g, int fs) const;
     // Each cut surface's mapped scalar, then its contour-lines result.
-    void GetScalarResultIDs(XJResultIDArray& ids) const;
-    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    // Both return the count the array holds.
+    int GetUsedScalarResultIDs(XJResultIDArray& ids) const;
+    int GetUsedVectorResultIDs(XJResultIDArray& ids) const;
     int FindByMapScalarResultID(const XJResultID& id) const;
     int FindByContourLinesResultID(const XJResultID& id) const;
     int FindByMapVectorResultID(const XJResultID& id) const;
@@ -788,8 +803,9 @@ class XJIsoSurfaceManager : public XJObject
     int FindByContourLinesResultID(const XJResultID& id) const;
     int FindByMapVectorResultID(const XJResultID& id) const;
     // Each iso-surface's iso scalar, mapped scalar and contour-lines result.
-    void GetScalarResultIDs(XJResultIDArray& ids) const;
-    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    // Both return the count the array holds.
+    int GetUsedScalarResultIDs(XJResultIDArray& ids) const;
+    int GetUsedVectorResultIDs(XJResultIDArray& ids) const;
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 
@@ -833,6 +849,12 @@ class XJIsoVolumeManager : public XJObject
     }
     const XJResultID& GetIsoScalarResultID(int i) const { return GetIsoVolume(i)->GetIsoResultID(); }
     void SetIsoScalarResultID(int index, const XJResultID& id);
+    // The bounds of iso-volume i; an index without a record changes
+    // nothing and reads 0.
+    void SetMinValue(int i, float value);
+    float GetMinValue(int i) const;
+    void SetMaxValue(int i, float value);
+    float GetMaxValue(int i) const;
     int GetNumIsoVolumes() const { return m_list.GetCount(); }
     XJIsoVolume* GetIsoVolume(int i) const
     {
@@ -867,8 +889,9 @@ class XJIsoVolumeManager : public XJObject
     int FindByMapScalarResultID(const XJResultID& id) const;
     int FindByMapVectorResultID(const XJResultID& id) const;
     // Each iso-volume's range scalar and mapped scalar.
-    void GetScalarResultIDs(XJResultIDArray& ids) const;
-    void GetVectorResultIDs(XJResultIDArray& ids) const { m_list.GetVectorResultIDs(ids); }
+    // Both return the count the array holds.
+    int GetUsedScalarResultIDs(XJResultIDArray& ids) const;
+    int GetUsedVectorResultIDs(XJResultIDArray& ids) const;
     void RemoveAll() { m_list.RemoveAll(); }
     XJDerivedObjectList& GetList() { return m_list; }
 
@@ -995,6 +1018,25 @@ class XJDisplayDerivedObject : public XJObject
     void UpdateScalarResults();
 
   protected:
+    // Published by the display objects of parts (cut planes, cut surfaces,
+    // iso-surfaces and iso-volumes).
+    // Contour lines of every part, recomputed.
+    void UpdateContourLines();
+    // The range of a scalar result over the parts: false, with the range
+    // undefined, unless the ID is the mapped one or the contour lines' (of
+    // a kind that draws them); else true once a part gave a range.
+    bool GetScalarRange(const XJResultID& id, XJFloatRangeIds& range) const;
+    // The same for the mapped vector result.
+    bool GetVectorRange(const XJResultID& id, XJFloatRangeIds& range) const;
+    // The scale of the mapped vector result on every part: true when some
+    // part took it; any other ID changes nothing and gives true.
+    bool SetVectorScaleFactor(const XJResultID& id, float scale);
+    // The first part from start on made from the given part (every ID,
+    // wildcards allowed); -1 when none, or start is not below the count.
+    int FindPart(const XJIdQuad& identity, int start) const;
+    // The contour-lines result of the record; none for a kind without lines.
+    virtual const XJResultID* GetContourLinesID() const { return nullptr; }
+
     // Every part with its own attributes (those of the object in its
     // manager); false when none was drawn.
     bool DrawParts(XJDrawContext* dc, const XJViewSettings* viewSettings, bool moving);
@@ -1090,7 +1132,17 @@ class XJDisplayCutPlane : public XJDisplayDerivedObject
         return PickParts(ray, result);
     }
 
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
+
   private:
+    const XJResultID* GetContourLinesID() const override
+    {
+        return &m_record.GetContourLinesResultID();
+    }
     // Fills the new grid's values from the parts' polygons that cover
     // its points (XJOCutPlaneGrid.cpp).
     struct GridFrame;
@@ -1125,7 +1177,17 @@ class XJDisplayCutSurface : public XJDisplayDerivedObject
         return PickParts(ray, result);
     }
 
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
+
   private:
+    const XJResultID* GetContourLinesID() const override
+    {
+        return &m_record.GetContourLinesResultID();
+    }
     XJCutSurface m_record;
 };
 
@@ -1147,7 +1209,17 @@ class XJDisplayIsoSurface : public XJDisplayDerivedObject
         return PickParts(ray, result);
     }
 
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
+
   private:
+    const XJResultID* GetContourLinesID() const override
+    {
+        return &m_record.GetContourLinesResultID();
+    }
     XJIsoSurface m_record;
 };
 
@@ -1168,6 +1240,12 @@ class XJDisplayIsoVolume : public XJDisplayDerivedObject
     {
         return PickParts(ray, result);
     }
+
+    using XJDisplayDerivedObject::FindPart;
+    using XJDisplayDerivedObject::GetScalarRange;
+    using XJDisplayDerivedObject::GetVectorRange;
+    using XJDisplayDerivedObject::SetVectorScaleFactor;
+    using XJDisplayDerivedObject::UpdateContourLines;
 
   private:
     XJIsoVolume m_record;

@@ -2166,7 +2166,9 @@ bool XJDataFEMPart::ComputeIsoVolumeBoundary(const XJNodes& nodes, int mode, int
                                              const XJFloatArray& range, const XJFloatArray* mapped,
                                              float lower, float upper, const XJVectorArray* vectors,
                                              XJVectorArray& points, XJFloatArray* values,
-                                             XJVectorArray* outVectors, XJIntArray& elementIndices)
+                                             XJVectorArray* outVectors, XJIntArray& elementIndices,
+                                             const unsigned char* elementFlags, int numElementFlags,
+                                             unsigned char mask, unsigned char value)
 {
     using namespace XJIntersectionSurfaceImpl;
     const char* const function = "XJDataFEMPart::ComputeIsoVolumeBoundary()";
@@ -2187,13 +2189,22 @@ bool XJDataFEMPart::ComputeIsoVolumeBoundary(const XJNodes& nodes, int mode, int
     const int numNodes = positions->GetNumItems();
     auto inRange = [&](float v) { return lower <= v && v <= upper; };
     auto rangeAt = [&](const XJFloatArray* a, int i) { return a && i >= 0 && i < a->GetNumItems() ? (*a)[i] : FLT_MAX; };
+    // An element left out by the set filter is not there: its faces are not
+    // drawn and a face towards it bounds the region.
+    auto included = [&](int e)
+    {
+        if (!elementFlags)
+            return true;
+        const unsigned char flag = e < numElementFlags ? elementFlags[e] : 0;
+        return (flag & mask) == value;
+    };
     VolumeOutput out{&points, values, outVectors, &elementIndices, mapping == 2, 0.0f};
     XJIntArray face;
     VolumeVertex ring[8];
     for (int e = 0; e < elements->GetNumElements(); ++e)
     {
         const int type = elements->GetElementType(e);
-        if (!XJElementTypeIsValid(type) || XJElementTypeNumFaces(type) < 2)
+        if (!XJElementTypeIsValid(type) || XJElementTypeNumFaces(type) < 2 || !included(e))
             continue;
         const float elementRange = rangeAt(&range, e);
         out.elementValue = rangeAt(mapped, e);
@@ -2201,6 +2212,8 @@ bool XJDataFEMPart::ComputeIsoVolumeBoundary(const XJNodes& nodes, int mode, int
         {
             int neighbour = -1;
             elements->GetFaceNeighbour(e, f, &neighbour, nullptr);
+            if (neighbour >= 0 && !included(neighbour))
+                neighbour = -1;
             if (mode == 2)
             {
                 if (!inRange(elementRange) ||
@@ -2316,11 +2329,12 @@ XJPart* XJDataFEMPart::ComputeIsoVolume(const XJIsoVolume& settings, int mode, i
     XJVectorArray triPoints, triVectors;
     XJFloatArray triValues;
     XJIntArray triElements;
-    if (ComputeIsoVolumeBoundary(*nodes, mode, mapping, *rangeValues, mapped,
-                                 settings.GetLowerLimit(), settings.GetUpperLimit(),
-                                 withVectors ? vectors : nullptr, triPoints,
-                                 withValues ? &triValues : nullptr,
-                                 withVectors ? &triVectors : nullptr, triElements))
+    if (ComputeIsoVolumeBoundary(
+            *nodes, mode, mapping, *rangeValues, mapped, settings.GetLowerLimit(),
+            settings.GetUpperLimit(), withVectors ? vectors : nullptr, triPoints,
+            withValues ? &triValues : nullptr, withVectors ? &triVectors : nullptr, triElements,
+            elementFlags, numElementFlags, settings.GetElementFlagMask(),
+            settings.GetElementFlagValue()))
     {
         const int numTriPoints = triPoints.GetNumItems();
         XJIntArray triRefs;

@@ -324,9 +324,14 @@ bool XJMakeCutSurfacePart(XJFrame& frame, const XJCutSurface& record, int index,
             transformed = true;
         }
         XJDisplayNodes* sourceNodes = source->GetDisplayNodes();
+        // The set mode's filter: elements it leaves out give no values.
+        const XJPartIFS* sourceIFS = source->GetPartIFS();
+        const int numFlags = sourceIFS && sourceIFS->GetIFS() ? sourceIFS->GetNumItemFlags() : 0;
+        const unsigned char* flags = numFlags > 0 ? sourceIFS->GetItemFlags() : nullptr;
         data->ResampleResults(*nodes, transformed ? &toLocal : nullptr, values, scalar.Get(),
                               contourValues, ownContour ? contour.Get() : nullptr, nodeVectors,
-                              vectors.Get(), XJDisplayNodes::GetNodes(sourceNodes));
+                              vectors.Get(), XJDisplayNodes::GetNodes(sourceNodes), flags, numFlags,
+                              record.GetElementFlagMask(), record.GetElementFlagValue());
     }
     if (scalar)
         scalar->ComputeRanges();

@@ -420,13 +420,13 @@ void XJFrameGenerator::GetAllScalarResultIDs(XJResultIDArray& ids, bool fringe, 
     if (m_pFrameSet && (derived || !DerivedFeaturesPrecomputed()))
     {
         XJResultIDArray found;
-        m_pFrameSet->GetIsoSurfaceManager()->GetScalarResultIDs(found);
+        m_pFrameSet->GetIsoSurfaceManager()->GetUsedScalarResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
-        m_pFrameSet->GetIsoVolumeManager()->GetScalarResultIDs(found);
+        m_pFrameSet->GetIsoVolumeManager()->GetUsedScalarResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
-        m_pFrameSet->GetCutPlaneManager()->GetScalarResultIDs(found);
+        m_pFrameSet->GetCutPlaneManager()->GetUsedScalarResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
-        m_pFrameSet->GetCutSurfaceManager()->GetScalarResultIDs(found);
+        m_pFrameSet->GetCutSurfaceManager()->GetUsedScalarResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
         m_pFrameSet->GetParticleTraceManager()->GetScalarResultIDs(found, true);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
@@ -443,13 +443,13 @@ void XJFrameGenerator::GetAllVectorResultIDs(XJResultIDArray& ids, bool generato
     if (m_pFrameSet && (derived || !DerivedFeaturesPrecomputed()))
     {
         XJResultIDArray found;
-        m_pFrameSet->GetIsoSurfaceManager()->GetVectorResultIDs(found);
+        m_pFrameSet->GetIsoSurfaceManager()->GetUsedVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
-        m_pFrameSet->GetIsoVolumeManager()->GetVectorResultIDs(found);
+        m_pFrameSet->GetIsoVolumeManager()->GetUsedVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
-        m_pFrameSet->GetCutPlaneManager()->GetVectorResultIDs(found);
+        m_pFrameSet->GetCutPlaneManager()->GetUsedVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
-        m_pFrameSet->GetCutSurfaceManager()->GetVectorResultIDs(found);
+        m_pFrameSet->GetCutSurfaceManager()->GetUsedVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);
         m_pFrameSet->GetParticleTraceManager()->GetVectorResultIDs(found);
         XJFrameGeneratorImpl::MergeDefined(ids, found);

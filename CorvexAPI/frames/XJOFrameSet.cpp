@@ -912,13 +912,13 @@ void XJFrameSet::GetLegendResultIDs(XJResultIDArray& ids, bool withGeneratorResu
         ids.AddUnique(m_pFrameGenerator->GetContourResultID());
     }
     XJResultIDArray found;
-    m_pIsoSurfaceManager->GetScalarResultIDs(found);
+    m_pIsoSurfaceManager->GetUsedScalarResultIDs(found);
     ids.AddUnique(found);
-    m_pIsoVolumeManager->GetScalarResultIDs(found);
+    m_pIsoVolumeManager->GetUsedScalarResultIDs(found);
     ids.AddUnique(found);
-    m_pCutPlaneManager->GetScalarResultIDs(found);
+    m_pCutPlaneManager->GetUsedScalarResultIDs(found);
     ids.AddUnique(found);
-    m_pCutSurfaceManager->GetScalarResultIDs(found);
+    m_pCutSurfaceManager->GetUsedScalarResultIDs(found);
     ids.AddUnique(found);
     m_pParticleTraceManager->GetScalarResultIDs(found, false);
     ids.AddUnique(found);
@@ -929,11 +929,11 @@ int XJFrameSet::GetAllScalarResultIDs(XJResultIDArray& ids) const
 {
     m_pFrameGenerator->GetAllScalarResultIDs(ids, true, true, true);
     XJResultIDArray found;
-    m_pCutPlaneManager->GetScalarResultIDs(found);
+    m_pCutPlaneManager->GetUsedScalarResultIDs(found);
     ids.AddUnique(found);
-    m_pIsoSurfaceManager->GetScalarResultIDs(found);
+    m_pIsoSurfaceManager->GetUsedScalarResultIDs(found);
     ids.AddUnique(found);
-    m_pIsoVolumeManager->GetScalarResultIDs(found);
+    m_pIsoVolumeManager->GetUsedScalarResultIDs(found);
     ids.AddUnique(found);
     m_pParticleTraceManager->GetScalarResultIDs(found, true);
     ids.AddUnique(found);
@@ -944,9 +944,9 @@ int XJFrameSet::GetAllVectorResultIDs(XJResultIDArray& ids) const
 {
     m_pFrameGenerator->GetAllVectorResultIDs(ids, true, true);
     XJResultIDArray found;
-    m_pCutPlaneManager->GetVectorResultIDs(found);
+    m_pCutPlaneManager->GetUsedVectorResultIDs(found);
     ids.AddUnique(found);
-    m_pIsoSurfaceManager->GetVectorResultIDs(found);
+    m_pIsoSurfaceManager->GetUsedVectorResultIDs(found);
     ids.AddUnique(found);
     m_pParticleTraceManager->GetVectorResultIDs(found);
     ids.AddUnique(found);

@@ -34,9 +34,7 @@ void RefreshContours(const XJOArray<Display*>& list, const XJResultID& id,
 {
     for (int i = 0; i < list.GetNumItems(); ++i)
         if (list[i] && ((*list[i]).*record)().GetContourLinesResultID() == id)
-            for (int k = 0; k < list[i]->GetNumParts(); ++k)
-                if (XJPart* part = list[i]->GetPart(k))
-                    part->UpdateContourLines();
+            list[i]->UpdateContourLines();
 }
 
 // The ranges of a result over the parts of derived objects: what the
@@ -47,14 +45,12 @@ void ExtendByDerivedParts(const XJOArray<Display*>& list, const XJResultID& id, 
                           XJFloatRange& range)
 {
     for (int i = 0; i < list.GetNumItems(); ++i)
-        for (int k = 0; list[i] && k < list[i]->GetNumParts(); ++k)
-        {
-            const XJPart* part = list[i]->GetPart(k);
-            XJFloatRangeIds partRange;
-            if (part && (vectors ? part->GetVectorRange(partRange, id)
-                                 : part->GetScalarRange(id, partRange, false, false)))
-                range.Extend(partRange);
-        }
+    {
+        XJFloatRangeIds objectRange;
+        if (list[i] && (vectors ? list[i]->GetVectorRange(id, objectRange)
+                                : list[i]->GetScalarRange(id, objectRange)))
+            range.Extend(objectRange);
+    }
 }
 
 // A trace's mapped values (or the lengths of its mapped vectors) at its

@@ -18,6 +18,7 @@
 #include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJODrawContext.h"
+#include "XJONavigation.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOPart.h"
@@ -698,6 +699,66 @@ unsigned int NGCMSet::Removeregion(const XJPartitionerPlanes& planes)
     return Region(planes, false);
 }
 
+namespace ng_cm_set
+{
+// The draw context keeps the projection of its last pass only until its
+// caches are reset (an image export does that), and a command may run
+// before the window drew at all: the planes come from the view's own camera,
+// taken as a draw would set it up.
+bool ViewVolumePlanes(const XJView& view, XJPartitionerPlanes& planes)
+{
+    const XJNavigationHandler* navigation = view.GetNavigationHandler();
+    if (!navigation)
+        return false;
+    float nearDist = 0.0f, farDist = 0.0f;
+    view.GetClipDistances(&nearDist, &farDist);
+    const float zoom = navigation->GetZoomFactor() > 0.0f ? navigation->GetZoomFactor() : 1.0f;
+    const float* e = view.GetFrustumExtents();
+    const XJRectF extents(e[0] / zoom, e[1] / zoom, e[2] / zoom, e[3] / zoom);
+    if (!(nearDist > 0.0f) || !(farDist > nearDist) || !(extents.x2 > extents.x1) ||
+        !(extents.y2 > extents.y1))
+        return false;
+    const XJMatrix4& modelview = navigation->GetNavigationMatrix();
+    if (view.IsPerspectiveProjection())
+    {
+        if (!planes.SetFromFrustum(extents, modelview, nearDist, farDist))
+            return false;
+    }
+    else
+    {
+        // A parallel projection sees the extents at every depth: a box,
+        // which the frustum's widening toward the far plane would overshoot.
+        XJMatrix4 inverse;
+        if (!modelview.GetInverse(inverse))
+            return false;
+        planes.RemoveAllPlanes();
+        // Left, right, bottom, top, near, far in eye space, inside positive.
+        const float box[6][4] = {{1, 0, 0, -extents.x1}, {-1, 0, 0, extents.x2},
+                                 {0, 1, 0, -extents.y1}, {0, -1, 0, extents.y2},
+                                 {0, 0, -1, -nearDist},  {0, 0, 1, farDist}};
+        for (const auto& b : box)
+        {
+            XJPartitionPlane plane;
+            plane.SetPlane(b[0], b[1], b[2], b[3]);
+            plane.SetSideMask(XJPartitionPlane::kPositiveSide);
+            plane.SetRequired(true);
+            plane.TransformPlane(inverse);
+            if (planes.AddPlane(plane) < 0)
+                return false;
+        }
+        planes.SetMinAccepted(6);
+    }
+    if (view.HasModelScaling())
+    {
+        XJMatrix4 scale, inverse;
+        view.GetModelScaleMatrix(scale);
+        if (scale.GetInverse(inverse))
+            planes.Transform(inverse);
+    }
+    return true;
+}
+} // namespace ng_cm_set
+
 unsigned int NGCMSet::AllInView(bool add)
 {
     NGCommandScope scope(this, add ? kNGCmdSetAddallinview : kNGCmdSetRemoveallinview);
@@ -712,7 +773,7 @@ unsigned int NGCMSet::AllInView(bool add)
     if (count == 0)
         return kStatusUnchanged;
     XJPartitionerPlanes frustum;
-    if (!view->GetDrawContext()->GetFrustumPlanes(&frustum, true))
+    if (!ng_cm_set::ViewVolumePlanes(*view, frustum))
         return ReportError("Error retrieving view-volume partitioner planes");
     XJFrame* frame = view->GetCurrentFrame();
     XJDataSet inside;

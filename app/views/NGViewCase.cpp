@@ -757,19 +757,19 @@ void NGViewCase::UpdateLegendDescription(XJColorLegend* legend)
     XJResultIDArray ids;
     if (GetCutPlaneManager())
     {
-        GetCutPlaneManager()->GetScalarResultIDs(ids);
+        GetCutPlaneManager()->GetUsedScalarResultIDs(ids);
         if (ng_view_case::UsesResult(ids, id.resultID))
             addUsage("Cut");
     }
     if (GetIsoSurfaceManager())
     {
-        GetIsoSurfaceManager()->GetScalarResultIDs(ids);
+        GetIsoSurfaceManager()->GetUsedScalarResultIDs(ids);
         if (ng_view_case::UsesResult(ids, id.resultID))
             addUsage("Iso");
     }
     if (GetIsoVolumeManager())
     {
-        GetIsoVolumeManager()->GetScalarResultIDs(ids);
+        GetIsoVolumeManager()->GetUsedScalarResultIDs(ids);
         if (ng_view_case::UsesResult(ids, id.resultID))
             addUsage("IsoVol");
     }

@@ -196,7 +196,7 @@ TEST(CutSurfaceManager, PropertyGroupRoundTripKeepsReferences)
             EXPECT_EQ(Refs(nodes), 4);
             EXPECT_EQ(to.FindByContourLinesResultID(XJResultID(4, -1)), 0);
             XJResultIDArray ids;
-            to.GetScalarResultIDs(ids);
+            to.GetUsedScalarResultIDs(ids);
             ASSERT_EQ(ids.GetNumItems(), 2);
             EXPECT_EQ(ids.Get(1), XJResultID(4, -1));
         }

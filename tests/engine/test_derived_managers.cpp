@@ -190,7 +190,7 @@ TEST(CutPlaneManager, FindersAndUsedScalarResults)
     EXPECT_EQ(manager.FindByMapVectorResultID(XJResultID(9, -1)), 2);
     EXPECT_EQ(manager.FindByMapVectorResultID(XJResultID(4, 0)), -1);
     XJResultIDArray ids;
-    manager.GetScalarResultIDs(ids);
+    manager.GetUsedScalarResultIDs(ids);
     // Mapped then contour per cut plane, each once, none undefined.
     ASSERT_EQ(ids.GetNumItems(), 2);
     EXPECT_EQ(ids.Get(0), XJResultID(4, 0));
@@ -204,14 +204,14 @@ TEST(IsoManagers, TheIsoScalarIsAmongTheScalarsToLoad)
     surfaces.GetIsoSurface(0)->SetIsoResultID(XJResultID(2, -1));
     surfaces.GetIsoSurface(0)->SetContourLinesResultID(XJResultID(5, -1));
     XJResultIDArray ids;
-    surfaces.GetScalarResultIDs(ids);
+    surfaces.GetUsedScalarResultIDs(ids);
     ASSERT_EQ(ids.GetNumItems(), 2);
     EXPECT_EQ(ids.Get(0), XJResultID(2, -1));
     EXPECT_EQ(ids.Get(1), XJResultID(5, -1));
     XJIsoVolumeManager volumes;
     volumes.Add(-1);
     volumes.GetIsoVolume(0)->SetIsoResultID(XJResultID(3, -1));
-    volumes.GetScalarResultIDs(ids);
+    volumes.GetUsedScalarResultIDs(ids);
     ASSERT_EQ(ids.GetNumItems(), 1);
     EXPECT_EQ(ids.Get(0), XJResultID(3, -1));
 }

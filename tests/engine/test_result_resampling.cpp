@@ -359,6 +359,47 @@ TEST(ResampleResults, OwnTreeIsNotUsedForOtherNodes)
     EXPECT_EQ(out->GetValue(1), FLT_MAX);
 }
 
+// Elements left out by the flags hold no point: a point on the face two
+// elements share takes the kept one, whichever comes first, with or
+// without the part's search tree.
+TEST(ResampleResults, ElementFlagsLeaveOutElements)
+{
+    Ref<XJDataFEMPart> part(NewHexPart(3, 1, 1, AllCells(3, 1, 1)));
+    Ref<XJDataPartScalarResult> values(
+        NewScalar(XJ_RM_PER_ELEMENT, 3, ElementValue, *part->GetNodes()));
+    unsigned char flags[3] = {4, 0, 4};
+    struct Case
+    {
+        unsigned char mask, value;
+        float expected[4];
+    };
+    const Case cases[] = {
+        {0, 0, {10.0f, 20.0f, 30.0f, 10.0f}},
+        {4, 4, {10.0f, FLT_MAX, 30.0f, 10.0f}},
+        {4, 0, {FLT_MAX, 20.0f, FLT_MAX, 20.0f}},
+    };
+    for (bool tree : {false, true})
+    {
+        if (tree)
+        {
+            ASSERT_TRUE(part->CreateSearchTree(false));
+        }
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(int(c.mask) * 10 + c.value + (tree ? 100 : 0));
+            Ref<XJNodes> target(
+                NewTargetNodes({XJVector(0.5f, 0.5f, 0.5f), XJVector(1.5f, 0.5f, 0.5f),
+                                XJVector(2.5f, 0.5f, 0.5f), XJVector(1.0f, 0.5f, 0.5f)}));
+            Ref<XJDataPartScalarResult> out(new XJDataPartScalarResult());
+            ASSERT_TRUE(part->ResampleResults(*target, nullptr, values.Get(), out.Get(), nullptr,
+                                              nullptr, nullptr, nullptr, nullptr, flags, 3, c.mask,
+                                              c.value));
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(out->GetValue(i), c.expected[i]) << i;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 TEST(ResampleAtPoints, InverseFourthPowerWeightsAndUntouchedMisses)
 {

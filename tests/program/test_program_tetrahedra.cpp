@@ -176,4 +176,76 @@ TEST_F(ProgramTetrahedra, TheFirstOrderModelOfAFilteredViewKeepsEveryElementFace
         EXPECT_TRUE(elements.trianglesOnly);
     }
 }
+// The "#items" figure of the named set in the last "set list" of the run.
+int SetItems(const std::string& output, const std::string& name)
+{
+    int items = -1;
+    const std::regex line("\"" + name + "\", item type element, #items (-?\\d+)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+         it != std::sregex_iterator(); ++it)
+        items = std::stoi((*it)[1].str());
+    return items;
+}
+
+TEST_F(ProgramTetrahedra, AllInViewTakesTheElementsTheViewShows)
+{
+    const program_process::Outcome run =
+        Run("view viewfrom 0 0 1\n"
+            "export image save \"whole.png\", png, 320, 240\n"
+            "set new \"Seen\"\n"
+            "set addallinview\n"
+            "set list\n"
+            // Zoomed on the middle tetrahedron: only it leaves the set.
+            "view lookat 2.5 0.5 8, 2.5 0.5 0, 0 1 0, 3\n"
+            "export image save \"middle.png\", png, 320, 240\n"
+            "set removeallinview\n"
+            "set list\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string afterAdd = run.output.substr(0, run.output.find("middle.png"));
+    EXPECT_EQ(SetItems(afterAdd, "Seen"), 3) << run.output;
+    EXPECT_EQ(SetItems(run.output, "Seen"), 2) << run.output;
+    EXPECT_NE(run.output.find("All elements in view removed from set \"Seen\""), std::string::npos)
+        << run.output;
+
+    // A parallel projection sees a box, not a frustum widening with depth.
+    const program_process::Outcome parallel =
+        Run("view perspective off\n"
+            "view lookat 2.5 0.5 8, 2.5 0.5 0, 0 1 0, 3\n"
+            "export image save \"parallel.png\", png, 320, 240\n"
+            "set new \"Parallel\"\n"
+            "set addallinview\n"
+            "set list\n");
+    ASSERT_EQ(parallel.exitCode, 0) << parallel.output;
+    EXPECT_EQ(SetItems(parallel.output, "Parallel"), 1) << parallel.output;
+}
+
+TEST_F(ProgramTetrahedra, AnIsoVolumeFollowsTheSetMode)
+{
+    // The whole range of X: every element lies inside the iso-volume.
+    const program_process::Outcome run = Run("result fringes X\n"
+                                             "view viewfrom 0 0 1\n"
+                                             "view navcube off\n"
+                                             "view legends off\n"
+                                             "view infobox off\n"
+                                             "part hideall\n"
+                                             "set showall\n"
+                                             // Showing sets turns the visible mode on.
+                                             "set mode wholemodel\n"
+                                             "isovolume new\n"
+                                             "isovolume compute X\n"
+                                             "isovolume minvalue -1\n"
+                                             "isovolume maxvalue 6\n"
+                                             "export image save \"whole.png\", png, 320, 240\n"
+                                             "set mode visible\n"
+                                             "export image save \"visible.png\", png, 320, 240\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage whole = Picture("whole.png");
+    const QImage visible = Picture("visible.png");
+    ASSERT_FALSE(whole.isNull() || visible.isNull()) << run.output;
+    const int all = ColouredFrom(whole, 0);
+    ASSERT_GT(all, 300) << run.output;
+    // "Outer" holds two of the three tetrahedra.
+    EXPECT_GT(ColouredFrom(visible, 0), all / 2);
+    EXPECT_LT(ColouredFrom(visible, 0), all * 4 / 5);
+}
 } // namespace test_program_tetrahedra
