@@ -1569,6 +1569,66 @@ TEST(VdmCGNS, AppendedFileReadsOntoTheFirstFilesMesh)
     EXPECT_EQ(readFloats(a.p, pres), (std::vector<float>{1, 2, 3, 4}));
 }
 
+// cylindrical velocity components put the nodes they belong to into the
+// cylindrical system, whether the file has its own grid or is appended to
+// the file that holds the mesh
+TEST(VdmCGNS, CylindricalResultsSetTheSystemOfTheMeshInUse)
+{
+    struct Case
+    {
+        const char* name;
+        bool appended;
+        const char* components[3];
+        int want; // every node's DOF.CID.N
+    };
+    const Case cases[] = {{"one file", false, {"VelocityR", "VelocityTheta", "VelocityZ"}, 3},
+                          {"appended", true, {"VelocityR", "VelocityTheta", "VelocityZ"}, 3},
+                          {"appended Cartesian", true, {"VelocityX", "VelocityY", "VelocityZ"}, 0}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        std::string grid = tempFile("cyl_grid.cgns"), sol = tempFile("cyl_sol.cgns");
+        auto velocity = [&](File& f, int Z)
+        {
+            int S = 0, F = 0;
+            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "Flow", Vertex, &S), 0);
+            for (int c = 0; c < 3; c++)
+            {
+                const double v[4] = {c + 1.0, c + 1.0, c + 1.0, c + 1.0};
+                ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, k.components[c], v, &F), 0);
+            }
+        };
+        {
+            File g(grid);
+            int Z = g.tet("zone1");
+            if (!k.appended)
+                velocity(g, Z);
+        }
+        if (k.appended)
+        {
+            File f(sol);
+            velocity(f, f.unstructured("zone1", 4, 1));
+        }
+        Lib a;
+        ASSERT_EQ(a.open(grid), 0);
+        if (k.appended)
+        {
+            vdm_CGNSVLibAppend(a.p, sol.c_str(), VDM_CGNS_LIBTYPE);
+            ASSERT_EQ(vdm_CGNSVLibError(a.p), 0);
+        }
+        int v = findDataset(a.p, "V.N:1");
+        ASSERT_GE(v, 0) << ::testing::PrintToString(resultNames(a.p));
+        EXPECT_EQ(readFloats(a.p, v), (std::vector<float>{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}));
+        EXPECT_EQ(attribute(a.p, v, "Link.Cid"), k.want ? "DOF.CID.N" : "<none>");
+        int cid = findDataset(a.p, "DOF.CID.N");
+        ASSERT_GE(cid, 0);
+        std::vector<int> ids(4, -1);
+        vdm_CGNSVLibReadDataset(a.p, cid, ids.data());
+        EXPECT_EQ(vdm_CGNSVLibError(a.p), 0);
+        EXPECT_EQ(ids, std::vector<int>(4, k.want));
+    }
+}
+
 // cell-centred values belong to the zone's cells in element order, whether
 // a boundary section is numbered before or after them
 TEST(VdmCGNS, CellValuesSkipBoundaryElementsNumberedFirst)

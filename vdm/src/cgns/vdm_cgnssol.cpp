@@ -946,7 +946,10 @@ void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p)
         vdm_DatasetAddAttributec(d, "Link.Cid", "DOF.CID.N");
         running = kind;
     }
-    if (running == 1 || !p->own)
+    /* the nodes are set on the mesh in use: a file appended to another
+       has no mesh of its own, yet its results name the system of its
+       nodes in the mesh it was given */
+    if (running == 1 || !p->frame.inuse)
         return;
     if (p->zones->later)
         p->zones->nodalsys = running;
@@ -957,5 +960,5 @@ void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p)
 void vdm_CGNSVLibSetNodalSystem(vdm_CGNSVLib* p, int kind)
 {
     for (int id = p->nodeidoffset + 1; id <= p->nodeidoffset + p->numnode; id++)
-        vis_ConnectSetNodeAssoc(p->own, 4, id, kind);
+        vis_ConnectSetNodeAssoc(p->frame.inuse, 4, id, kind);
 }

@@ -185,7 +185,7 @@ bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname);
 void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
 /* which coordinate system the result datasets ask of the nodes */
 void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p);
-/* the nodes of the mesh in coordinate system kind (2 to 4) */
+/* the object's nodes of the mesh in use in coordinate system kind (2 to 4) */
 void vdm_CGNSVLibSetNodalSystem(vdm_CGNSVLib* p, int kind);
 /* builds a mesh that Open left for later; false when it cannot be had */
 bool vdm_CGNSVLibEnsureMesh(vdm_CGNSVLib* p);
