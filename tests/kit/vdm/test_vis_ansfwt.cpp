@@ -803,3 +803,40 @@ TEST(KitANSFwt, ElementTypeChoice)
     vis_EPropEnd(ep);
 }
 } // namespace test_vis_ansfwt
+
+namespace test_vis_ansfwt
+{
+// A load left on a node of kind 0 (no node) is not applied: force,
+// temperature and heat are all dropped for it alike.
+TEST(KitANSFwt, NodalLoadsOfAbsentNodesAreLeftOut)
+{
+    corvex_test::TempFolder tmp("ansfwt");
+    Model d;
+    d.Nodes(4);
+    vis_ConnectSetNodeAssoc(d.c, 0, 3, 0);
+    d.Elem(3, 2, 2, 2, {1, 2, 4, 4});
+    vis_ModelSetObject(d.m, 2080, d.c);
+    vis_SProp* sp = d.Step(1);
+    vis_SPropSetValuei(sp, 2, 1);
+    vis_SPropSetValuei(sp, 3, 1);
+    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    vis_LCaseSetObject(lc, 2070, gf);
+    const double force[3] = {2, 0, 0}, temp[3] = {300, 0, 0}, heat[3] = {7, 0, 0};
+    for (int node : {2, 3})
+    {
+        vis_LCaseSetConcdv(lc, node, 1, force);
+        vis_LCaseSetConcdv(lc, node, 4, temp);
+        vis_LCaseSetConcdv(lc, node, 3, heat);
+    }
+    vsy_HashTableInsert(d.Table(2320), 1, lc);
+    const std::string deck = d.Write(tmp);
+    EXPECT_NE(deck.find("C***       Loads\nF,102,FX,2.\nBF,102,TEMP,300.\nF,102,HEAT,7.\n"),
+              std::string::npos)
+        << deck;
+    // the node line itself stays: every node index is written
+    EXPECT_NE(deck.find("N,103,"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("F,103,"), std::string::npos) << deck;
+}
+} // namespace test_vis_ansfwt

@@ -3,6 +3,7 @@
 // what we write.
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "kit/vdm/writer_cases_fixture.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_icase.h"
@@ -190,9 +191,13 @@ struct Model
         return t;
     }
 
-    std::string Write(const corvex_test::TempFolder& tmp, const char* name = "model.out")
+    // mesh false leaves the model its grid function but no mesh
+    std::string Write(const corvex_test::TempFolder& tmp, const char* name = "model.out",
+                      bool mesh = true)
     {
         vis_ModelSetObject(m, 2080, c);
+        if (!mesh)
+            vis_ModelSetObject(m, 2080, nullptr);
         const std::string path = tmp.Path(name);
         vis_PatLwt* w = vis_PatLwtBegin();
         vis_PatLwtWriteModel(w, m, path.c_str());
@@ -573,6 +578,67 @@ TEST(KitPatLwt, ModelWriteTypeTwentyAndFailures)
     EXPECT_EQ(rc.reports().back().text, "path= " + bad);
 }
 
+// Without a mesh the cases still name their nodes and elements, by user id
+// and featype through the grid function: the case packets are those of the
+// same model with its mesh, and only the node and element packets go.
+TEST(KitPatLwt, ModelWithoutMeshKeepsItsCasePackets)
+{
+    corvex_test::TempFolder tmp("patlwt");
+    Model d;
+    d.Nodes(4);
+    vis_ConnectSetNodeAssoc(d.c, 0, 4, 0); // no node
+    d.Elem(3, 2, {1, 2, 3, 1});
+    d.Elem(2, 2, {1, 2, 3});
+    vis_ConnectSetElemAssoc(d.c, 0, 2, 0); // no element
+    vis_ModelSetObject(d.m, 2080, d.c);
+    writercases::NodeCases cases(d.m, d.Table(2320), d.Table(2330), d.Table(2550));
+    d.Set(2113, 1, {1, 4}, "NS");
+    d.Set(2114, 1, {1, 2}, "ES");
+
+    const std::vector<Packet> with = Packets(d.Write(tmp, "mesh.out"));
+    const std::vector<Packet> all = Packets(d.Write(tmp, "bare.out", false));
+    EXPECT_TRUE(OfType(all, 1).empty());
+    EXPECT_TRUE(OfType(all, 2).empty());
+    ASSERT_FALSE(OfType(all, 26).empty());
+    EXPECT_EQ(OfType(all, 26)[0].n[0], 4); // counts of the grid function
+    EXPECT_EQ(OfType(all, 26)[0].n[1], 2);
+
+    const std::vector<Packet> forces = OfType(all, 7);
+    ASSERT_EQ(forces.size(), 1u);
+    EXPECT_EQ(forces[0].id, 102);
+    EXPECT_EQ(forces[0].cards[0], "       0010000");
+    const std::vector<Packet> disp = OfType(all, 8);
+    ASSERT_EQ(disp.size(), 1u);
+    EXPECT_EQ(disp[0].id, 101);
+    const std::vector<Packet> mpc = OfType(all, 14);
+    ASSERT_EQ(mpc.size(), 1u);
+    ASSERT_EQ(mpc[0].cards.size(), 3u);
+    EXPECT_EQ(mpc[0].cards[1].substr(0, 16), "     101       1");
+    EXPECT_EQ(Ints8({mpc[0].cards[2].substr(0, 16)}, 0), (std::vector<int>{102, 1}));
+    const std::vector<Packet> pres = OfType(all, 6);
+    ASSERT_EQ(pres.size(), 1u);
+    EXPECT_EQ(pres[0].id, 501);
+    const std::vector<Packet> comps = OfType(all, 21);
+    ASSERT_EQ(comps.size(), 2u);
+    EXPECT_EQ(Ints8(comps[0].cards, 1), (std::vector<int>{5, 101}));
+    EXPECT_EQ(Ints8(comps[1].cards, 1), (std::vector<int>{8, 501}));
+
+    // packet for packet what the model with its mesh gets, less 1 and 2
+    std::vector<Packet> meshed, bare;
+    for (const Packet& p : with)
+        if (p.it != 1 && p.it != 2 && p.it != 25 && p.it != 26)
+            meshed.push_back(p);
+    for (const Packet& p : all)
+        if (p.it != 25 && p.it != 26)
+            bare.push_back(p);
+    ASSERT_EQ(bare.size(), meshed.size());
+    for (size_t k = 0; k < bare.size(); k++)
+    {
+        EXPECT_EQ(bare[k].it, meshed[k].it);
+        EXPECT_EQ(bare[k].id, meshed[k].id);
+        EXPECT_EQ(bare[k].cards, meshed[k].cards);
+    }
+}
 
 // Result files: one state each, nodal or elemental.
 struct Result

@@ -2,6 +2,7 @@
 // independent reader, reading the nodes and elements back.
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "kit/vdm/writer_cases_fixture.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_gprop.h"
@@ -482,6 +483,67 @@ TEST(KitSDRCLwt, ElementLoadSetsReadBack)
     EXPECT_EQ(ReadBackSide(lib, 3, 2, 2, 3, 6, 4), (std::vector<double>{5, 20, 5, 20}));
     vdm_SDRCLibClose(lib);
     vdm_SDRCLibEnd(lib);
+}
+
+// Without a mesh the cases still name their nodes and elements, by user id
+// and featype through the grid function: every dataset after the mesh is
+// the one the same model writes with its mesh.
+TEST(KitSDRCLwt, ModelWithoutMeshKeepsItsSetsAndCases)
+{
+    corvex_test::TempFolder tmp("sdrclwt");
+    Model d;
+    d.Nodes(4);
+    for (int i = 1; i <= 4; i++)
+        vis_ConnectSetNodeAssoc(d.c, 10, i, 10 + i);
+    vis_ConnectSetNodeAssoc(d.c, 0, 4, 0); // no node
+    d.Elem(2, 2, 2, {1, 2, 3});
+    d.Elem(2, 2, 0, {1, 2, 4}); // no element
+    vis_ModelSetObject(d.m, 2080, d.c);
+    writercases::NodeCases cases(d.m, d.Table(2320), d.Table(2330), d.Table(2550));
+    d.Set(2113, 1, {1, 4}, "NS");
+    d.Set(2114, 2, {1, 2}, "ES");
+
+    const std::vector<Dataset> with = Datasets(d.Write(tmp, "mesh.unv"));
+    vis_ModelSetObject(d.m, 2080, nullptr);
+    const std::vector<Dataset> all = Datasets(d.WriteAs(tmp, "bare.unv"));
+    EXPECT_TRUE(OfNumber(all, 2411).empty());
+    EXPECT_TRUE(OfNumber(all, 2412).empty());
+
+    std::map<int, std::vector<std::string>> sets; // by load-set type
+    for (const Dataset& ds : OfNumber(all, 790))
+        sets[Ints(ds.lines[0])[1]] = ds.lines;
+    ASSERT_EQ(sets.count(1), 1u); // the force of node 12 alone
+    ASSERT_EQ(sets[1].size(), 6u);
+    EXPECT_EQ(sets[1][2], "        12         1 0 1 0 0 0 0");
+    ASSERT_EQ(sets.count(2), 1u); // the pressure of element 501 alone
+    ASSERT_EQ(sets[2].size(), 5u);
+    EXPECT_EQ(sets[2][2], "       501       501         1         1");
+    const std::vector<Dataset> rs = OfNumber(all, 791);
+    ASSERT_EQ(rs.size(), 1u);
+    ASSERT_EQ(rs[0].lines.size(), 6u); // node 11 alone
+    EXPECT_EQ(Ints(rs[0].lines[2].substr(0, 20)), (std::vector<int>{11, 1}));
+    const std::vector<Dataset> mpc = OfNumber(all, 751);
+    ASSERT_EQ(mpc.size(), 1u);
+    ASSERT_EQ(mpc[0].lines.size(), 6u);
+    EXPECT_EQ(mpc[0].lines[3].substr(0, 12), "        11 1");
+    EXPECT_EQ(mpc[0].lines[4].substr(0, 12), "        12 1");
+    EXPECT_EQ(mpc[0].lines[5].substr(0, 12), "        13 1");
+    const std::vector<Dataset> groups = OfNumber(all, 2452);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].lines.size(), 6u);
+    EXPECT_EQ(Ints(groups[0].lines[2]), (std::vector<int>{7, 11, 0, 0}));
+    EXPECT_EQ(Ints(groups[0].lines[5]), (std::vector<int>{8, 501, 0, 0}));
+
+    std::vector<Dataset> meshed;
+    for (const Dataset& ds : with)
+        if (ds.number != 151 && ds.number != 2411 && ds.number != 2412)
+            meshed.push_back(ds);
+    ASSERT_EQ(all.size(), meshed.size() + 1);
+    for (size_t k = 0; k < meshed.size(); k++)
+    {
+        EXPECT_EQ(all[k + 1].number, meshed[k].number);
+        EXPECT_EQ(all[k + 1].lines, meshed[k].lines);
+    }
 }
 
 TEST(KitSDRCLwt, ModelWriteTypeFourteenAndFailures)

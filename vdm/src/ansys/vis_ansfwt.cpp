@@ -1593,9 +1593,10 @@ void writeLoads(Writer& w, int lid)
         vis_LCaseConcMax(lc, 4, &max);
         for (int i = 1; i <= max; i++)
         {
-            int flag = 0;
+            int flag = 0, kind = 0;
             vis_LCaseConcFlag(lc, i, 4, &flag);
-            if (!flag)
+            vis_GridFunNodeAssoc(p->gridfun, 0, 1, &i, &kind);
+            if (!flag || kind == 0)
                 continue;
             double t[3] = {0.0};
             vis_LCaseConcdv(lc, i, 4, t);
@@ -1628,10 +1629,11 @@ void writeLoads(Writer& w, int lid)
     vis_LCaseConcMax(lc, 3, &max);
     for (int i = 1; i <= max; i++)
     {
-        int flag = 0;
+        int flag = 0, kind = 0;
         vis_LCaseConcFlag(lc, i, 3, &flag);
+        vis_GridFunNodeAssoc(p->gridfun, 0, 1, &i, &kind);
         double q[3] = {0.0};
-        if (flag)
+        if (flag && kind != 0)
             vis_LCaseConcdv(lc, i, 3, q);
         if (q[0] != 0.0)
         {

@@ -94,21 +94,38 @@ struct Writer
     FILE* f = NULL;
     vis_Connect* c = NULL;
     int nnode = 0, nelem = 0;
-    std::vector<int> nid, eid, live; /* numbers and node featypes, by index from 1 */
+    /* numbers and featypes, by index from 1 */
+    std::vector<int> nid, eid, live, ekind;
 
+    /* the counts of the mesh, or of the grid function when the model has
+       none: its cases still name nodes and elements */
+    void counts()
+    {
+        nnode = p->numnp;
+        nelem = p->numel;
+        if (c)
+        {
+            vis_ConnectNumber(c, 1, &nnode);
+            vis_ConnectNumber(c, 4, &nelem);
+        }
+    }
     /* all numbers at once: a million nodes are not a million queries */
     void numbers()
     {
         nid.assign((size_t)nnode + 1, 0);
         eid.assign((size_t)nelem + 1, 0);
         live.assign((size_t)nnode + 1, 0);
+        ekind.assign((size_t)nelem + 1, 0);
         if (nnode > 0)
         {
             vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
-            vis_ConnectNodeAssocArray(c, 0, live.data() + 1);
+            vis_PatLwt_EntityKinds(p, 1, nnode, live.data() + 1);
         }
         if (nelem > 0)
+        {
             vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
+            vis_PatLwt_EntityKinds(p, 4, nelem, ekind.data() + 1);
+        }
     }
     int node(int n) const
     {
@@ -121,9 +138,13 @@ struct Writer
 
     bool nodeLive(int n)
     {
-        if (!c || n < 1 || n > nnode)
+        if (n < 1 || n > nnode)
             return false;
         return live[(size_t)n] != 0;
+    }
+    bool elemLive(int e) const
+    {
+        return e >= 1 && e <= nelem && ekind[(size_t)e] != 0;
     }
     void open(int dataset)
     {
@@ -505,7 +526,7 @@ struct Member
 
 void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
 {
-    if (!t || !w.c)
+    if (!t)
         return;
     int n = 0;
     vis_IdTranInq(t, &n);
@@ -519,11 +540,7 @@ void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
                 out.push_back({7, w.node(index)});
             continue;
         }
-        if (index < 1 || index > w.nelem)
-            continue;
-        int feature = 0;
-        vis_ConnectElemAssoc(w.c, 0, 1, &index, &feature);
-        if (feature != 0)
+        if (w.elemLive(index))
             out.push_back({8, w.elem(index)});
     }
 }
@@ -627,7 +644,7 @@ void writeSideSet(Writer& w, int lcid, vis_LCase* lc, int enttype, int type, int
         F* record;
     } ctx = {&w, enttype, &record};
     vis_FwtEachLoadedSide(
-        w.c, lc, enttype, type, 0,
+        w.p->gridfun, lc, enttype, type, 0,
         [](void* data, int e, int shape, int, int, int, int side, const double* v) {
             Ctx* x = (Ctx*)data;
             /* edge loads belong to elements that are not solids */
@@ -718,8 +735,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
         }
         w.close();
     }
-    if (w.c)
-        writeElementLoads(w, lcid, lc, false);
+    writeElementLoads(w, lcid, lc, false);
     vis_LCaseConcMax(lc, 3, &max);
     if (max > 0)
     {
@@ -740,8 +756,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
         }
         w.close();
     }
-    if (w.c)
-        writeElementLoads(w, lcid, lc, true);
+    writeElementLoads(w, lcid, lc, true);
     vis_LCaseConcMax(lc, 4, &max);
     if (max > 0)
     {
@@ -871,12 +886,8 @@ void vis_SDRCLwtWriteModel(vis_SDRCLwt* p, vis_Model* model, const char* path)
     w.p = p;
     w.f = p->file;
     w.c = p->connect;
-    if (w.c)
-    {
-        vis_ConnectNumber(w.c, 1, &w.nnode);
-        vis_ConnectNumber(w.c, 4, &w.nelem);
-        w.numbers();
-    }
+    w.counts();
+    w.numbers();
     writeHeader(w);
     void* units = NULL;
     vis_ModelGetObject(model, 2640, &units);

@@ -147,21 +147,38 @@ struct Writer
     FILE* f = NULL;
     vis_Connect* c = NULL;
     int nnode = 0, nelem = 0;
-    std::vector<int> nid, eid, live; /* numbers and node featypes, by index from 1 */
+    /* numbers and featypes, by index from 1 */
+    std::vector<int> nid, eid, live, ekind;
 
+    /* the counts of the mesh, or of the grid function when the model has
+       none: its cases still name nodes and elements */
+    void counts()
+    {
+        nnode = p->numnp;
+        nelem = p->numel;
+        if (c)
+        {
+            vis_ConnectNumber(c, 1, &nnode);
+            vis_ConnectNumber(c, 4, &nelem);
+        }
+    }
     /* all numbers at once: a million nodes are not a million queries */
     void numbers()
     {
         nid.assign((size_t)nnode + 1, 0);
         eid.assign((size_t)nelem + 1, 0);
         live.assign((size_t)nnode + 1, 0);
+        ekind.assign((size_t)nelem + 1, 0);
         if (nnode > 0)
         {
             vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
-            vis_ConnectNodeAssocArray(c, 0, live.data() + 1);
+            vis_PatLwt_EntityKinds(p, 1, nnode, live.data() + 1);
         }
         if (nelem > 0)
+        {
             vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
+            vis_PatLwt_EntityKinds(p, 4, nelem, ekind.data() + 1);
+        }
     }
     int node(int n) const
     {
@@ -177,6 +194,10 @@ struct Writer
         if (n < 1 || n > nnode)
             return false;
         return live[(size_t)n] != 0;
+    }
+    bool elemLive(int e) const
+    {
+        return e >= 1 && e <= nelem && ekind[(size_t)e] != 0;
     }
 };
 
@@ -402,7 +423,7 @@ int sideCorners(int shape, int maxi, int maxj, int maxk, bool face, int f, int p
 template <class F> void eachLoadedSide(Writer& w, vis_LCase* lc, int enttype, int type, F f)
 {
     vis_FwtEachLoadedSide(
-        w.c, lc, enttype, type, 1,
+        w.p->gridfun, lc, enttype, type, 1,
         [](void* data, int e, int shape, int maxi, int maxj, int maxk, int side,
            const double* values) { (*(F*)data)(e, shape, maxi, maxj, maxk, side, values); },
         &f);
@@ -586,7 +607,7 @@ void writeRestraints(Writer& w)
                 if (k == 0)
                     continue;
                 int csys = 0;
-                vis_ConnectNodeAssoc(w.c, 4, 1, &n, &csys);
+                vis_GridFunNodeAssoc(w.p->gridfun, 4, 1, &n, &csys);
                 header(w.f, 8, nid, rcid, cards(k));
                 fprintf(w.f, "%8d%1d%1d%1d%1d%1d%1d\n", csys, flags[0], flags[1], flags[2],
                         flags[3], flags[4], flags[5]);
@@ -670,14 +691,10 @@ void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
                 out.push_back({5, w.node(index)});
             continue;
         }
-        if (index < 1 || index > w.nelem)
-            continue;
-        int feature = 0;
-        vis_ConnectElemAssoc(w.c, 0, 1, &index, &feature);
-        if (feature == 0)
+        if (!w.elemLive(index))
             continue;
         int shape = 0, maxi = 0, maxj = 0, maxk = 0;
-        vis_ConnectTopology(w.c, index, &shape, &maxi, &maxj, &maxk);
+        vis_GridFunTopology(w.p->gridfun, index, &shape, &maxi, &maxj, &maxk);
         if (shape < 0 || shape > 7)
             continue;
         out.push_back({typeOf[shape], w.elem(index)});
@@ -731,11 +748,8 @@ void writeComponents(Writer& w)
         vis_IdTran* es = (vis_IdTran*)ev;
         const std::string nname = setName(ns), ename = setName(es);
         std::vector<Member> nm, em;
-        if (w.c)
-        {
-            members(w, ns, true, nm);
-            members(w, es, false, em);
-        }
+        members(w, ns, true, nm);
+        members(w, es, false, em);
         if (nname != ename && ns && es)
         {
             component(w.f, id, nname, nm);
@@ -758,6 +772,25 @@ void vis_PatLwt_EntityNumbers(vis_ModelWriter* w, int enttype, int n, int* ids)
         vis_GridFunNodeUserIds(w->gridfun, w->nodeflag, n, ids, ids);
     else
         vis_GridFunElemUserIds(w->gridfun, w->elemflag, n, ids, ids);
+}
+
+void vis_PatLwt_EntityKinds(vis_ModelWriter* w, int enttype, int n, int* kinds)
+{
+    if (w->connect)
+    {
+        if (enttype == 1)
+            vis_ConnectNodeAssocArray(w->connect, 0, kinds);
+        else
+            vis_ConnectElemAssocArray(w->connect, 0, kinds);
+        return;
+    }
+    std::vector<int> ix((size_t)n);
+    for (int i = 0; i < n; i++)
+        ix[(size_t)i] = i + 1;
+    if (enttype == 1)
+        vis_GridFunNodeAssoc(w->gridfun, 0, n, ix.data(), kinds);
+    else
+        vis_GridFunElemAssoc(w->gridfun, 0, n, ix.data(), kinds);
 }
 
 void vis_PatLwt_FormatE16(double value, char* text)
@@ -807,12 +840,8 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
     w.p = p;
     w.f = p->file;
     w.c = p->connect;
-    if (w.c)
-    {
-        vis_ConnectNumber(w.c, 1, &w.nnode);
-        vis_ConnectNumber(w.c, 4, &w.nelem);
-        w.numbers();
-    }
+    w.counts();
+    w.numbers();
     writeTitle(w);
     if (w.c)
     {
@@ -820,23 +849,20 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
         writeElements(w);
     }
     writeFrames(w);
-    if (w.c)
-    {
-        writePressures(w);
-        writeForces(w);
-        writeRestraints(w);
-        each(table(model, 2320), [&](int lcid, void* v) {
-            writeNodeScalar(w, (vis_LCase*)v, lcid, 4, 4, 10);
-        });
-        writeInitialTemperatures(w);
-        writeMPCs(w);
-        each(table(model, 2320), [&](int lcid, void* v) {
-            writeNodeScalar(w, (vis_LCase*)v, lcid, 3, 3, 15);
-        });
-        writeHeatSides(w, 5);
-        writeHeatSides(w, 6);
-        writeComponents(w);
-    }
+    /* the cases name nodes and elements through the grid function, so a
+       model without a mesh still gets them */
+    writePressures(w);
+    writeForces(w);
+    writeRestraints(w);
+    each(table(model, 2320),
+         [&](int lcid, void* v) { writeNodeScalar(w, (vis_LCase*)v, lcid, 4, 4, 10); });
+    writeInitialTemperatures(w);
+    writeMPCs(w);
+    each(table(model, 2320),
+         [&](int lcid, void* v) { writeNodeScalar(w, (vis_LCase*)v, lcid, 3, 3, 15); });
+    writeHeatSides(w, 5);
+    writeHeatSides(w, 6);
+    writeComponents(w);
     header(w.f, 99, 0, 0, 1);
     vis_FwtClose(p, fn);
 }

@@ -95,23 +95,23 @@ void vis_FwtDropControl(char* text)
     *out = 0;
 }
 
-void vis_FwtEachLoadedSide(vis_Connect* c, vis_LCase* lc, int enttype, int type, int layout,
+void vis_FwtEachLoadedSide(vis_GridFun* gf, vis_LCase* lc, int enttype, int type, int layout,
                            vis_FwtSideFunc fn, void* data)
 {
     int max = 0, nelem = 0;
     vis_LCaseDistMax(lc, enttype, type, &max);
-    vis_ConnectNumber(c, 4, &nelem);
+    vis_GridFunNumber(gf, 4, &nelem);
     /* 27 nodes of up to three values (tractions), twice for complex cases */
     double values[27 * 3 * 2];
     for (int e = 1; e <= max && e <= nelem; e++)
     {
         int mask = 0, feature = 0;
         vis_LCaseDistFlag(lc, enttype, e, type, &mask);
-        vis_ConnectElemAssoc(c, 0, 1, &e, &feature);
+        vis_GridFunElemAssoc(gf, 0, 1, &e, &feature);
         if (!mask || !feature)
             continue;
         int shape = 0, maxi = 0, maxj = 0, maxk = 0, nside = 0, nnode = 0;
-        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        vis_GridFunTopology(gf, e, &shape, &maxi, &maxj, &maxk);
         vis_ElemNodeNum(shape, maxi, maxj, maxk, &nnode);
         if (shape < 1 || shape > 7 || nnode > 27)
             continue;

@@ -31,10 +31,11 @@ int vis_FwtElemId(vis_ModelWriter* w, int index);
    edges (enttype 2) or faces (3) of the elements the writers write
    (featype not 0), in element order: fn(data, element, shape, maxi, maxj,
    maxk, side from 1, values), the values side-local (layout 0) or at the
-   element's nodes (1). */
+   element's nodes (1). The elements are read through the grid function,
+   so a model without a mesh has its side loads too. */
 typedef void (*vis_FwtSideFunc)(void* data, int e, int shape, int maxi, int maxj, int maxk,
                                 int side, const double* values);
-void vis_FwtEachLoadedSide(struct vis_Connect* c, struct vis_LCase* lc, int enttype, int type,
+void vis_FwtEachLoadedSide(struct vis_GridFun* gf, struct vis_LCase* lc, int enttype, int type,
                            int layout, vis_FwtSideFunc fn, void* data);
 
 #endif
