@@ -657,6 +657,54 @@ TEST(KitABAFwt, ElementTypeTable)
         }
 }
 
+// A block goes on only for elements of its own type name: a tetrahedron
+// after a quadrilateral of the same node count and property, or a plane
+// triangle after an axisymmetric one, opens a block of its own.
+TEST(KitABAFwt, BlockOpensAgainForAnotherTypeName)
+{
+    struct Case
+    {
+        int shape1, planar1, shape2, planar2;
+        const char *structural, *heat;
+    } cases[] = {
+        {3, 2, 4, 0,
+         "*ELEMENT, TYPE=CPS4, ELSET=PID3\n1, 1, 2, 3, 4\n"
+         "*ELEMENT, TYPE=C3D4, ELSET=PID3\n2, 1, 2, 3, 4\n",
+         "*ELEMENT, TYPE=DC2D4, ELSET=PID3\n1, 1, 2, 3, 4\n"
+         "*ELEMENT, TYPE=DC3D4, ELSET=PID3\n2, 1, 2, 3, 4\n"},
+        {2, 3, 2, 2,
+         "*ELEMENT, TYPE=CAX3, ELSET=PID3\n1, 1, 2, 3\n"
+         "*ELEMENT, TYPE=CPS3, ELSET=PID3\n2, 1, 2, 3\n",
+         "*ELEMENT, TYPE=DCAX3, ELSET=PID3\n1, 1, 2, 3\n"
+         "*ELEMENT, TYPE=DC2D3, ELSET=PID3\n2, 1, 2, 3\n"},
+        // one type name in the heat deck only: one block there
+        {2, 2, 2, 1,
+         "*ELEMENT, TYPE=CPS3, ELSET=PID3\n1, 1, 2, 3\n"
+         "*ELEMENT, TYPE=CPE3, ELSET=PID3\n2, 1, 2, 3\n",
+         "*ELEMENT, TYPE=DC2D3, ELSET=PID3\n1, 1, 2, 3\n2, 1, 2, 3\n"},
+    };
+    for (const Case& c : cases)
+        for (int heat : {0, 1})
+        {
+            SCOPED_TRACE(::testing::Message() << c.shape1 << " " << c.planar1 << " " << c.shape2
+                                              << " " << c.planar2 << " heat " << heat);
+            corvex_test::TempFolder tmp("abafwt");
+            Fixture f;
+            Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
+            const std::vector<int> nodes1 =
+                c.shape1 == 2 ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2, 3, 4};
+            const std::vector<int> nodes2 =
+                c.shape2 == 2 ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2, 3, 4};
+            f.Elem(c.shape1, 2, nodes1, 1, 3, 1, c.planar1);
+            f.Elem(c.shape2, 2, nodes2, 1, 3, 2, c.planar2);
+            if (heat)
+                f.HeatTransfer();
+            std::string deck = From(ReadAll(f.Write(tmp)), "**         Elements\n");
+            deck = deck.substr(0, deck.find("**", 2)); // the element section alone
+            EXPECT_EQ(deck, "**         Elements\n" + std::string(heat ? c.heat : c.structural));
+        }
+}
+
 // A property's own type name for the shape replaces the computed one.
 TEST(KitABAFwt, PropertyTypeNameAndHeatBoundarySection)
 {
@@ -1510,10 +1558,10 @@ TEST(KitABAFwt, BeamNormalsFromElementSystems)
         const std::string block = Block(deck, "*NORMAL, TYPE=ELEMENT\n");
         if (c.lines[0])
             EXPECT_EQ(block, std::string("*NORMAL, TYPE=ELEMENT\n") + c.lines)
-                << "code " << c.code << "\n" << deck;
+                << "code " << c.code << "\n"
+                << deck;
         else
-            EXPECT_EQ(deck.find("*NORMAL"), std::string::npos) << "code " << c.code << "\n"
-                                                              << deck;
+            EXPECT_EQ(deck.find("*NORMAL"), std::string::npos) << "code " << c.code << "\n" << deck;
     }
 }
 
