@@ -1075,6 +1075,59 @@ TEST(KitABAFwt, SectionsAndOrientations)
     }
 }
 
+// A section names an orientation only where the deck defines one: system 5
+// is missing from the table and system 2 is there.
+TEST(KitABAFwt, SectionsNameOnlyOrientationsTheDeckDefines)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 7);
+    vis_CoordSys* cs = f.Own(vis_CoordSysBegin(), vis_CoordSysEnd);
+    vis_CoordSysDef(cs, 1);
+    const double o[3] = {0, 0, 0}, t[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    vis_CoordSysSetOriginTriad(cs, o, t);
+    vsy_HashTableInsert(f.Table(2100), 2, cs);
+    for (int pid : {1, 2})
+    {
+        vis_EProp* solid = f.Prop(pid, 1);
+        vis_EPropSetValuei(solid, 0, 7);
+        vis_EPropSetValuei(solid, 5, pid == 1 ? 5 : 2);
+    }
+    vis_EProp* shell = f.Prop(3, 2);
+    vis_EPropSetValuei(shell, 0, 7);
+    vis_EPropSetValuei(shell, 5, 5);
+    vis_EPropSetValued(shell, 7, 2.5);
+    for (int pid : {7, 8})
+    {
+        vis_EProp* spring = f.Prop(pid, 9);
+        vis_EPropSetValuei(spring, 49, 1);
+        vis_EPropSetValuei(spring, 50, 2);
+        vis_EPropSetValued(spring, 47, 10.0);
+    }
+    const double inertia[6] = {1, 2, 3, 0, 0, 0};
+    vis_EPropSetValuedv(f.Prop(9, 13), 53, inertia);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1, 1);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 2, 2);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 3, 3);
+    f.Elem(1, 2, {1, 2}, 9, 7, 4, 0, 0, 5);
+    f.Elem(1, 2, {2, 3}, 9, 8, 5, 0, 0, 2);
+    f.Elem(0, 0, {4}, 13, 9, 6, 0, 0, 5);
+    f.Elem(0, 0, {9}, 13, 9, 7, 0, 0, 2);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         Element properties"),
+              "**         Element properties\n"
+              "*SOLID SECTION, ELSET=PID1, MATERIAL=MID7\n"
+              "*ORIENTATION, NAME=MCID2\n0., 1., 0., -1., 0., 0.\n1, 0.\n"
+              "*SOLID SECTION, ELSET=PID2, MATERIAL=MID7, ORIENTATION=MCID2\n"
+              "*SHELL SECTION, ELSET=PID3, MATERIAL=MID7\n2.5\n"
+              "*SPRING, ELSET=PID7_CID5\n1,2\n10.,\n"
+              "*SPRING, ELSET=PID8_CID2, ORIENTATION=CID2\n1,2\n10.,\n"
+              "*ORIENTATION, NAME=CID2\n0., 1., 0., -1., 0., 0.\n"
+              "*ROTARY INERTIA, ELSET=PID9_CID5\n1., 2., 3., 0., 0., 0.\n"
+              "*ROTARY INERTIA, ELSET=PID9_CID2, ORIENTATION=CID2\n"
+              "1., 2., 3., 0., 0., 0.\n");
+}
+
 // A modulus over temperature gives one elastic line per temperature; a
 // constant expansion one line ending ", "; no density block for 0; the
 // reference temperature makes initial temperatures.
