@@ -382,6 +382,47 @@ TEST(KitWriters, ObjFacesPointsLinesAndNormals)
     vis_ConnectEnd(c);
 }
 
+// A polygon is a face of its nodes, without the repeat of the first node
+// that closes its loop; with stored normals, one per node it names.
+TEST(KitWriters, ObjPolygonsAreFaces)
+{
+    corvex_test::TempFolder tmp("kitwriters");
+    std::vector<std::vector<double>> xyz;
+    for (int i = 0; i < 6; i++)
+        xyz.push_back({double(i), double(i * i % 5), 0});
+    for (bool normals : {false, true})
+    {
+        SCOPED_TRACE(normals);
+        vis_Connect* c = Mesh(xyz, {{8, 6, {1, 2, 3, 4, 5, 1}, 2}, {2, 2, {4, 5, 6}, 2}});
+        if (normals)
+        {
+            float n[18];
+            for (int k = 0; k < 18; k++)
+                n[k] = k % 3 == 2 ? 1.0f : 0.0f;
+            n[4 * 3] = 1.0f; // the fifth node's normal is told apart
+            vis_ConnectSetElemNorm(c, 1, 1, n);
+        }
+        const std::string path = tmp.Path("p.obj");
+        vis_ConnectWrite(c, 41, path.c_str());
+        EXPECT_EQ(vis_ConnectError(c), 0);
+        const std::string t = ReadFile(path);
+        const size_t at = t.find("# faces\n");
+        ASSERT_NE(at, std::string::npos) << t;
+        if (normals)
+            EXPECT_EQ(t.substr(at), "# faces\n"
+                                    "vn 0.000000 0.000000 1.000000\n"
+                                    "vn 0.000000 0.000000 1.000000\n"
+                                    "vn 0.000000 0.000000 1.000000\n"
+                                    "vn 0.000000 0.000000 1.000000\n"
+                                    "vn 1.000000 0.000000 1.000000\n"
+                                    "f 1//1 2//2 3//3 4//4 5//5\n"
+                                    "f 4 5 6\n");
+        else
+            EXPECT_EQ(t.substr(at), "# faces\nf 1 2 3 4 5\nf 4 5 6\n");
+        vis_ConnectEnd(c);
+    }
+}
+
 TEST(KitWriters, ObjOfSolidsOnlyIsAnEmptyFile)
 {
     corvex_test::TempFolder tmp("kitwriters");

@@ -657,6 +657,54 @@ TEST(KitABAFwt, ElementTypeTable)
         }
 }
 
+// A block goes on only for elements of its own type name: a tetrahedron
+// after a quadrilateral of the same node count and property, or a plane
+// triangle after an axisymmetric one, opens a block of its own.
+TEST(KitABAFwt, BlockOpensAgainForAnotherTypeName)
+{
+    struct Case
+    {
+        int shape1, planar1, shape2, planar2;
+        const char *structural, *heat;
+    } cases[] = {
+        {3, 2, 4, 0,
+         "*ELEMENT, TYPE=CPS4, ELSET=PID3\n1, 1, 2, 3, 4\n"
+         "*ELEMENT, TYPE=C3D4, ELSET=PID3\n2, 1, 2, 3, 4\n",
+         "*ELEMENT, TYPE=DC2D4, ELSET=PID3\n1, 1, 2, 3, 4\n"
+         "*ELEMENT, TYPE=DC3D4, ELSET=PID3\n2, 1, 2, 3, 4\n"},
+        {2, 3, 2, 2,
+         "*ELEMENT, TYPE=CAX3, ELSET=PID3\n1, 1, 2, 3\n"
+         "*ELEMENT, TYPE=CPS3, ELSET=PID3\n2, 1, 2, 3\n",
+         "*ELEMENT, TYPE=DCAX3, ELSET=PID3\n1, 1, 2, 3\n"
+         "*ELEMENT, TYPE=DC2D3, ELSET=PID3\n2, 1, 2, 3\n"},
+        // one type name in the heat deck only: one block there
+        {2, 2, 2, 1,
+         "*ELEMENT, TYPE=CPS3, ELSET=PID3\n1, 1, 2, 3\n"
+         "*ELEMENT, TYPE=CPE3, ELSET=PID3\n2, 1, 2, 3\n",
+         "*ELEMENT, TYPE=DC2D3, ELSET=PID3\n1, 1, 2, 3\n2, 1, 2, 3\n"},
+    };
+    for (const Case& c : cases)
+        for (int heat : {0, 1})
+        {
+            SCOPED_TRACE(::testing::Message() << c.shape1 << " " << c.planar1 << " " << c.shape2
+                                              << " " << c.planar2 << " heat " << heat);
+            corvex_test::TempFolder tmp("abafwt");
+            Fixture f;
+            Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
+            const std::vector<int> nodes1 =
+                c.shape1 == 2 ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2, 3, 4};
+            const std::vector<int> nodes2 =
+                c.shape2 == 2 ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2, 3, 4};
+            f.Elem(c.shape1, 2, nodes1, 1, 3, 1, c.planar1);
+            f.Elem(c.shape2, 2, nodes2, 1, 3, 2, c.planar2);
+            if (heat)
+                f.HeatTransfer();
+            std::string deck = From(ReadAll(f.Write(tmp)), "**         Elements\n");
+            deck = deck.substr(0, deck.find("**", 2)); // the element section alone
+            EXPECT_EQ(deck, "**         Elements\n" + std::string(heat ? c.heat : c.structural));
+        }
+}
+
 // A property's own type name for the shape replaces the computed one.
 TEST(KitABAFwt, PropertyTypeNameAndHeatBoundarySection)
 {
@@ -1025,6 +1073,59 @@ TEST(KitABAFwt, SectionsAndOrientations)
                   std::string::npos)
             << deck;
     }
+}
+
+// A section names an orientation only where the deck defines one: system 5
+// is missing from the table and system 2 is there.
+TEST(KitABAFwt, SectionsNameOnlyOrientationsTheDeckDefines)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 7);
+    vis_CoordSys* cs = f.Own(vis_CoordSysBegin(), vis_CoordSysEnd);
+    vis_CoordSysDef(cs, 1);
+    const double o[3] = {0, 0, 0}, t[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    vis_CoordSysSetOriginTriad(cs, o, t);
+    vsy_HashTableInsert(f.Table(2100), 2, cs);
+    for (int pid : {1, 2})
+    {
+        vis_EProp* solid = f.Prop(pid, 1);
+        vis_EPropSetValuei(solid, 0, 7);
+        vis_EPropSetValuei(solid, 5, pid == 1 ? 5 : 2);
+    }
+    vis_EProp* shell = f.Prop(3, 2);
+    vis_EPropSetValuei(shell, 0, 7);
+    vis_EPropSetValuei(shell, 5, 5);
+    vis_EPropSetValued(shell, 7, 2.5);
+    for (int pid : {7, 8})
+    {
+        vis_EProp* spring = f.Prop(pid, 9);
+        vis_EPropSetValuei(spring, 49, 1);
+        vis_EPropSetValuei(spring, 50, 2);
+        vis_EPropSetValued(spring, 47, 10.0);
+    }
+    const double inertia[6] = {1, 2, 3, 0, 0, 0};
+    vis_EPropSetValuedv(f.Prop(9, 13), 53, inertia);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1, 1);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 2, 2);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 3, 3);
+    f.Elem(1, 2, {1, 2}, 9, 7, 4, 0, 0, 5);
+    f.Elem(1, 2, {2, 3}, 9, 8, 5, 0, 0, 2);
+    f.Elem(0, 0, {4}, 13, 9, 6, 0, 0, 5);
+    f.Elem(0, 0, {9}, 13, 9, 7, 0, 0, 2);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         Element properties"),
+              "**         Element properties\n"
+              "*SOLID SECTION, ELSET=PID1, MATERIAL=MID7\n"
+              "*ORIENTATION, NAME=MCID2\n0., 1., 0., -1., 0., 0.\n1, 0.\n"
+              "*SOLID SECTION, ELSET=PID2, MATERIAL=MID7, ORIENTATION=MCID2\n"
+              "*SHELL SECTION, ELSET=PID3, MATERIAL=MID7\n2.5\n"
+              "*SPRING, ELSET=PID7_CID5\n1,2\n10.,\n"
+              "*SPRING, ELSET=PID8_CID2, ORIENTATION=CID2\n1,2\n10.,\n"
+              "*ORIENTATION, NAME=CID2\n0., 1., 0., -1., 0., 0.\n"
+              "*ROTARY INERTIA, ELSET=PID9_CID5\n1., 2., 3., 0., 0., 0.\n"
+              "*ROTARY INERTIA, ELSET=PID9_CID2, ORIENTATION=CID2\n"
+              "1., 2., 3., 0., 0., 0.\n");
 }
 
 // A modulus over temperature gives one elastic line per temperature; a
@@ -1510,10 +1611,10 @@ TEST(KitABAFwt, BeamNormalsFromElementSystems)
         const std::string block = Block(deck, "*NORMAL, TYPE=ELEMENT\n");
         if (c.lines[0])
             EXPECT_EQ(block, std::string("*NORMAL, TYPE=ELEMENT\n") + c.lines)
-                << "code " << c.code << "\n" << deck;
+                << "code " << c.code << "\n"
+                << deck;
         else
-            EXPECT_EQ(deck.find("*NORMAL"), std::string::npos) << "code " << c.code << "\n"
-                                                              << deck;
+            EXPECT_EQ(deck.find("*NORMAL"), std::string::npos) << "code " << c.code << "\n" << deck;
     }
 }
 

@@ -571,6 +571,7 @@ void writeElements(Deck& d)
         bool open = false;
         int cls = 0, n = 0, pid = 0, sys = 0, mass = 0;
         bool withSys = false, withMass = false;
+        char rest[300] = "";
     } last;
     struct
     {
@@ -808,9 +809,11 @@ void writeElements(Deck& d)
             released.push_back(e);
         if (cls == 4 && sys < 0 && sys >= -31 && vis_ElemSysVecKind[-sys] > d.beamSysKind)
             d.beamSysKind = vis_ElemSysVecKind[-sys];
+        /* the keyword line holds the type name: a tetrahedron after a
+           quadrilateral of the same node count is no CPS4 */
         const bool same = last.open && !single && last.cls == cls && last.n == n &&
                           last.pid == pid && (!withSys || last.sys == sys) &&
-                          (!withMass || last.mass == massKind);
+                          (!withMass || last.mass == massKind) && strcmp(last.rest, rest) == 0;
         if (!same)
         {
             fprintf(f, "*ELEMENT, %s", rest);
@@ -822,6 +825,7 @@ void writeElements(Deck& d)
             last.pid = pid;
             last.sys = sys;
             last.mass = massKind;
+            memcpy(last.rest, rest, sizeof rest);
         }
         line.clear();
         appendInt(line, vis_FwtElemId(p, e));

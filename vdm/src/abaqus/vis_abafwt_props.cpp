@@ -45,6 +45,26 @@ bool epropSet(vis_EProp* ep, int type)
     return flag != 0;
 }
 
+/* The system of a positive orientation id when its type has a block
+   (rectangular, cylindrical or spherical); NULL otherwise. */
+vis_CoordSys* orientationSystem(Deck& d, int id, int* type)
+{
+    vis_CoordSys* cs = (vis_CoordSys*)lookup(table(d.m, 2100), id);
+    *type = 0;
+    if (cs)
+        vis_CoordSysInq(cs, type);
+    return *type >= 1 && *type <= 4 ? cs : NULL;
+}
+
+/* Whether the deck has or gets an *ORIENTATION block of this name: a
+   section that names one the deck does not define is refused by the
+   solver, so a system missing from the table names none. */
+bool orientationDefined(Deck& d, const std::set<std::string>& done, int id, const std::string& name)
+{
+    int type = 0;
+    return id != 0 && (id < 0 || done.count(name) || orientationSystem(d, id, &type));
+}
+
 /* One *ORIENTATION block per name; true when it was written now. */
 bool writeOrientation(Deck& d, std::set<std::string>& done, int id, const std::string& name)
 {
@@ -59,24 +79,21 @@ bool writeOrientation(Deck& d, std::set<std::string>& done, int id, const std::s
             fputs("2, 3\n3, 0.\n", f);
         return true;
     }
-    vis_CoordSys* cs = (vis_CoordSys*)lookup(table(d.m, 2100), id);
+    int type = 0;
+    vis_CoordSys* cs = orientationSystem(d, id, &type);
     if (!cs)
         return false;
-    int type = 0;
-    vis_CoordSysInq(cs, &type);
     double o[3], t[9], v[6];
     vis_CoordSysGetOriginTriad(cs, o, t);
     if (type == 1)
         for (int k = 0; k < 6; k++)
             v[k] = t[k];
-    else if (type >= 2 && type <= 4)
+    else
         for (int k = 0; k < 3; k++)
         {
             v[k] = o[k];
             v[k + 3] = o[k] + t[6 + k];
         }
-    else
-        return false;
     done.insert(name);
     fprintf(f, "*ORIENTATION, NAME=%s%s", name.c_str(),
             type == 1 ? "\n" : (type == 2 ? ", SYSTEM=CYLINDRICAL\n" : ", SYSTEM=SPHERICAL\n"));
@@ -424,7 +441,7 @@ void writeEProps(Deck& d)
                  if (sys > 0 && writeOrientation(d, orientations, sys, orient))
                      fputs("1, 0.\n", f);
                  fprintf(f, "*SOLID SECTION, ELSET=%s, MATERIAL=MID%d", prop.c_str(), mid);
-                 if (sys > 0)
+                 if (sys > 0 && orientationDefined(d, orientations, sys, orient))
                      fprintf(f, ", ORIENTATION=%s", orient.c_str());
                  fputc('\n', f);
                  break;
@@ -435,7 +452,7 @@ void writeEProps(Deck& d)
                      writeOrientation(d, orientations, sys, orient);
                  fprintf(f, "*%s SECTION, ELSET=%s, MATERIAL=MID%d",
                          cls == 2 ? "SHELL" : "MEMBRANE", prop.c_str(), mid);
-                 if (sys != 0)
+                 if (orientationDefined(d, orientations, sys, orient))
                      fprintf(f, ", ORIENTATION=%s", orient.c_str());
                  double thick = epropValues(ep, 7, 1)[0];
                  if (d.nodalThickness.count(pid))
@@ -491,7 +508,7 @@ void writeEProps(Deck& d)
         {
             written.insert(withSys);
             fprintf(f, "*SPRING, ELSET=%s", withSys.c_str());
-            if (sys != 0)
+            if (orientationDefined(d, written, sys, orient))
                 fprintf(f, ", ORIENTATION=%s\n", orient.c_str());
             else
                 fputc('\n', f);
@@ -513,7 +530,7 @@ void writeEProps(Deck& d)
             {
                 written.insert(withSys);
                 fprintf(f, "*ROTARY INERTIA, ELSET=%s", withSys.c_str());
-                if (sys != 0)
+                if (orientationDefined(d, written, sys, orient))
                     fprintf(f, ", ORIENTATION=%s\n", orient.c_str());
                 else
                     fputc('\n', f);

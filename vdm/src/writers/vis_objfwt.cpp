@@ -20,7 +20,10 @@ bool surface(vis_Connect* c, int index, int* shape, int* maxi)
         return false;
     int maxj = 0, maxk = 0;
     vis_ConnectTopology(c, index, shape, maxi, &maxj, &maxk);
-    return (*shape == 2 || *shape == 3 || *shape == 8) && *maxi <= 3 && maxj == 0;
+    /* a polygon's maxi and maxj count its nodes and edges, not orders */
+    if (*shape == 8)
+        return true;
+    return (*shape == 2 || *shape == 3) && *maxi <= 3 && maxj == 0;
 }
 } // namespace vis_objfwt
 
@@ -85,30 +88,43 @@ void vis_OBJFwtWriteModel(vis_OBJFwt* p, vis_Model* model, const char* path)
             }
         int has = 0;
         vis_ConnectHasFaceNormal(c, e, 1, &has);
+        const int* order = NULL;
         if (has)
         {
             vis_ConnectFaceNormal(c, e, 1, norm.data());
-            const int* order = NULL;
             if (maxi == 3 && shape == 2 && m == 6)
                 order = tri6;
             else if (maxi == 3 && shape == 3 && m == 8)
                 order = quad8;
-            for (int k = 0; k < m; k++)
-            {
-                int s = order ? order[k] : k;
-                fprintf(f, "vn %f %f %f\n", norm[(size_t)3 * s], norm[(size_t)3 * s + 1],
-                        norm[(size_t)3 * s + 2]);
-            }
         }
-        fputc('f', f);
-        for (int k = 0; k < m; k++)
+        /* a polygon lists each loop with its first node again at the end:
+           every loop is a face, without the repeat */
+        for (int from = 0; from < m;)
         {
-            if (has)
-                fprintf(f, " %d//%d", ix[(size_t)k], ++normals);
-            else
-                fprintf(f, " %d", ix[(size_t)k]);
+            int to = m, next = m;
+            for (int k = from + 1; shape == 8 && k < m; k++)
+                if (ix[(size_t)k] == ix[(size_t)from])
+                {
+                    to = k;
+                    next = k + 1;
+                    break;
+                }
+            for (int k = from; has && k < to; k++)
+            {
+                const size_t s = (size_t)3 * (size_t)(order ? order[k] : k);
+                fprintf(f, "vn %f %f %f\n", norm[s], norm[s + 1], norm[s + 2]);
+            }
+            fputc('f', f);
+            for (int k = from; k < to; k++)
+            {
+                if (has)
+                    fprintf(f, " %d//%d", ix[(size_t)k], ++normals);
+                else
+                    fprintf(f, " %d", ix[(size_t)k]);
+            }
+            fputc('\n', f);
+            from = next;
         }
-        fputc('\n', f);
     }
     vis_FwtClose(p, fn);
 }
