@@ -521,7 +521,9 @@ bool XJFxNodeBlock::ReadBlock()
         if (!m_pDatabase->ReadDataVector(file, &m_nodes, count))
             return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pDatabase,
                                       "Error reading node data");
-        if (withIDs)
+        // A block that says it has IDs but names no file for them loads
+        // without IDs, as the element and result blocks do.
+        if (withIDs && !idFile.IsBlank())
         {
             m_pIDs = new (std::nothrow) XJIntArray;
             if (!m_pIDs)
@@ -687,8 +689,9 @@ int XJFxGeometryBlock::GetNextGeometryID() const
 {
     if (m_states.GetNumItems() == 0)
         return 1;
-    int highest = m_states[0]->GeometryID;
-    for (int i = 1; i < m_states.GetNumItems(); ++i)
+    // Negative IDs never push the next one below 1.
+    int highest = 0;
+    for (int i = 0; i < m_states.GetNumItems(); ++i)
         if (m_states[i]->GeometryID > highest)
             highest = m_states[i]->GeometryID;
     return highest + 1;

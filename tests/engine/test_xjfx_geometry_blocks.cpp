@@ -175,6 +175,15 @@ TEST(XJFxNodeBlock, CraftedDescriptions)
     EXPECT_EQ(1256, Code(wrongRoot));
     ASSERT_NE(nullptr, wrongRoot.GetErrorRecord()->GetEarlier());
     EXPECT_EQ(1251, wrongRoot.GetErrorRecord()->GetEarlier()->GetCode());
+
+    // IDs announced but no file named for them: the nodes load without IDs.
+    db.Put("Database001\\e.xml", "<Nodes ID=\"5\" WithID=\"true\"><File Filename=\"Nodes\\Nodes0005.dat\" "
+                                 "NumItems=\"3\"/></Nodes>");
+    XJFxNodeBlock noIDs(db.database, 5);
+    noIDs.SetFileName("e.xml");
+    ASSERT_TRUE(noIDs.ReadBlock()) << Text(noIDs);
+    EXPECT_EQ(3, noIDs.GetNumNodes());
+    EXPECT_EQ(nullptr, noIDs.GetIDs());
 }
 
 // ---------------------------------------------------------------------------
@@ -260,6 +269,10 @@ TEST(XJFxGeometryBlock, NextGeometryIDAndStateCounts)
     for (int id : {1, 1, 3})
         ASSERT_TRUE(geometry.AddState(NewState(0, id)));
     EXPECT_EQ(4, geometry.GetNextGeometryID());
+    XJFxGeometryBlock negative(nullptr, 1);
+    for (int id : {-3, -1})
+        ASSERT_TRUE(negative.AddState(NewState(0, id)));
+    EXPECT_EQ(1, negative.GetNextGeometryID());
     // One state answers for any state ID.
     ASSERT_TRUE(geometry.SetNumStates(1));
     EXPECT_EQ(geometry.GetState(0), geometry.FindState(42));
