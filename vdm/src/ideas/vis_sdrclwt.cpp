@@ -6,13 +6,13 @@
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_fwtframe.h"
+#include "vis_fwtmodel.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_midside.h"
 #include "vis_model.h"
-#include "vis_patlwt.h"
 #include "vis_rcase.h"
 #include "vis_gridfun.h"
 #include "vis_rewrite.h"
@@ -62,90 +62,9 @@ void vis_SDRCLwt_WriteE13(FILE* f, double value, int newline)
 
 namespace vis_sdrclwt
 {
-vsy_HashTable* table(vis_Model* m, int type)
+/* a dataset goes between two -1 lines */
+struct Writer : vis_FwtModel
 {
-    vsy_HashTable* h = NULL;
-    vis_ModelGetHashTable(m, type, &h);
-    return h;
-}
-
-int count(vsy_HashTable* h)
-{
-    int n = 0;
-    if (h)
-        vsy_HashTableCount(h, &n);
-    return n;
-}
-
-template <class F> void each(vsy_HashTable* h, F f)
-{
-    if (!h)
-        return;
-    int key = 0;
-    void* v = NULL;
-    vsy_HashTableInitIter(h);
-    for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
-        f(key, v);
-}
-
-struct Writer
-{
-    vis_SDRCLwt* p = NULL;
-    FILE* f = NULL;
-    vis_Connect* c = NULL;
-    int nnode = 0, nelem = 0;
-    /* numbers and featypes, by index from 1 */
-    std::vector<int> nid, eid, live, ekind;
-
-    /* the counts of the mesh, or of the grid function when the model has
-       none: its cases still name nodes and elements */
-    void counts()
-    {
-        nnode = p->numnp;
-        nelem = p->numel;
-        if (c)
-        {
-            vis_ConnectNumber(c, 1, &nnode);
-            vis_ConnectNumber(c, 4, &nelem);
-        }
-    }
-    /* all numbers at once: a million nodes are not a million queries */
-    void numbers()
-    {
-        nid.assign((size_t)nnode + 1, 0);
-        eid.assign((size_t)nelem + 1, 0);
-        live.assign((size_t)nnode + 1, 0);
-        ekind.assign((size_t)nelem + 1, 0);
-        if (nnode > 0)
-        {
-            vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
-            vis_PatLwt_EntityKinds(p, 1, nnode, live.data() + 1);
-        }
-        if (nelem > 0)
-        {
-            vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
-            vis_PatLwt_EntityKinds(p, 4, nelem, ekind.data() + 1);
-        }
-    }
-    int node(int n) const
-    {
-        return n >= 1 && n <= nnode ? nid[(size_t)n] : n;
-    }
-    int elem(int e) const
-    {
-        return e >= 1 && e <= nelem ? eid[(size_t)e] : e;
-    }
-
-    bool nodeLive(int n)
-    {
-        if (n < 1 || n > nnode)
-            return false;
-        return live[(size_t)n] != 0;
-    }
-    bool elemLive(int e) const
-    {
-        return e >= 1 && e <= nelem && ekind[(size_t)e] != 0;
-    }
     void open(int dataset)
     {
         fprintf(f, "%6d\n%6d\n", -1, dataset);
@@ -190,12 +109,8 @@ void writeHeader(Writer& w)
         version = 0;
     char kit[80];
     vut_versionText(kit);
-    time_t now = time(NULL);
-    struct tm tmv;
-    localtime_r(&now, &tmv);
     char today[32], clockNow[32];
-    strftime(today, sizeof today, "%d-%b-%y", &tmv);
-    strftime(clockNow, sizeof clockNow, "%H:%M:%S", &tmv);
+    vis_FwtNow(today, clockNow);
     w.open(151);
     fprintf(w.f, "%s\n%s\n%s\n", title.c_str(), sub.c_str(), code.c_str());
     fprintf(w.f, "%10s%10s%10d\n", date.c_str(), clock.c_str(), version);
@@ -501,12 +416,7 @@ void writeElements(Writer& w)
 void writeSystems(Writer& w, vsy_HashTable* h)
 {
     w.open(18);
-    each(h, [&](int id, void* v) {
-        vis_CoordSys* cs = (vis_CoordSys*)v;
-        int type = 0;
-        vis_CoordSysInq(cs, &type);
-        double o[3], t[9];
-        vis_CoordSysGetOriginTriad(cs, o, t);
+    vis_FwtEachFrame(h, [&](int id, int type, const double* o, const double* t) {
         fprintf(w.f, "%10d%10d%10d%10d%10d\n", id, type - 1, 0, 0, 1);
         fprintf(w.f, "COORDINATE SYSTEM %d\n", id);
         for (int k = 0; k < 3; k++)
@@ -519,44 +429,7 @@ void writeSystems(Writer& w, vsy_HashTable* h)
     w.close();
 }
 
-struct Member
-{
-    int type, id;
-};
-
-void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
-{
-    if (!t)
-        return;
-    int n = 0;
-    vis_IdTranInq(t, &n);
-    for (int j = 1; j <= n; j++)
-    {
-        int index = 0;
-        vis_IdTranGetId(t, j, &index);
-        if (nodes)
-        {
-            if (w.nodeLive(index))
-                out.push_back({7, w.node(index)});
-            continue;
-        }
-        if (w.elemLive(index))
-            out.push_back({8, w.elem(index)});
-    }
-}
-
-std::string setName(vis_IdTran* t)
-{
-    if (!t)
-        return std::string();
-    char name[1024] = {0};
-    vis_IdTranGetName(t, name);
-    name[sizeof name - 1] = 0;
-    vis_FwtDropControl(name);
-    return name;
-}
-
-void group(FILE* f, int id, const std::string& name, const std::vector<Member>& m)
+void group(FILE* f, int id, const std::string& name, const std::vector<vis_FwtMember>& m)
 {
     if (m.empty())
         return;
@@ -573,39 +446,14 @@ void group(FILE* f, int id, const std::string& name, const std::vector<Member>& 
 
 void writeGroups(Writer& w, vsy_HashTable* nsets, vsy_HashTable* esets)
 {
-    if (count(nsets) == 0 && count(esets) == 0)
+    if (vis_FwtCount(nsets) == 0 && vis_FwtCount(esets) == 0)
         return;
-    const int shift = count(nsets);
-    std::map<int, int> ids;
-    each(nsets, [&](int id, void*) { ids[id] = 1; });
-    each(esets, [&](int id, void*) { ids[id] += 2; });
     w.open(2452);
-    for (const auto& entry : ids)
-    {
-        const int id = entry.first;
-        void* nv = NULL;
-        void* ev = NULL;
-        if (nsets)
-            vsy_HashTableLookup(nsets, id, &nv);
-        if (esets)
-            vsy_HashTableLookup(esets, id, &ev);
-        vis_IdTran* ns = (vis_IdTran*)nv;
-        vis_IdTran* es = (vis_IdTran*)ev;
-        const std::string nname = setName(ns), ename = setName(es);
-        std::vector<Member> nm, em;
-        members(w, ns, true, nm);
-        members(w, es, false, em);
-        if (nname != ename && ns && es)
-        {
-            group(w.f, id, nname, nm);
-            group(w.f, id + shift, ename, em);
-        }
-        else
-        {
-            nm.insert(nm.end(), em.begin(), em.end());
-            group(w.f, id, ns ? nname : ename, nm);
-        }
-    }
+    w.eachGroup(
+        nsets, esets, [](bool nodes, int) { return nodes ? 7 : 8; },
+        [&](int id, const std::string& name, const std::vector<vis_FwtMember>& m) {
+            group(w.f, id, name, m);
+        });
     w.close();
 }
 
@@ -711,12 +559,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
         w.open(790);
         fprintf(w.f, "%10d%10d\n", lcid, 1);
         fprintf(w.f, "LOAD SET %d\n", lcid);
-        for (int n = 1; n <= max; n++)
-        {
-            int flag = 0;
-            vis_LCaseConcFlag(lc, n, 7, &flag);
-            if (!flag || !w.nodeLive(n))
-                continue;
+        w.eachLoadedNode(lc, 7, [&](int n) {
             double fm[6] = {0.0};
             vis_LCaseConcdv(lc, n, 1, fm);
             vis_LCaseConcdv(lc, n, 2, fm + 3);
@@ -724,7 +567,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
             for (double v : fm)
                 any |= v != 0.0;
             if (!any)
-                continue;
+                return;
             fprintf(w.f, "%10d%10d", w.node(n), 1);
             for (double v : fm)
                 fprintf(w.f, "%2d", v != 0.0 ? 1 : 0);
@@ -732,7 +575,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
             for (int k = 0; k < 6; k++)
                 vis_SDRCLwt_WriteD25(w.f, fm[k], k % 3 == 2);
             fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", 0, 0, 0, 0, 0, 0);
-        }
+        });
         w.close();
     }
     writeElementLoads(w, lcid, lc, false);
@@ -742,18 +585,13 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
         w.open(790);
         fprintf(w.f, "%10d%10d\n", lcid, 6);
         fprintf(w.f, "LOAD SET %d\n", lcid);
-        for (int n = 1; n <= max; n++)
-        {
-            int flag = 0;
-            vis_LCaseConcFlag(lc, n, 3, &flag);
-            if (!flag || !w.nodeLive(n))
-                continue;
+        w.eachLoadedNode(lc, 3, [&](int n) {
             double q[6] = {0.0};
             vis_LCaseConcdv(lc, n, 3, q);
             fprintf(w.f, "%10d%10d", w.node(n), 1);
             vis_SDRCLwt_WriteD25(w.f, q[0], 0);
             fprintf(w.f, "%10d\n", 0);
-        }
+        });
         w.close();
     }
     writeElementLoads(w, lcid, lc, true);
@@ -763,18 +601,13 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
         w.open(792);
         fprintf(w.f, "%10d%10d\n", lcid, 3);
         fprintf(w.f, "TEMPERATURE SET %d\n", lcid);
-        for (int n = 1; n <= max; n++)
-        {
-            int flag = 0;
-            vis_LCaseConcFlag(lc, n, 4, &flag);
-            if (!flag || !w.nodeLive(n))
-                continue;
+        w.eachLoadedNode(lc, 4, [&](int n) {
             double t[6] = {0.0};
             vis_LCaseConcdv(lc, n, 4, t);
             fprintf(w.f, "%10d%10d\n", w.node(n), 1);
             vis_SDRCLwt_WriteD25(w.f, t[0], 1);
             fprintf(w.f, "%10d\n", 0);
-        }
+        });
         w.close();
     }
 }
@@ -786,19 +619,10 @@ void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
     if (ntag <= 0)
         return;
     const bool tempOnly = ntag == 1 && used[0] == 7;
-    int max = 0;
-    vis_RCaseSPCMax(rc, &max);
     w.open(791);
     fprintf(w.f, "%10d%10d\n", rcid, tempOnly ? 2 : 1);
     fprintf(w.f, "RESTRAINT SET %d\n", rcid);
-    for (int n = 1; n <= max; n++)
-    {
-        int num = 0, tags[32];
-        vis_RCaseSPCTag(rc, n, &num, tags);
-        if (num <= 0 || !w.nodeLive(n))
-            continue;
-        if (num > 32)
-            num = 32;
+    w.eachRestrainedNode(rc, [&](int n, int num, const int* tags) {
         if (tempOnly)
         {
             int type = 0, master = 0;
@@ -806,7 +630,7 @@ void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
             vis_RCaseSPCdv(rc, n, tags[0], &type, value, &master);
             fprintf(w.f, "%10d%10d%10d\n", w.node(n), 2, 0);
             vis_SDRCLwt_WriteD25(w.f, value[0], 1);
-            continue;
+            return;
         }
         int sw[6] = {0};
         double values[6] = {0.0};
@@ -824,7 +648,7 @@ void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
             any = true;
         }
         if (!any)
-            continue;
+            return;
         fprintf(w.f, "%10d%10d", w.node(n), 1);
         for (int s : sw)
             fprintf(w.f, "%2d", s);
@@ -832,45 +656,30 @@ void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
         for (int k = 0; k < 6; k++)
             vis_SDRCLwt_WriteD25(w.f, values[k], k % 3 == 2);
         fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", 0, 0, 0, 0, 0, 0);
-    }
+    });
     w.close();
 }
 
 void writeConstraints(Writer& w, vsy_HashTable* h)
 {
     w.open(751);
-    each(h, [&](int mcid, void* v) {
+    vis_FwtEach(h, [&](int mcid, void* v) {
         vis_MCase* mc = (vis_MCase*)v;
         fprintf(w.f, "%10d%10d\n", mcid, 2);
         fprintf(w.f, "CONSTRAINT SET %d\n", mcid);
-        int maxmpc = 0, maxterms = 0, maxrhs = 0;
-        vis_MCaseMax(mc, &maxmpc, &maxterms, &maxrhs);
-        if (maxterms <= 0)
-            return;
-        std::vector<int> ix((size_t)maxterms), ig((size_t)maxterms);
-        std::vector<double> coef((size_t)maxterms);
-        for (int i = 1; i <= maxmpc; i++)
-        {
-            int n = 0, type = 0;
-            vis_MCaseNum(mc, i, &n);
-            vis_MCaseType(mc, i, &type);
-            if (n <= 0 || n > maxterms || type != 1)
-                continue;
-            double k0 = 0.0;
-            vis_MCaseMPCdv(mc, i, &n, ix.data(), ig.data(), coef.data(), &k0);
-            if (n <= 0 || n > maxterms)
-                continue;
+        vis_FwtEachMPC(mc, [&](int i, int n, const int* ix, const int* ig, const double* coef,
+                               double k0) {
             fprintf(w.f, "%10d%10d%10d%10d", i, n, 2, 1);
             vis_SDRCLwt_WriteE13(w.f, k0, 0);
             vis_SDRCLwt_WriteE13(w.f, 0.0, 0);
             fprintf(w.f, "%10d\n", 0);
             for (int j = 0; j < n; j++)
             {
-                fprintf(w.f, "%10d%2d", w.node(ix[(size_t)j]), ig[(size_t)j]);
-                vis_SDRCLwt_WriteE13(w.f, coef[(size_t)j], 0);
+                fprintf(w.f, "%10d%2d", w.node(ix[j]), ig[j]);
+                vis_SDRCLwt_WriteE13(w.f, coef[j], 0);
                 vis_SDRCLwt_WriteE13(w.f, 0.0, 1);
             }
-        }
+        });
     });
     w.close();
 }
@@ -883,11 +692,7 @@ void vis_SDRCLwtWriteModel(vis_SDRCLwt* p, vis_Model* model, const char* path)
     if (!vis_FwtOpen(p, model, path, fn, "w", 1))
         return;
     Writer w;
-    w.p = p;
-    w.f = p->file;
-    w.c = p->connect;
-    w.counts();
-    w.numbers();
+    w.take(p);
     writeHeader(w);
     void* units = NULL;
     vis_ModelGetObject(model, 2640, &units);
@@ -898,17 +703,17 @@ void vis_SDRCLwtWriteModel(vis_SDRCLwt* p, vis_Model* model, const char* path)
         writeNodes(w);
         writeElements(w);
     }
-    vsy_HashTable* systems = table(model, 2100);
-    if (count(systems) > 0)
+    vsy_HashTable* systems = vis_FwtTable(model, 2100);
+    if (vis_FwtCount(systems) > 0)
         writeSystems(w, systems);
-    vsy_HashTable* nsets = table(model, 2113);
-    vsy_HashTable* esets = table(model, 2114);
+    vsy_HashTable* nsets = vis_FwtTable(model, 2113);
+    vsy_HashTable* esets = vis_FwtTable(model, 2114);
     if (nsets || esets)
         writeGroups(w, nsets, esets);
-    each(table(model, 2320), [&](int lcid, void* v) { writeLoads(w, lcid, (vis_LCase*)v); });
-    each(table(model, 2330), [&](int rcid, void* v) { writeRestraints(w, rcid, (vis_RCase*)v); });
-    vsy_HashTable* mpcs = table(model, 2550);
-    if (count(mpcs) > 0)
+    vis_FwtEach(vis_FwtTable(model, 2320), [&](int lcid, void* v) { writeLoads(w, lcid, (vis_LCase*)v); });
+    vis_FwtEach(vis_FwtTable(model, 2330), [&](int rcid, void* v) { writeRestraints(w, rcid, (vis_RCase*)v); });
+    vsy_HashTable* mpcs = vis_FwtTable(model, 2550);
+    if (vis_FwtCount(mpcs) > 0)
         writeConstraints(w, mpcs);
     vis_FwtClose(p, fn);
 }
@@ -944,19 +749,6 @@ const int* nodeMap(int shape, int maxi, int maxj, int maxk, int* n)
     default: *n = 0; return NULL;
     }
 #undef VIS_SDRCLWT_MAP
-}
-
-std::string rpropText(vis_RProp* r, int type, const std::string& fallback)
-{
-    int flag = 0;
-    vis_RPropValueFlag(r, type, &flag);
-    if (!flag)
-        return fallback;
-    char text[128] = {0};
-    vis_RPropValueString(r, type, text);
-    text[sizeof text - 1] = 0;
-    vis_FwtDropControl(text);
-    return text;
 }
 
 double rpropReal(vis_RProp* r, int type)
@@ -1072,23 +864,19 @@ void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, c
     char title[VDM_NAME_MAX + 1] = {0};
     vdm_DatasetContentsText(prefix, nqua, iqua, cqua, title);
     vis_FwtDropControl(title);
-    time_t now = time(NULL);
-    struct tm tmv;
-    localtime_r(&now, &tmv);
     char today[32], clockNow[32];
-    strftime(today, sizeof today, "%d-%b-%y", &tmv);
-    strftime(clockNow, sizeof clockNow, "%H:%M:%S", &tmv);
+    vis_FwtNow(today, clockNow);
 
     /* the writer object has no field of its own for the label: the load
        curve field of the keyword writer is free in this one */
     p->lcid++;
     fprintf(f, "%6d\n%6d\n", -1, 2414);
     fprintf(f, "%10d\n", p->lcid);
-    fprintf(f, "%s\n", rpropText(rprop, 9, title).c_str());
+    fprintf(f, "%s\n", vis_FwtRequestText(rprop, 9, title).c_str());
     fprintf(f, "%10d\n", location);
-    fprintf(f, "%s\n", rpropText(rprop, 12, "NONE").c_str());
-    fprintf(f, "%s\n", rpropText(rprop, 13, "NONE").c_str());
-    fprintf(f, "%s\n", rpropText(rprop, 18, "NONE").c_str());
+    fprintf(f, "%s\n", vis_FwtRequestText(rprop, 12, "NONE").c_str());
+    fprintf(f, "%s\n", vis_FwtRequestText(rprop, 13, "NONE").c_str());
+    fprintf(f, "%s\n", vis_FwtRequestText(rprop, 18, "NONE").c_str());
     fprintf(f, "Creation time %-12s%8s\n", today, clockNow);
     int rq = 0, rqual[2] = {-1, -1};
     char rname[32];

@@ -4,6 +4,7 @@
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_fwtframe.h"
+#include "vis_fwtmodel.h"
 #include "vis_icase.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
@@ -115,91 +116,7 @@ int cards(int n)
     return (n + 4) / 5 + 1;
 }
 
-vsy_HashTable* table(vis_Model* m, int type)
-{
-    vsy_HashTable* h = NULL;
-    vis_ModelGetHashTable(m, type, &h);
-    return h;
-}
-
-int count(vsy_HashTable* h)
-{
-    int n = 0;
-    if (h)
-        vsy_HashTableCount(h, &n);
-    return n;
-}
-
-template <class F> void each(vsy_HashTable* h, F f)
-{
-    if (!h)
-        return;
-    int key = 0;
-    void* v = NULL;
-    vsy_HashTableInitIter(h);
-    for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
-        f(key, v);
-}
-
-struct Writer
-{
-    vis_PatLwt* p = NULL;
-    FILE* f = NULL;
-    vis_Connect* c = NULL;
-    int nnode = 0, nelem = 0;
-    /* numbers and featypes, by index from 1 */
-    std::vector<int> nid, eid, live, ekind;
-
-    /* the counts of the mesh, or of the grid function when the model has
-       none: its cases still name nodes and elements */
-    void counts()
-    {
-        nnode = p->numnp;
-        nelem = p->numel;
-        if (c)
-        {
-            vis_ConnectNumber(c, 1, &nnode);
-            vis_ConnectNumber(c, 4, &nelem);
-        }
-    }
-    /* all numbers at once: a million nodes are not a million queries */
-    void numbers()
-    {
-        nid.assign((size_t)nnode + 1, 0);
-        eid.assign((size_t)nelem + 1, 0);
-        live.assign((size_t)nnode + 1, 0);
-        ekind.assign((size_t)nelem + 1, 0);
-        if (nnode > 0)
-        {
-            vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
-            vis_PatLwt_EntityKinds(p, 1, nnode, live.data() + 1);
-        }
-        if (nelem > 0)
-        {
-            vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
-            vis_PatLwt_EntityKinds(p, 4, nelem, ekind.data() + 1);
-        }
-    }
-    int node(int n) const
-    {
-        return n >= 1 && n <= nnode ? nid[(size_t)n] : n;
-    }
-    int elem(int e) const
-    {
-        return e >= 1 && e <= nelem ? eid[(size_t)e] : e;
-    }
-
-    bool nodeLive(int n)
-    {
-        if (n < 1 || n > nnode)
-            return false;
-        return live[(size_t)n] != 0;
-    }
-    bool elemLive(int e) const
-    {
-        return e >= 1 && e <= nelem && ekind[(size_t)e] != 0;
-    }
-};
+using Writer = vis_FwtModel;
 
 void writeTitle(Writer& w)
 {
@@ -209,15 +126,11 @@ void writeTitle(Writer& w)
        25, our reader and others read the first line as a header card */
     header(w.f, 25, 0, 0, 1);
     fprintf(w.f, "%s\n", version);
-    time_t now = time(NULL);
-    struct tm tmv;
-    localtime_r(&now, &tmv);
     char date[32], clock[32];
-    strftime(date, sizeof date, "%d-%b-%y", &tmv);
-    strftime(clock, sizeof clock, "%H:%M:%S", &tmv);
+    vis_FwtNow(date, clock);
     vis_Model* m = w.p->model;
-    header(w.f, 26, 0, 0, 1, w.p->numnp, w.p->numel, count(table(m, 2310)),
-           count(table(m, 2300)), count(table(m, 2100)));
+    header(w.f, 26, 0, 0, 1, w.p->numnp, w.p->numel, vis_FwtCount(vis_FwtTable(m, 2310)),
+           vis_FwtCount(vis_FwtTable(m, 2300)), vis_FwtCount(vis_FwtTable(m, 2100)));
     fprintf(w.f, "%-12s%8s%12s\n", date, clock, "3.0");
 }
 
@@ -319,12 +232,8 @@ void writeElements(Writer& w)
 
 void writeFrames(Writer& w)
 {
-    each(table(w.p->model, 2100), [&](int id, void* v) {
-        vis_CoordSys* cs = (vis_CoordSys*)v;
-        int type = 0;
-        vis_CoordSysInq(cs, &type);
-        double o[3], t[9];
-        vis_CoordSysGetOriginTriad(cs, o, t);
+    vis_FwtEachFrame(vis_FwtTable(w.p->model, 2100), [&](int id, int type, const double* o,
+                                                         const double* t) {
         header(w.f, 5, id, type, 4);
         const double c1[5] = {o[0], o[1], o[2], o[0] + t[6], o[1] + t[7]};
         const double c2[5] = {o[2] + t[8], o[0] + t[0], o[1] + t[1], o[2] + t[2], t[0]};
@@ -340,33 +249,19 @@ void writeFrames(Writer& w)
 /* One value per node of a concentrated load type as packet it. */
 void writeNodeScalar(Writer& w, vis_LCase* lc, int lcid, int type, int kind, int it)
 {
-    int max = 0;
-    vis_LCaseConcMax(lc, type, &max);
-    for (int n = 1; n <= max; n++)
-    {
-        int flag = 0;
-        vis_LCaseConcFlag(lc, n, type, &flag);
-        if (!flag || !w.nodeLive(n))
-            continue;
+    w.eachLoadedNode(lc, type, [&](int n) {
         double v[6] = {0.0};
         vis_LCaseConcdv(lc, n, kind, v);
         header(w.f, it, w.node(n), lcid, 1, 1);
         vis_PatLwt_WriteValues(w.f, 1, v);
-    }
+    });
 }
 
 void writeForces(Writer& w)
 {
-    each(table(w.p->model, 2320), [&](int lcid, void* v) {
+    vis_FwtEach(vis_FwtTable(w.p->model, 2320), [&](int lcid, void* v) {
         vis_LCase* lc = (vis_LCase*)v;
-        int max = 0;
-        vis_LCaseConcMax(lc, 7, &max);
-        for (int n = 1; n <= max; n++)
-        {
-            int flag = 0;
-            vis_LCaseConcFlag(lc, n, 7, &flag);
-            if (!flag || !w.nodeLive(n))
-                continue;
+        w.eachLoadedNode(lc, 7, [&](int n) {
             double fm[6] = {0.0};
             vis_LCaseConcdv(lc, n, 1, fm);
             vis_LCaseConcdv(lc, n, 2, fm + 3);
@@ -380,12 +275,12 @@ void writeForces(Writer& w)
                     kept[k++] = fm[j];
                 }
             if (k == 0)
-                continue;
+                return;
             header(w.f, 7, w.node(n), lcid, cards(k));
             fprintf(w.f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, flags[0], flags[1], flags[2], flags[3],
                     flags[4], flags[5]);
             vis_PatLwt_WriteValues(w.f, k, kept);
-        }
+        });
     });
 }
 
@@ -432,7 +327,7 @@ template <class F> void eachLoadedSide(Writer& w, vis_LCase* lc, int enttype, in
 /* Pressures on faces (by corner node) and on edges (one mean value). */
 void writePressures(Writer& w)
 {
-    each(table(w.p->model, 2320), [&](int lcid, void* v) {
+    vis_FwtEach(vis_FwtTable(w.p->model, 2320), [&](int lcid, void* v) {
         vis_LCase* lc = (vis_LCase*)v;
         eachLoadedSide(w, lc, 3, 2,
                        [&](int e, int shape, int maxi, int maxj, int maxk, int side,
@@ -488,7 +383,7 @@ void writePressures(Writer& w)
 void writeHeatSides(Writer& w, int type)
 {
     const int ncomp = type == 6 ? 2 : 1;
-    each(table(w.p->model, 2320), [&](int lcid, void* v) {
+    vis_FwtEach(vis_FwtTable(w.p->model, 2320), [&](int lcid, void* v) {
         vis_LCase* lc = (vis_LCase*)v;
         for (int enttype : {2, 3})
             eachLoadedSide(w, lc, enttype, type,
@@ -526,7 +421,7 @@ void writeHeatSides(Writer& w, int type)
 /* Initial temperatures (tag 7) as packets 10 with N2 -1. */
 void writeInitialTemperatures(Writer& w)
 {
-    each(table(w.p->model, 2340), [&](int icid, void* v) {
+    vis_FwtEach(vis_FwtTable(w.p->model, 2340), [&](int icid, void* v) {
         vis_ICase* ic = (vis_ICase*)v;
         int max = 0;
         vis_ICaseSPVMax(ic, 1, &max);
@@ -549,7 +444,7 @@ void writeInitialTemperatures(Writer& w)
 
 void writeRestraints(Writer& w)
 {
-    each(table(w.p->model, 2330), [&](int rcid, void* v) {
+    vis_FwtEach(vis_FwtTable(w.p->model, 2330), [&](int rcid, void* v) {
         vis_RCase* rc = (vis_RCase*)v;
         int ntag = 0, used[32];
         vis_RCaseSPCUseTag(rc, &ntag, used);
@@ -561,20 +456,11 @@ void writeRestraints(Writer& w)
             temp |= used[k] == 7;
             dof |= used[k] >= 1 && used[k] <= 6;
         }
-        int max = 0;
-        vis_RCaseSPCMax(rc, &max);
         for (int pass = 0; pass < 2; pass++)
         {
             if ((pass == 0 && !temp) || (pass == 1 && !dof))
                 continue;
-            for (int n = 1; n <= max; n++)
-            {
-                int num = 0, tags[32];
-                vis_RCaseSPCTag(rc, n, &num, tags);
-                if (num <= 0 || !w.nodeLive(n))
-                    continue;
-                if (num > 32)
-                    num = 32;
+            w.eachRestrainedNode(rc, [&](int n, int num, const int* tags) {
                 const int nid = w.node(n);
                 if (pass == 0)
                 {
@@ -588,7 +474,7 @@ void writeRestraints(Writer& w)
                         header(w.f, 10, nid, rcid, 1, 1);
                         vis_PatLwt_WriteValues(w.f, 1, value);
                     }
-                    continue;
+                    return;
                 }
                 int flags[6] = {0};
                 double values[6];
@@ -605,52 +491,35 @@ void writeRestraints(Writer& w)
                     values[k++] = type == 2 ? value[0] : 0.0;
                 }
                 if (k == 0)
-                    continue;
+                    return;
                 int csys = 0;
                 vis_GridFunNodeAssoc(w.p->gridfun, 4, 1, &n, &csys);
                 header(w.f, 8, nid, rcid, cards(k));
                 fprintf(w.f, "%8d%1d%1d%1d%1d%1d%1d\n", csys, flags[0], flags[1], flags[2],
                         flags[3], flags[4], flags[5]);
                 vis_PatLwt_WriteValues(w.f, k, values);
-            }
+            });
         }
     });
 }
 
 void writeMPCs(Writer& w)
 {
-    each(table(w.p->model, 2550), [&](int mcid, void* v) {
-        vis_MCase* mc = (vis_MCase*)v;
-        int maxmpc = 0, maxterms = 0, maxrhs = 0;
-        vis_MCaseMax(mc, &maxmpc, &maxterms, &maxrhs);
-        if (maxterms <= 0)
-            return;
-        std::vector<int> ix((size_t)maxterms), ig((size_t)maxterms);
-        std::vector<double> coef((size_t)maxterms);
-        for (int i = 1; i <= maxmpc; i++)
-        {
-            int n = 0, type = 0;
-            vis_MCaseNum(mc, i, &n);
-            vis_MCaseType(mc, i, &type);
-            if (n <= 0 || n > maxterms || type != 1)
-                continue;
-            double k0 = 0.0;
-            vis_MCaseMPCdv(mc, i, &n, ix.data(), ig.data(), coef.data(), &k0);
-            if (n <= 0 || n > maxterms)
-                continue;
+    vis_FwtEach(vis_FwtTable(w.p->model, 2550), [&](int mcid, void* v) {
+        vis_FwtEachMPC((vis_MCase*)v, [&](int i, int n, int* ix, int* ig, double* coef, double k0) {
             for (int j = 0; j < n; j++)
             {
-                ix[(size_t)j] = w.node(ix[(size_t)j]);
-                if (ig[(size_t)j] == 7)
-                    ig[(size_t)j] = 1;
+                ix[j] = w.node(ix[j]);
+                if (ig[j] == 7)
+                    ig[j] = 1;
             }
             const double c1 = coef[0];
             if (c1 != 0.0)
             {
                 k0 /= c1;
                 for (int j = 1; j < n; j++)
-                    if (coef[(size_t)j] != 0.0)
-                        coef[(size_t)j] = -coef[(size_t)j] / c1;
+                    if (coef[j] != 0.0)
+                        coef[j] = -coef[j] / c1;
             }
             header(w.f, 14, i, mcid, n / 2 + 2, n - 1, n - 2);
             fprintf(w.f, "                        %12s\n", "MPC");
@@ -659,60 +528,17 @@ void writeMPCs(Writer& w)
             fprintf(w.f, "%8d%8d%s\n", ix[0], ig[0], field);
             for (int j = 1; j < n; j++)
             {
-                vis_PatLwt_FormatE16(coef[(size_t)j], field);
-                fprintf(w.f, "%8d%8d%s", ix[(size_t)j], ig[(size_t)j], field);
+                vis_PatLwt_FormatE16(coef[j], field);
+                fprintf(w.f, "%8d%8d%s", ix[j], ig[j], field);
                 /* terms counted from 1: a line ends after 3, 5, 7 ... and the last */
                 if ((j + 1) % 2 == 1 || j == n - 1)
                     fputc('\n', w.f);
             }
-        }
+        });
     });
 }
 
-struct Member
-{
-    int type, id;
-};
-
-void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
-{
-    if (!t)
-        return;
-    static const int typeOf[8] = {6, 6, 7, 8, 9, 12, 11, 12};
-    int n = 0;
-    vis_IdTranInq(t, &n);
-    for (int j = 1; j <= n; j++)
-    {
-        int index = 0;
-        vis_IdTranGetId(t, j, &index);
-        if (nodes)
-        {
-            if (w.nodeLive(index))
-                out.push_back({5, w.node(index)});
-            continue;
-        }
-        if (!w.elemLive(index))
-            continue;
-        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
-        vis_GridFunTopology(w.p->gridfun, index, &shape, &maxi, &maxj, &maxk);
-        if (shape < 0 || shape > 7)
-            continue;
-        out.push_back({typeOf[shape], w.elem(index)});
-    }
-}
-
-std::string setName(vis_IdTran* t)
-{
-    if (!t)
-        return std::string();
-    char name[1024] = {0};
-    vis_IdTranGetName(t, name);
-    name[sizeof name - 1] = 0;
-    vis_FwtDropControl(name);
-    return name;
-}
-
-void component(FILE* f, int id, const std::string& name, const std::vector<Member>& m)
+void component(FILE* f, int id, const std::string& name, const std::vector<vis_FwtMember>& m)
 {
     if (m.empty())
         return;
@@ -729,69 +555,21 @@ void component(FILE* f, int id, const std::string& name, const std::vector<Membe
 
 void writeComponents(Writer& w)
 {
-    vsy_HashTable* nsets = table(w.p->model, 2113);
-    vsy_HashTable* esets = table(w.p->model, 2114);
-    const int shift = count(nsets);
-    std::map<int, int> ids;
-    each(nsets, [&](int id, void*) { ids[id] = 1; });
-    each(esets, [&](int id, void*) { ids[id] += 2; });
-    for (const auto& entry : ids)
-    {
-        const int id = entry.first;
-        void* nv = NULL;
-        void* ev = NULL;
-        if (nsets)
-            vsy_HashTableLookup(nsets, id, &nv);
-        if (esets)
-            vsy_HashTableLookup(esets, id, &ev);
-        vis_IdTran* ns = (vis_IdTran*)nv;
-        vis_IdTran* es = (vis_IdTran*)ev;
-        const std::string nname = setName(ns), ename = setName(es);
-        std::vector<Member> nm, em;
-        members(w, ns, true, nm);
-        members(w, es, false, em);
-        if (nname != ename && ns && es)
-        {
-            component(w.f, id, nname, nm);
-            component(w.f, id + shift, ename, em);
-        }
-        else
-        {
-            nm.insert(nm.end(), em.begin(), em.end());
-            component(w.f, id, ns ? nname : ename, nm);
-        }
-    }
+    static const int typeOf[8] = {6, 6, 7, 8, 9, 12, 11, 12};
+    w.eachGroup(
+        vis_FwtTable(w.p->model, 2113), vis_FwtTable(w.p->model, 2114),
+        [&](bool nodes, int index) {
+            if (nodes)
+                return 5;
+            int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+            vis_GridFunTopology(w.p->gridfun, index, &shape, &maxi, &maxj, &maxk);
+            return shape < 0 || shape > 7 ? 0 : typeOf[shape];
+        },
+        [&](int id, const std::string& name, const std::vector<vis_FwtMember>& m) {
+            component(w.f, id, name, m);
+        });
 }
 } // namespace vis_patlwt
-
-void vis_PatLwt_EntityNumbers(vis_ModelWriter* w, int enttype, int n, int* ids)
-{
-    for (int i = 0; i < n; i++)
-        ids[i] = i + 1;
-    if (enttype == 1)
-        vis_GridFunNodeUserIds(w->gridfun, w->nodeflag, n, ids, ids);
-    else
-        vis_GridFunElemUserIds(w->gridfun, w->elemflag, n, ids, ids);
-}
-
-void vis_PatLwt_EntityKinds(vis_ModelWriter* w, int enttype, int n, int* kinds)
-{
-    if (w->connect)
-    {
-        if (enttype == 1)
-            vis_ConnectNodeAssocArray(w->connect, 0, kinds);
-        else
-            vis_ConnectElemAssocArray(w->connect, 0, kinds);
-        return;
-    }
-    std::vector<int> ix((size_t)n);
-    for (int i = 0; i < n; i++)
-        ix[(size_t)i] = i + 1;
-    if (enttype == 1)
-        vis_GridFunNodeAssoc(w->gridfun, 0, n, ix.data(), kinds);
-    else
-        vis_GridFunElemAssoc(w->gridfun, 0, n, ix.data(), kinds);
-}
 
 void vis_PatLwt_FormatE16(double value, char* text)
 {
@@ -837,11 +615,7 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
     if (!vis_FwtOpen(p, model, path, fn, "w", 1))
         return;
     Writer w;
-    w.p = p;
-    w.f = p->file;
-    w.c = p->connect;
-    w.counts();
-    w.numbers();
+    w.take(p);
     writeTitle(w);
     if (w.c)
     {
@@ -854,11 +628,11 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
     writePressures(w);
     writeForces(w);
     writeRestraints(w);
-    each(table(model, 2320),
+    vis_FwtEach(vis_FwtTable(model, 2320),
          [&](int lcid, void* v) { writeNodeScalar(w, (vis_LCase*)v, lcid, 4, 4, 10); });
     writeInitialTemperatures(w);
     writeMPCs(w);
-    each(table(model, 2320),
+    vis_FwtEach(vis_FwtTable(model, 2320),
          [&](int lcid, void* v) { writeNodeScalar(w, (vis_LCase*)v, lcid, 3, 3, 15); });
     writeHeatSides(w, 5);
     writeHeatSides(w, 6);
@@ -869,20 +643,6 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
 
 namespace vis_patlwt
 {
-/* "Title", "Subtitle" and "Label" of the request, or the default title */
-std::string requestText(vis_RProp* r, int type, const std::string& fallback)
-{
-    int flag = 0;
-    vis_RPropValueFlag(r, type, &flag);
-    if (!flag)
-        return fallback;
-    char text[128] = {0};
-    vis_RPropValueString(r, type, text);
-    text[sizeof text - 1] = 0;
-    vis_FwtDropControl(text);
-    return text;
-}
-
 void resultValues(FILE* f, int n, const double* v, int perLine)
 {
     char field[24];
@@ -964,7 +724,7 @@ void vis_PatLwtWriteState(vis_PatLwt* p, vis_State* state, vis_RProp* rprop, con
     };
 
     FILE* f = p->file;
-    fprintf(f, "%s\n", requestText(rprop, 12, deflt).c_str());
+    fprintf(f, "%s\n", vis_FwtRequestText(rprop, 12, deflt).c_str());
     if (parent == 1)
     {
         p->numnp = nument;
@@ -994,8 +754,8 @@ void vis_PatLwtWriteState(vis_PatLwt* p, vis_State* state, vis_RProp* rprop, con
         p->numel = nument;
         fprintf(f, "%5d\n", width);
     }
-    fprintf(f, "%s\n", requestText(rprop, 13, deflt).c_str());
-    fprintf(f, "%s\n", requestText(rprop, 18, deflt).c_str());
+    fprintf(f, "%s\n", vis_FwtRequestText(rprop, 13, deflt).c_str());
+    fprintf(f, "%s\n", vis_FwtRequestText(rprop, 18, deflt).c_str());
     if (parent == 1)
     {
         for (int n = 1; n <= nument; n++)

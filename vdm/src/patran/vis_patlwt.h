@@ -18,13 +18,6 @@ struct vis_RProp;
 void vis_PatLwtWriteState(vis_PatLwt* p, struct vis_State* state, struct vis_RProp* rprop,
                           const char* path);
 
-/* The numbers written for entities 1 to n of type 1 (nodes) or 4
-   (elements): user ids, or indices when those repeat. */
-void vis_PatLwt_EntityNumbers(vis_ModelWriter* w, int enttype, int n, int* ids);
-/* The featypes (association 0) of entities 1 to n of type 1 or 4: from the
-   mesh when the model has one, else through the grid function. */
-void vis_PatLwt_EntityKinds(vis_ModelWriter* w, int enttype, int n, int* kinds);
-
 /* One real as the 16-column field of the cards: " 1.000000000E+00".
    text holds at least 17 bytes. */
 void vis_PatLwt_FormatE16(double value, char* text);
