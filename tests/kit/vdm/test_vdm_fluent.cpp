@@ -1487,7 +1487,8 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
     corvex_test::TempFolder tmp("fluentset");
     Block b;
     std::string extra =
-        "(37 ((case-file-units cgs) (time-step 0)\n"
+        "(37 ((case-file-units cgs) (time-step 0) (delta-time-sampled 1.5)\n"
+        " (delta-time-sampled-foo 2.5) (delta-time-sampled-wall 3.5)\n"
         " (materials ((air fluid (chemical-formula . #f) (density (constant . 1.225))\n"
         "   (viscosity (polynomial 1 2))) (steel solid (density (constant . 7800)))))))\n"
         "(39 (2 fluid block 1)((material . air) (porous? . #f) (fixes ((x . 1.5)))\n"
@@ -1533,6 +1534,21 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
     vdm_FLUENTLibReadDataset(o.lib, k, reals.data());
     EXPECT_NE(std::find(reals.begin(), reals.end(), 1.5), reals.end());
     EXPECT_NE(std::find(reals.begin(), reals.end(), 2.75), reals.end());
+    // only the listed sampling intervals become global user values
+    std::vector<float> ghol = o.read("GLOB.HOL.T");
+    std::string gtext((const char*)ghol.data(), ghol.size() * 4);
+    EXPECT_NE(gtext.find("delta-time-sampled-wall"), std::string::npos) << gtext;
+    EXPECT_EQ(gtext.find("delta-time-sampled-foo"), std::string::npos) << gtext;
+    k = o.find("GLOB.T");
+    ASSERT_GE(k, 0) << ::testing::PrintToString(names);
+    vdm_LibraryInqDataset(o.lib->frame.library, k, nm, &lrec, &nrow, &ncol, &type);
+    std::vector<double> glob((size_t)lrec + 1);
+    vdm_FLUENTLibReadDataset(o.lib, k, glob.data());
+    glob.resize((size_t)lrec);
+    EXPECT_NE(std::find(glob.begin(), glob.end(), 1.5), glob.end());
+    EXPECT_NE(std::find(glob.begin(), glob.end(), 3.5), glob.end());
+    EXPECT_EQ(std::find(glob.begin(), glob.end(), 2.5), glob.end())
+        << ::testing::PrintToString(glob);
 }
 } // namespace test_vdm_fluent
 
@@ -1580,6 +1596,23 @@ TEST(FluentFields, BoundaryFacesAsElementsAndUnsetPresets)
     EXPECT_EQ(p[31], 1023.0f);
 }
 
+// The text of a dataset's attribute, "<none>" without it.
+std::string Attribute(vdm_FLUENTLib* lib, int idst, const char* name)
+{
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(lib->frame.library, idst, &d);
+    int idx[1] = {-1}, count = 0;
+    if (d)
+        vdm_DatasetSearchAttribute(d, name, 1, idx, &count);
+    if (count < 1)
+        return "<none>";
+    vdm_Attribute* a = nullptr;
+    vdm_DatasetGetAttribute(d, idx[0], &a);
+    char text[256] = {0};
+    vdm_AttributeString(a, text);
+    return text;
+}
+
 // Species fractions and unlisted variables under a data title.
 TEST(FluentFields, SpeciesAndUnknownVariablesAreNamed)
 {
@@ -1609,6 +1642,13 @@ TEST(FluentFields, SpeciesAndUnknownVariablesAreNamed)
     std::vector<float> y = d.read("FRACTION.[Mass,Species=1].E:1");
     ASSERT_EQ(y.size(), 8u);
     EXPECT_EQ(y[5], 0.25f);
+    // the data title (the comment up to its comma) is the fields' source,
+    // and still their title
+    for (const char* field : {"FRACTION.[Mass,Species=1].E:1", "UNKNOWN.[my run].E:1"})
+    {
+        EXPECT_EQ(Attribute(d.lib, d.find(field), "DataSource"), "my run") << field;
+        EXPECT_EQ(Attribute(d.lib, d.find(field), "Title"), "my run") << field;
+    }
 }
 } // namespace test_vdm_fluent
 
@@ -2383,6 +2423,101 @@ TEST(FluentReader, CellShortOfFacesIsRefusedOnlyWhenItsFacesLeaveSlotsEmpty)
             EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
             EXPECT_EQ(o.lastText(), "Incomplete cell= 8");
         }
+    }
+}
+} // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// A field takes its own data sections only: not those of an interior or a
+// wall between two zones' sections, nor those of another variable met in
+// between, nor those of the same variable in another phase, which makes a
+// field of its own. SV 200 of several values per cell is a mass fraction
+// held component after component.
+TEST(FluentFields, EachFieldReadsOnlyItsOwnSections)
+{
+    Block b;
+    const int nin = (int)b.interior.size(), nf = nin + (int)b.boundary.size();
+    std::vector<double> wall;
+    for (size_t k = 0; k < b.boundary.size(); k++)
+        wall.push_back(1000 + (double)k);
+    auto range = [](double from, int n)
+    {
+        std::vector<double> v;
+        for (int k = 0; k < n; k++)
+            v.push_back(from + k);
+        return v;
+    };
+    auto floats = [&](double from, int n)
+    {
+        std::vector<double> v = range(from, n);
+        return std::vector<float>(v.begin(), v.end());
+    };
+    std::string velocity;
+    for (int sv : {111, 112, 113})
+        velocity += DataSection(sv, 2, 1, 1, 1, 4, range(sv * 10, 4)) +
+                    DataSection(sv, 5, 1, 1, 5, 8, range(sv * 10 + 4, 4));
+    std::vector<float> v3;
+    for (int e = 0; e < 8; e++)
+        for (int sv : {111, 112, 113})
+            v3.push_back((float)(sv * 10 + e));
+    struct Case
+    {
+        const char* name;
+        bool twoZones; // cells 1-4 in zone 2, 5-8 in zone 5
+        std::string caseExtra, data;
+        std::map<std::string, std::vector<float>> want;
+    };
+    const std::vector<Case> cases = {
+        {"interior and wall sections between two zones' sections",
+         true,
+         "",
+         DataSection(1, 2, 1, 1, 1, 4, {101, 102, 103, 104}) +
+             DataSection(1, 3, 1, 1, 1, nin, std::vector<double>((size_t)nin, 7.0)) +
+             DataSection(1, 5, 1, 1, 5, 8, {105, 106, 107, 108}) +
+             DataSection(3, 2, 1, 1, 1, 4, {301, 302, 303, 304}) +
+             DataSection(3, 4, 1, 1, nin + 1, nf, wall) +
+             DataSection(3, 5, 1, 1, 5, 8, {305, 306, 307, 308}),
+         {{"PRES.E:1", floats(101, 8)},
+          {"TEMP.E:1", floats(301, 8)},
+          {"TEMP.EF:1", std::vector<float>(wall.begin(), wall.end())}}},
+        {"two phases of one variable in a row",
+         false,
+         "(37 ((domains (((3 phase-2 phase-7))))))\n",
+         DataSection(3, 2, 1, 3, 1, 8, range(11, 8)) + DataSection(3, 2, 1, 4, 1, 8, range(21, 8)),
+         {{"TEMP.[Phase=7].E:1", floats(11, 8)}, {"TEMP.[Phase=4].E:1", floats(21, 8)}}},
+        {"a field met again after another",
+         true,
+         "",
+         DataSection(1, 2, 1, 1, 1, 4, {1, 2, 3, 4}) + velocity +
+             DataSection(1, 5, 1, 1, 5, 8, {5, 6, 7, 8}),
+         {{"PRES.E:1", floats(1, 8)}, {"V.E:1", v3}}},
+        {"mass fractions of two values per cell",
+         false,
+         "",
+         DataSection(200, 2, 2, 1, 1, 8, range(1, 16)),
+         {{"FRACTION.[Mass].E:1", {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 8, 16}}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        corvex_test::TempFolder tmp("fluentown");
+        std::string cas = b.Case(c.caseExtra);
+        if (c.twoZones)
+        {
+            size_t at = cas.find("(12 (2 1 8 1 4))");
+            ASSERT_NE(at, std::string::npos);
+            cas.replace(at, 16, "(12 (2 1 4 1 4))\n(12 (5 5 8 1 4))");
+        }
+        Save(tmp.Path("m.cas"), cas);
+        Opened o(tmp.Path("m.cas"));
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        Save(tmp.Path("m.dat"), "(0 \"fluent data\")\n(33 (8 36 27))\n" + c.data);
+        Opened d(tmp.Path("m.dat"), 0, o.lib, o.mesh());
+        ASSERT_EQ(d.error, 0) << d.lastText();
+        for (const auto& w : c.want)
+            EXPECT_EQ(d.read(w.first), w.second)
+                << w.first << " of " << ::testing::PrintToString(d.names());
     }
 }
 } // namespace test_vdm_fluent

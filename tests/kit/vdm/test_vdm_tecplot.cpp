@@ -729,6 +729,52 @@ TEST(VdmTecplot, CellCentredVariableIsAnElementDataset)
     ASSERT_EQ(o.error, 0) << o.lastText();
     EXPECT_EQ(o.read("UNKNOWN.[my_var].E"), (std::vector<double>{4.5, 5.5}));
 }
+
+// Two variables that the naming rules give one dataset and component: the
+// second is kept as a dataset of its own, named as an unknown variable, so
+// that the values of both are read.
+TEST(VdmTecplot, VariablesNamingATakenComponentKeepTheirValues)
+{
+    struct Case
+    {
+        std::vector<std::string> vars; // after X and Y
+        std::vector<std::pair<std::string, std::vector<double>>> want;
+    } cases[] = {
+        {{"Velocity", "U(m/s)"},
+         {{"V.N", {30, 31, 32, 33, 34, 35}}, {"UNKNOWN.[U(m/s)].N", {40, 41, 42, 43, 44, 45}}}},
+        {{"Velocity", "VelocityQ"},
+         {{"V.N", {30, 31, 32, 33, 34, 35}}, {"UNKNOWN.[VelocityQ].N", {40, 41, 42, 43, 44, 45}}}},
+        // components of their own still share their dataset
+        {{"U", "V"}, {{"V.N", {30, 40, 0, 31, 41, 0, 32, 42, 0, 33, 43, 0, 34, 44, 0, 35, 45, 0}}}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> vars = {"X", "Y"};
+        vars.insert(vars.end(), c.vars.begin(), c.vars.end());
+        Bytes b;
+        fileHead(b, vars, "V112");
+        ZoneHead h;
+        h.sizes[0] = 3;
+        h.sizes[1] = 2;
+        zoneHead(b, h, (int)vars.size());
+        b.f(357.0f);
+        ZoneData d;
+        d.values = {{0, 1, 2, 0, 1, 2}, {0, 0, 0, 1, 1, 1}};
+        for (size_t k = 2; k < vars.size(); k++)
+        {
+            std::vector<double> v;
+            for (int e = 0; e < 6; e++)
+                v.push_back(10.0 * (double)(k + 1) + e);
+            d.values.push_back(v);
+        }
+        zoneData(b, d);
+        Opened o(b, tmp("taken"));
+        ASSERT_EQ(o.error, 0) << c.vars[1] << " " << o.lastText();
+        for (const auto& w : c.want)
+            EXPECT_EQ(o.read(w.first), w.second)
+                << c.vars[1] << ": " << w.first << " of " << ::testing::PrintToString(o.names());
+    }
+}
 } // namespace test_vdm_tecplot
 
 namespace test_vdm_tecplot_runs

@@ -158,8 +158,11 @@ struct vdm_FLUENTLibData
     vsy_Dictionary* indexdict = nullptr;
     int indexcount = 0;
     /* fields */
-    int cursv = -1, curent = -1;
+    int cursv = -1, curent = -1, curdom = -1;
     vdm_FLUENTSource* cursrc = nullptr;
+    /* per field, by component, the positions of the data sections it
+       takes: other fields' and other zones' sections may lie between */
+    std::map<const vdm_FLUENTSource*, std::vector<int64_t>[6]> taken;
     std::map<std::string, int> names;
     std::vector<vdm_fluentlibimpl::FaceData> facedata;
     int pendingface = -1; /* index into facedata being filled */
@@ -561,6 +564,11 @@ struct Reader
     bool zone(int id);
     bool data(int index, int64_t pos);
     void finishFaceData();
+    void takeSection(const vdm_FLUENTSource* src, int comp, int64_t pos)
+    {
+        if (comp >= 1 && comp <= 6)
+            d->taken[src][comp - 1].push_back(pos);
+    }
 };
 
 bool Reader::comment()
@@ -1150,6 +1158,19 @@ bool Reader::links(int index)
     return true;
 }
 
+/* the sampling intervals kept as global user values; other keys are skipped */
+bool sampledKey(const char* key)
+{
+    static const char* const keys[] = {
+        "delta-time-sampled",           "delta-time-sampled-dpm",        "delta-time-sampled-cff",
+        "delta-time-sampled-premix",    "delta-time-sampled-non-premix", "delta-time-sampled-wall",
+        "delta-time-sampled-heat-flux", "delta-time-sampled-shear"};
+    for (const char* k : keys)
+        if (strcmp(key, k) == 0)
+            return true;
+    return false;
+}
+
 bool Reader::variables()
 {
     int st = 0;
@@ -1207,7 +1228,7 @@ bool Reader::variables()
                     vis_UnitsSetBase(p->units, pairs[k][0], pairs[k][1]);
             }
         }
-        else if (strncmp(key, "delta-time-sampled", 18) == 0 && !p->primary)
+        else if (sampledKey(key) && !p->primary)
         {
             double t = 0;
             vdm_FLUENTLibioReadDouble(io, &t, &st);
@@ -1587,8 +1608,6 @@ bool Reader::data(int index, int64_t pos)
         comp = 1;
         form = 1;
     }
-    else if (sv >= 200 && sv <= 219 && size > 1)
-        prefix.clear();
     if (prefix.empty() && p->title[0])
     {
         prefix = "UNKNOWN";
@@ -1617,10 +1636,12 @@ bool Reader::data(int index, int64_t pos)
         vdm_QualString(0, ph, q, 0);
         tq = tq.empty() ? std::string(q) : tq + "," + q;
     }
-    if (!skip && sv == d->cursv && ent == d->curent && d->cursrc)
+    /* the same variable of another phase is a field of its own */
+    if (!skip && sv == d->cursv && ent == d->curent && dom == d->curdom && d->cursrc)
     {
         if (comp == 1)
             vdm_FLUENTSourceAddSection(d->cursrc);
+        takeSection(d->cursrc, comp, pos);
     }
     else if (!skip)
     {
@@ -1668,8 +1689,14 @@ bool Reader::data(int index, int64_t pos)
             }
             vdm_FLUENTSourceDef(src, vsize, form == 1 ? -1 : form == 2 ? -2 : -3, 1);
             vdm_FLUENTSourceSetPos(src, pos, comp);
+            d->taken.erase(src);
+            takeSection(src, comp, pos);
+            /* the application takes the analysis title from "Title" */
             if (p->title[0])
+            {
                 vdm_DatasetSetTitles(ds, p->title, NULL, NULL, NULL);
+                vdm_DatasetSetDataSource(ds, p->title);
+            }
             vdm_DatasetAddAttributefv(ds, "Time", 1, &p->time);
             if (prefix == "UNKNOWN" && vsize > 1)
             {
@@ -1706,13 +1733,16 @@ bool Reader::data(int index, int64_t pos)
             if (use)
                 vdm_DatasetGetObject(use, &obj);
             d->cursrc = (vdm_FLUENTSource*)obj;
-            if (d->cursrc && form == 3)
+            if (d->cursrc && form == 3 && d->taken[d->cursrc][comp - 1].empty())
                 vdm_FLUENTSourceSetPos(d->cursrc, pos, comp);
             else if (d->cursrc && comp == 1)
                 vdm_FLUENTSourceAddSection(d->cursrc);
+            if (d->cursrc)
+                takeSection(d->cursrc, comp, pos);
         }
         d->cursv = sv;
         d->curent = ent;
+        d->curdom = dom;
     }
     if (!skip && ent != 4 && comp == 1 && d->pendingface >= 0)
     {
@@ -2676,14 +2706,16 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
         return;
     }
     int ncompsec = form == -3 ? set : 1;
-    for (int cpos = 0; cpos < ncompsec; cpos++)
+    /* the sections pass 2 gave this field, and only those: a section of
+       another variable, zone kind or phase may lie between two of them */
+    auto own = p->d->taken.find(src);
+    for (int cpos = 0; cpos < ncompsec && own != p->d->taken.end(); cpos++)
     {
-        vdm_FLUENTLibioSetPos(io, pos[cpos]);
         int64_t next = 0; /* face entries in order */
-        int done = 0;
-        while (done < sections)
+        for (int64_t at : own->second[cpos])
         {
             int st = 0, index = 0;
+            vdm_FLUENTLibioSetPos(io, at);
             vdm_FLUENTLibioSetFormat(io, 1);
             vdm_FLUENTLibioBeginSection(io, &st);
             if (st != 1)
@@ -2691,19 +2723,12 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
             vdm_FLUENTLibioReadInt(io, &index, &st);
             if (st != 1)
                 break;
-            int id = index % 1000;
-            if (id != 300 && id != 314)
-            {
-                skipSection(io, index);
-                continue;
-            }
             int h[7] = {0, 0, 0, 0, 0, 0, 0};
             vdm_FLUENTLibioBeginSection(io, &st);
             if (st == 1)
                 vdm_FLUENTLibioReadInts(io, 7, h, &st);
             if (st == 1)
                 vdm_FLUENTLibioSkip(io, &st);
-            done++;
             const Zone* z = zoneOf(p, h[1]);
             bool face = z && z->kind == 3;
             if (!z || (face && (z->type == 2 || z->type > 999)) || h[2] < 1)

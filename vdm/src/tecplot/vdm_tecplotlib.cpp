@@ -1410,6 +1410,24 @@ bool ensureMesh(vdm_TecplotLib* p, const char* op)
     return false;
 }
 
+/* whether the result dataset idst has its component comp (0: undecided)
+   read from a variable other than v */
+bool slotTaken(vdm_Library* lib, int idst, int comp, int v)
+{
+    vdm_Dataset* use = NULL;
+    vdm_LibraryGetDataset(lib, idst, &use);
+    void* obj = NULL;
+    if (use)
+        vdm_DatasetGetObject(use, &obj);
+    if (!obj)
+        return false;
+    if (comp < 1)
+        return true;
+    int vals[9], set = 0, first = 0, second = 0;
+    vdm_TecplotSourceGet((const vdm_TecplotSource*)obj, vals, &set, &first, &second);
+    return comp <= set && vals[comp - 1] != 0 && vals[comp - 1] != v;
+}
+
 /* what Open does after the file opened; false with r.code set on failure,
    false with code 0 when the caller stopped it */
 bool readFile(vdm_TecplotLib* p, Reader& r)
@@ -1591,21 +1609,33 @@ bool readFile(vdm_TecplotLib* p, Reader& r)
             bool cell = !last.locvar.empty() && last.locvar[(size_t)v - 1];
             int type = kitType(last.format.empty() ? 1 : last.format[(size_t)v - 1]);
             vdm_Dataset* d = NULL;
-            if (cell)
-                vdm_DatasetDefElemData(nm.prefix, nm.nqual, nm.qual, nm.other, dbl, nm.imag, 0, 0,
-                                       0, nm.ncomp, p->frame.numelem, ids[0], ids[1], 0, &d);
-            else
-                vdm_DatasetDefNodeData(nm.prefix, nm.nqual, nm.qual, nm.other, dbl, nm.imag, 0, 0,
-                                       nm.ncomp, p->frame.numnode, ids[0], ids[1], 0, &d);
-            if (!d)
-                return r.failed(SYS_ERROR_MEMORY, "Creation Failure");
+            char dname[VDM_NAME_MAX];
+            auto it = Z->names.end();
+            for (int again = 0; again < 2; again++)
+            {
+                if (cell)
+                    vdm_DatasetDefElemData(nm.prefix, nm.nqual, nm.qual, nm.other, dbl, nm.imag, 0,
+                                           0, 0, nm.ncomp, p->frame.numelem, ids[0], ids[1], 0, &d);
+                else
+                    vdm_DatasetDefNodeData(nm.prefix, nm.nqual, nm.qual, nm.other, dbl, nm.imag, 0,
+                                           0, nm.ncomp, p->frame.numnode, ids[0], ids[1], 0, &d);
+                if (!d)
+                    return r.failed(SYS_ERROR_MEMORY, "Creation Failure");
+                int64_t lrec = 0;
+                int nrow = 0, ncol = 0, dtype = 0;
+                vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &dtype);
+                it = Z->names.find(dname);
+                if (again || it == Z->names.end() || !slotTaken(lib, it->second, nm.comp, v))
+                    break;
+                /* another variable's values already fill this component:
+                   this one is kept apart, as a name no rule knows */
+                vdm_DatasetEnd(d);
+                d = NULL;
+                nm = Naming();
+                underscores(name, nm.other);
+            }
             if (Z->hastimes)
                 vdm_DatasetAddAttributefv(d, "Time", 1, &time);
-            char dname[VDM_NAME_MAX];
-            int64_t lrec = 0;
-            int nrow = 0, ncol = 0, dtype = 0;
-            vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &dtype);
-            auto it = Z->names.find(dname);
             vdm_Dataset* use = d;
             if (it == Z->names.end())
             {
