@@ -53,6 +53,20 @@ int elemAssoc(vis_Connect* c, int type, int elem)
     return v;
 }
 
+int nodeKind(vis_GridFun* g, int node)
+{
+    int kind = 0;
+    vis_GridFunNodeAssoc(g, 0, 1, &node, &kind);
+    return kind;
+}
+
+int elemAssoc(vis_GridFun* g, int type, int elem)
+{
+    int v = 0;
+    vis_GridFunElemAssoc(g, type, 1, &elem, &v);
+    return v;
+}
+
 namespace propvalues
 {
 template <class T>
@@ -791,7 +805,7 @@ void systems(Deck& d)
 
 bool present(Deck& d, int node)
 {
-    return node >= 1 && node <= d.p->numnp && nodeKind(d.c, node) != 0;
+    return node >= 1 && node <= d.p->numnp && nodeKind(d.p->gridfun, node) != 0;
 }
 
 void initial(Deck& d, vsy_HashTable* icases)

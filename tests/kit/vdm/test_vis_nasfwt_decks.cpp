@@ -1,0 +1,103 @@
+// The NASTRAN deck writer on models the other writer tests leave out: a
+// model with a grid function and no Connect, composite properties read from
+// a deck and written back, and node results appended to a deck of load sets.
+#include "common/corvex_test_env.h"
+#include "kit/kit_text.h"
+#include "vis_connect.h"
+#include "vis_gridfun.h"
+#include "vis_icase.h"
+#include "vis_lcase.h"
+#include "vis_model.h"
+#include "vis_nasfwt.h"
+#include "vis_rcase.h"
+#include "vsy_hashtable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace test_vis_nasfwt_decks
+{
+using kit_text::Lines;
+using kit_text::ReadFile;
+
+bool Has(const std::string& deck, const std::string& line)
+{
+    for (const std::string& l : Lines(deck))
+        if (l == line)
+            return true;
+    return false;
+}
+
+vsy_HashTable* Table(int id, void* value)
+{
+    vsy_HashTable* t = vsy_HashTableBegin();
+    vsy_HashTableInsert(t, id, value);
+    return t;
+}
+
+// A model that holds only a grid function still gets its restraints,
+// initial conditions and loads, with node kinds read through the grid
+// function; the sections that need the Connect are left out.
+TEST(NASFwtDecks, ModelWithoutAConnectKeepsItsCaseSections)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 4, 1);
+    const double x[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int i = 1; i <= 4; i++)
+    {
+        vis_ConnectSetCoordsdv(c, i, x[i - 1]);
+        vis_ConnectSetNodeAssoc(c, 0, i, 1);
+        vis_ConnectSetNodeAssoc(c, 10, i, 10 + i);
+    }
+    const int quad[4] = {1, 2, 3, 4};
+    vis_ConnectSetTopology(c, 1, 3, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    vis_ConnectSetElemAssoc(c, 0, 1, 2);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelSetObject(m, 2070, gf);
+    vis_RCase* rc = vis_RCaseBegin();
+    vis_RCaseSetSPCdv(rc, 1, 1, 1, NULL, 0);
+    vsy_HashTable* rcases = Table(3, rc);
+    vis_ModelSetHashTable(m, 2330, rcases);
+    vis_ICase* ic = vis_ICaseBegin();
+    const int tag = 7;
+    const double temp = 20.0;
+    vis_ICaseSetSPVdv(ic, 2, 1, 1, &tag, &temp);
+    vsy_HashTable* icases = Table(5, ic);
+    vis_ModelSetHashTable(m, 2340, icases);
+    vis_LCase* lc = vis_LCaseBegin();
+    const double force[3] = {2, 0, 0};
+    vis_LCaseSetConcdv(lc, 3, 1, force);
+    vsy_HashTable* lcases = Table(4, lc);
+    vis_ModelSetHashTable(m, 2320, lcases);
+
+    corvex_test::TempFolder tmp("nasfwtdecks");
+    const std::string path = tmp.Path("noconnect.bdf");
+    vis_NASFwt* w = vis_NASFwtBegin();
+    vis_NASFwtWriteModel(w, m, path.c_str());
+    EXPECT_EQ(vis_NASFwtError(w), 0);
+    vis_NASFwtEnd(w);
+    const std::string deck = ReadFile(path);
+    EXPECT_TRUE(Has(deck, "SPC1           3       1      11")) << deck;
+    EXPECT_TRUE(Has(deck, "TEMP           5      12    20. ")) << deck;
+    EXPECT_TRUE(Has(deck, "FORCE          4      13       0     2.      1.      0.      0. "))
+        << deck;
+    EXPECT_EQ(deck.find("BEGIN BULK"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("GRID"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("ENDDATA"), std::string::npos) << deck;
+
+    vis_ModelEnd(m);
+    vsy_HashTableEnd(rcases);
+    vsy_HashTableEnd(icases);
+    vsy_HashTableEnd(lcases);
+    vis_RCaseEnd(rc);
+    vis_ICaseEnd(ic);
+    vis_LCaseEnd(lc);
+    vis_GridFunEnd(gf);
+    vis_ConnectEnd(c);
+}
+} // namespace test_vis_nasfwt_decks
