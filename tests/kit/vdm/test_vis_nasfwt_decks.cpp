@@ -3,7 +3,11 @@
 // a deck and written back, and node results appended to a deck of load sets.
 #include "common/corvex_test_env.h"
 #include "kit/kit_text.h"
+#include "vdm_datafun.h"
+#include "vdm_lman.h"
+#include "vdm_nasfil.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
 #include "vis_gridfun.h"
 #include "vis_icase.h"
 #include "vis_lcase.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,5 +104,117 @@ TEST(NASFwtDecks, ModelWithoutAConnectKeepsItsCaseSections)
     vis_LCaseEnd(lc);
     vis_GridFunEnd(gf);
     vis_ConnectEnd(c);
+}
+
+// A deck read by the kit's bulk data reader and written back by the writer.
+struct RoundTrip
+{
+    corvex_test::TempFolder tmp{"nasfwtback"};
+    vis_Model* m = vis_ModelBegin();
+    std::string written;
+    explicit RoundTrip(const std::string& deck)
+    {
+        vdm_DataFun* df = vdm_DataFunBegin();
+        vdm_NASFil* nas = vdm_NASFilBegin();
+        vdm_NASFilDataFun(nas, df);
+        vdm_DataFunOpen(df, 0, deck.c_str(), 18);
+        EXPECT_EQ(vdm_DataFunError(df), 0);
+        vdm_LMan* lm = vdm_LManBegin();
+        vdm_LManSetObject(lm, 6003, df);
+        vdm_LManLoadModel(lm, m);
+        EXPECT_EQ(vdm_LManError(lm), 0);
+        vdm_LManEnd(lm);
+        vdm_DataFunClose(df);
+        vdm_NASFilEnd(nas);
+        vdm_DataFunEnd(df);
+        const std::string out = tmp.Path("back.bdf");
+        vis_NASFwt* w = vis_NASFwtBegin();
+        vis_NASFwtWriteModel(w, m, out.c_str());
+        EXPECT_EQ(vis_NASFwtError(w), 0);
+        vis_NASFwtEnd(w);
+        written = ReadFile(out);
+    }
+    ~RoundTrip()
+    {
+        vis_ModelFreeObjects(m);
+        vis_ModelEnd(m);
+    }
+    vis_EProp* prop(int pid)
+    {
+        vsy_HashTable* h = nullptr;
+        vis_ModelGetHashTable(m, 2300, &h);
+        void* v = nullptr;
+        if (h)
+            vsy_HashTableLookup(h, pid, &v);
+        return (vis_EProp*)v;
+    }
+    std::string card(const std::string& head)
+    {
+        for (const std::string& l : Lines(written))
+            if (l.compare(0, head.size(), head) == 0)
+                return l;
+        return "";
+    }
+};
+
+// A blank Z0 is the solver's default (the laminate centred on the grid
+// plane): read, it stores no eccentricity, and written back it stays blank.
+// A given Z0 comes back as given, 0 included.
+TEST(NASFwtDecks, CompositeOffsetsReadAndWrittenBack)
+{
+    {
+        RoundTrip rt(corvex_test::DataPath(
+            "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.bdf"));
+        vis_EProp* ep = rt.prop(6);
+        ASSERT_NE(ep, nullptr);
+        int flag = -1;
+        vis_EPropValueFlag(ep, 101, &flag);
+        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(rt.card("PCOMP          6"), "PCOMP          6" + std::string(40, ' ') + "     0. ")
+            << rt.written;
+    }
+    corvex_test::TempFolder tmp("nasfwtdecks");
+    const std::string deck = tmp.Path("z0.bdf");
+    std::ofstream(deck) << "BEGIN BULK\n"
+                           "GRID    1               0.      0.      0.\n"
+                           "GRID    2               1.      0.      0.\n"
+                           "GRID    3               1.      1.      0.\n"
+                           "GRID    4               0.      1.      0.\n"
+                           "CQUAD4  1       1       1       2       3       4\n"
+                           "CQUAD4  2       2       1       2       3       4\n"
+                           "CQUAD4  3       3       1       2       3       4\n"
+                           "MAT1    1       2.1+11          .3\n"
+                           "PCOMP   1\n"
+                           "        1       .1      0.              1       .2      45.\n"
+                           "PCOMP   2       -.1\n"
+                           "        1       .1      0.              1       .2      45.\n"
+                           "PCOMP   3       0.\n"
+                           "        1       .1      0.              1       .2      45.\n"
+                           "ENDDATA\n";
+    RoundTrip rt(deck);
+    const struct
+    {
+        int pid;
+        int set;
+        double ecc;
+        const char* z0;
+    } cases[] = {{1, 0, 0.0, "        "}, {2, 1, 0.05, "    -.1 "}, {3, 1, 0.15, "     0. "}};
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.pid);
+        vis_EProp* ep = rt.prop(k.pid);
+        ASSERT_NE(ep, nullptr);
+        int flag = -1;
+        vis_EPropValueFlag(ep, 101, &flag);
+        EXPECT_EQ(flag, k.set);
+        if (k.set)
+        {
+            double ecc = 0.0;
+            vis_EPropValueDouble(ep, 101, &ecc);
+            EXPECT_NEAR(ecc, k.ecc, 1e-12);
+        }
+        const std::string head = "PCOMP   " + std::string(7, ' ') + std::to_string(k.pid);
+        EXPECT_EQ(rt.card(head).substr(0, 24), head + k.z0) << rt.written;
+    }
 }
 } // namespace test_vis_nasfwt_decks
