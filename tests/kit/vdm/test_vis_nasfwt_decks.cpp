@@ -14,6 +14,8 @@
 #include "vis_model.h"
 #include "vis_nasfwt.h"
 #include "vis_rcase.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
 #include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,23 @@ TEST(NASFwtDecks, ModelWithoutAConnectKeepsItsCaseSections)
     EXPECT_EQ(deck.find("BEGIN BULK"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("GRID"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("ENDDATA"), std::string::npos) << deck;
+    // a result appended to this deck, which has no BEGIN BULK line, starts
+    // above its sets too
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 4, SYS_NODE, 0, SYS_SCALAR);
+    const double one = 1.0;
+    vis_StateSetDatadv(st, 1, &one);
+    vis_StateSetObject(st, 2070, gf);
+    vis_RProp* rp = vis_RPropBegin();
+    vis_RPropDef(rp, SYS_NODE, 0);
+    w = vis_NASFwtBegin();
+    vis_NASFwtWriteState(w, rp, st, path.c_str());
+    EXPECT_EQ(vis_NASFwtError(w), 0);
+    vis_NASFwtEnd(w);
+    vis_RPropEnd(rp);
+    vis_StateEnd(st);
+    EXPECT_TRUE(Has(ReadFile(path), "TEMP*                  6              11             1. "))
+        << ReadFile(path);
 
     vis_ModelEnd(m);
     vsy_HashTableEnd(rcases);
@@ -112,6 +131,7 @@ struct RoundTrip
     corvex_test::TempFolder tmp{"nasfwtback"};
     vis_Model* m = vis_ModelBegin();
     std::string written;
+    std::string out = tmp.Path("back.bdf");
     explicit RoundTrip(const std::string& deck)
     {
         vdm_DataFun* df = vdm_DataFunBegin();
@@ -127,7 +147,6 @@ struct RoundTrip
         vdm_DataFunClose(df);
         vdm_NASFilEnd(nas);
         vdm_DataFunEnd(df);
-        const std::string out = tmp.Path("back.bdf");
         vis_NASFwt* w = vis_NASFwtBegin();
         vis_NASFwtWriteModel(w, m, out.c_str());
         EXPECT_EQ(vis_NASFwtError(w), 0);
@@ -215,6 +234,50 @@ TEST(NASFwtDecks, CompositeOffsetsReadAndWrittenBack)
         }
         const std::string head = "PCOMP   " + std::string(7, ' ') + std::to_string(k.pid);
         EXPECT_EQ(rt.card(head).substr(0, 24), head + k.z0) << rt.written;
+    }
+}
+
+// Node results appended to a deck of load sets (loads 1 to 24 and
+// restraints 42 of a real deck, read and written back) start above every
+// set the deck uses, also through a new writer for each call, so that no
+// solver adds them to the deck's own loads.
+TEST(NASFwtDecks, AppendedResultSetsStartAboveTheDecksSets)
+{
+    RoundTrip rt(corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.bdf"));
+    ASSERT_NE(rt.card("PLOAD4        24"), "") << rt.written;
+    ASSERT_NE(rt.card("SPC1          42"), "") << rt.written;
+    void* gf = nullptr;
+    vis_ModelGetObject(rt.m, 2070, &gf);
+    ASSERT_NE(gf, nullptr);
+    int nn = 0;
+    vis_GridFunNumber((vis_GridFun*)gf, 1, &nn);
+    ASSERT_GT(nn, 0);
+    const struct
+    {
+        int values;
+        const char* head;
+    } cases[] = {{1, "TEMP*                 43"}, {3, "FORCE*                44"}};
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.head);
+        vis_State* st = vis_StateBegin();
+        vis_StateDef(st, nn, SYS_NODE, 0, k.values == 1 ? SYS_SCALAR : SYS_VECTOR);
+        for (int i = 1; i <= nn; i++)
+        {
+            const double v[3] = {1.0 * i, 0.0, 0.5};
+            vis_StateSetDatadv(st, i, v);
+        }
+        vis_StateSetObject(st, 2070, gf);
+        vis_RProp* rp = vis_RPropBegin();
+        vis_RPropDef(rp, SYS_NODE, 0);
+        vis_NASFwt* w = vis_NASFwtBegin();
+        vis_NASFwtWriteState(w, rp, st, rt.out.c_str());
+        EXPECT_EQ(vis_NASFwtError(w), 0);
+        vis_NASFwtEnd(w);
+        vis_RPropEnd(rp);
+        vis_StateEnd(st);
+        rt.written = ReadFile(rt.out);
+        EXPECT_NE(rt.card(k.head), "") << rt.written;
     }
 }
 } // namespace test_vis_nasfwt_decks
