@@ -1205,7 +1205,7 @@ TEST(FluentWriter, ConcaveQuadrilateralIsNotTurnedOver)
 // that only the geometry calls inverted, whose upright neighbour runs the
 // other way across their edge (a folded mesh), leaves every cell as it is.
 // Either way the second cell ends as 2 3 6 5, whose boundary edge 3-6 the
-// file gives turned round, as 6 3.
+// file gives in the cell's order, as 3 6.
 TEST(FluentWriter, InvertedCellsAreTurnedOverOnlyWhenTheirNeighboursConfirmIt)
 {
     corvex_test::TempFolder tmp("fluentwrite");
@@ -1247,7 +1247,7 @@ TEST(FluentWriter, InvertedCellsAreTurnedOverOnlyWhenTheirNeighboursConfirmIt)
                 std::max(f.nodes[0], f.nodes[1]) == 6)
             {
                 seen = true;
-                EXPECT_EQ(f.nodes, (std::vector<int>{6, 3}));
+                EXPECT_EQ(f.nodes, (std::vector<int>{3, 6}));
                 EXPECT_EQ(f.c0, 2);
                 EXPECT_EQ(f.c1, 0);
             }

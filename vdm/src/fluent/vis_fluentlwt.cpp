@@ -35,6 +35,7 @@ struct Cell
     int subkind = 0;
     int ftype = 0;
     int id = 0; /* Fluent cell id */
+    int windex = 0; /* writer-mesh element index (interface elements count too) */
 };
 
 struct Face
@@ -492,6 +493,7 @@ void gatherElement(int e, std::vector<int>& ix, Gathered& g)
         return;
     if ((c.shape >= SYS_SHAPE_TETRAHEDRON) != (oldsolid != 0))
         return;
+    c.windex = (int)(g.cells.size() + g.skins.size()) + 1;
     g.cells.push_back(c);
 }
 
@@ -838,9 +840,12 @@ bool collectFaces(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, std::vector<Face>& f
 bool makeFaceZones(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, Gathered& g,
                    const std::vector<Face>& faces, const FaceIndex& open, int next)
 {
-    std::vector<int> partOfCell((size_t)next + 1, 0);
+    std::vector<int> partOfCell((size_t)next + 1, 0), indexOfCell((size_t)next + 1, 0);
     for (const Cell& c : t->cells)
+    {
         partOfCell[(size_t)c.id] = c.part;
+        indexOfCell[(size_t)c.id] = c.windex;
+    }
     const std::vector<Skin>& skins = g.skins;
     std::map<int, std::string>& pname = g.pname;
     /* the interface elements on each face */
@@ -870,7 +875,7 @@ bool makeFaceZones(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, Gathered& g,
             char text[80];
             snprintf(text, sizeof text, "%s, element= %d",
                      total > 3 ? "Excessive adjacency" : "Improper solid interface",
-                     fc.other ? fc.other : fc.owner);
+                     indexOfCell[(size_t)fc.owner]);
             report(w, "vis_FLUENTLwtInit", SYS_ERROR_OPERATION, text);
             t->failed = true;
             return false;
@@ -938,7 +943,11 @@ bool makeFaceZones(vis_FLUENTLwt* w, vis_FLUENTLwtTables* t, Gathered& g,
 }
 
 /* face output order: zone by zone; a shared face has its nodes in the
-   owner's order with the neighbour first, a boundary face turned round */
+   owner's order with the neighbour first, a boundary face turned round.
+   An edge of a plane mesh runs the other way: against its owner when
+   shared, in its cell's order on the boundary, so that a reader that
+   takes the first cell to the edge's right sees every cell the same way
+   up. */
 void orderFaces(vis_FLUENTLwtTables* t, const std::vector<Face>& faces)
 {
     int nf = 1;
@@ -954,13 +963,14 @@ void orderFaces(vis_FLUENTLwtTables* t, const std::vector<Face>& faces)
             {
                 out.owner = fc.other;
                 out.other = fc.owner;
+                if (fc.n == 2)
+                    std::swap(out.nodes[0], out.nodes[1]);
             }
             else
             {
-                for (int i = 1; i < fc.n; i++)
-                    out.nodes[i] = fc.nodes[fc.n - i];
-                if (fc.n == 2)
-                    std::swap(out.nodes[0], out.nodes[1]);
+                if (fc.n > 2)
+                    for (int i = 1; i < fc.n; i++)
+                        out.nodes[i] = fc.nodes[fc.n - i];
                 out.other = 0;
             }
             t->faces.push_back(out);

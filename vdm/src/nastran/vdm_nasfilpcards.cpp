@@ -11,6 +11,7 @@
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -83,9 +84,10 @@ void pcomp(vdm_NASFil* p)
     if (sym)
         for (int i = n - 1; i >= 0; i--)
             pl.add(0, pl.mids[(size_t)i], pl.t[(size_t)i], pl.theta[(size_t)i]);
-    if (z0 == 0.0)
-        z0 = -0.5 * pl.total;
-    double ecc = 0.5 * pl.total + z0;
+    /* a blank Z0 is the solver's default, half the laminate below the
+       grid plane: no eccentricity is stored, so that a deck written back
+       leaves it blank too; a given Z0, 0 included, places the laminate */
+    double ecc = blank(c, 1) ? NAN : 0.5 * pl.total + z0;
     vdm_NASFilStorePCOMP(p->props, 2, pid, 0, pl.count(), nullptr, pl.total, ecc, nsm,
                          pl.mids.data(), pl.t.data(), pl.theta.data(), 0, 0);
 }

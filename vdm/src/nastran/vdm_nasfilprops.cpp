@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <cmath>
 #include <set>
 
 namespace vdm_nasfilpropsimpl
@@ -564,7 +565,8 @@ void vdm_NASFilStorePCOMP(vsy_Dictionary* dict, int eclass, int pid, int variant
         vis_EPropSetValuei(e, 5, cordm);
     else
     {
-        vis_EPropSetValued(e, 101, ecc);
+        if (!std::isnan(ecc))
+            vis_EPropSetValued(e, 101, ecc);
         setIfNonZero(e, 11, nsm);
     }
     vis_EPropSetValuei(e, 96, n);

@@ -28,7 +28,8 @@ void vdm_NASFilStorePSHELL(struct vsy_Dictionary* dict, int pid, int mid1, int m
                            double z2, int z1given, int z2given);
 /* class 2 shells or 1 solids; variant 0 PCOMP, 1 PCOMPG (PCOMPS for class
    1), 2 PCOMPG1; n plies with their global ids (variants 1 and 2), material
-   ids, thicknesses and angles */
+   ids, thicknesses and angles; an eccentricity that is not a number
+   (a blank Z0) is not stored */
 void vdm_NASFilStorePCOMP(struct vsy_Dictionary* dict, int eclass, int pid, int variant, int n,
                           const int* gplyids, double total, double ecc, double nsm,
                           const int* mids, const double* t, const double* theta, int cordm,

@@ -27,6 +27,7 @@
 #include "vut_err.h"
 #include "vut_number.h"
 
+#include <stdlib.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -50,6 +51,20 @@ int elemAssoc(vis_Connect* c, int type, int elem)
 {
     int v = 0;
     vis_ConnectElemAssoc(c, type, 1, &elem, &v);
+    return v;
+}
+
+int nodeKind(vis_GridFun* g, int node)
+{
+    int kind = 0;
+    vis_GridFunNodeAssoc(g, 0, 1, &node, &kind);
+    return kind;
+}
+
+int elemAssoc(vis_GridFun* g, int type, int elem)
+{
+    int v = 0;
+    vis_GridFunElemAssoc(g, type, 1, &elem, &v);
     return v;
 }
 
@@ -791,7 +806,7 @@ void systems(Deck& d)
 
 bool present(Deck& d, int node)
 {
-    return node >= 1 && node <= d.p->numnp && nodeKind(d.c, node) != 0;
+    return node >= 1 && node <= d.p->numnp && nodeKind(d.p->gridfun, node) != 0;
 }
 
 void initial(Deck& d, vsy_HashTable* icases)
@@ -1143,6 +1158,78 @@ long findEnddata(FILE* f)
     }
 }
 
+/* The largest set id the deck names before its closing line: the first
+   field of its load, temperature and constraint cards and every number
+   given to a case control request. Result sets appended to the deck start
+   above it, so that a solver does not add them to the deck's own loads. */
+int deckSetMax(FILE* f, long end)
+{
+    static const char* const cards[] = {
+        "FORCE",  "FORCE1", "FORCE2", "MOMENT", "MOMENT1", "MOMENT2", "TEMP",   "TEMPD",
+        "TEMPP1", "TEMPRB", "GRAV",   "RFORCE", "ACCEL",   "ACCEL1",  "PLOAD",  "PLOAD1",
+        "PLOAD2", "PLOAD4", "PLOADX1", "SLOAD", "LOAD",    "LSEQ",    "DLOAD",  "DAREA",
+        "TLOAD1", "TLOAD2", "RLOAD1", "RLOAD2", "QVOL",    "QBDY1",   "QBDY2",  "QBDY3",
+        "QHBDY",  "QVECT",  "SPC",    "SPC1",   "SPCD",    "SPCADD",  "MPC",    "MPCADD",
+        "TIC",    "TEMPF"};
+    int max = 0;
+    if (fseek(f, 0, SEEK_SET) != 0)
+        return 0;
+    bool bulk = false;
+    char* buf = NULL;
+    size_t cap = 0;
+    ssize_t len;
+    while ((len = getline(&buf, &cap, f)) > 0 && (end < 0 || ftell(f) <= end))
+    {
+        std::string line(buf, (size_t)len);
+        while (!line.empty() && blank(line.back()))
+            line.pop_back();
+        if (line.empty() || line[0] == '$')
+            continue;
+        if (!bulk)
+        {
+            if (strncasecmp(line.c_str(), "BEGIN", 5) == 0)
+            {
+                bulk = true;
+                continue;
+            }
+            size_t eq = line.find('=');
+            if (eq != std::string::npos)
+            {
+                const char* at = line.c_str() + eq + 1;
+                while (*at == ' ')
+                    at++;
+                int v = atoi(at);
+                max = v > max ? v : max;
+                continue;
+            }
+            /* a deck written without a mesh holds its cards without a
+               BEGIN BULK line */
+        }
+        /* the card name: up to a comma, or the first eight columns */
+        size_t comma = line.find(',');
+        std::string name = line.substr(0, comma != std::string::npos ? comma : 8);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        bool wide = !name.empty() && name.back() == '*';
+        if (wide)
+            name.pop_back();
+        bool known = false;
+        for (const char* c : cards)
+            known = known || strcasecmp(name.c_str(), c) == 0;
+        if (!known)
+            continue;
+        std::string field = comma != std::string::npos
+                                ? line.substr(comma + 1, line.find(',', comma + 1) - comma - 1)
+                            : line.size() > 8 ? line.substr(8, wide ? 16 : 8)
+                                              : std::string();
+        int v = atoi(field.c_str());
+        max = v > max ? v : max;
+    }
+    free(buf);
+    clearerr(f);
+    return max;
+}
+
 std::string label(vis_RProp* rp)
 {
     int flag = 0;
@@ -1198,6 +1285,7 @@ void vis_NASFwtWriteState(vis_NASFwt* p, vis_RProp* rprop, vis_State* state, con
     }
     FILE* f = p->file;
     long end = findEnddata(f);
+    int setmax = deckSetMax(f, end);
     int nument = 0, parent = 0, child = 0, dtype = 0;
     vis_StateInq(state, &nument, &parent, &child, &dtype);
     void* gf = NULL;
@@ -1230,6 +1318,8 @@ void vis_NASFwtWriteState(vis_NASFwt* p, vis_RProp* rprop, vis_State* state, con
     std::string text = label(rprop);
     if (parent == 1 && (nval == 1 || nval == 3))
     {
+        if (setmax > p->nastemp)
+            p->nastemp = setmax;
         int sid = ++p->nastemp;
         fprintf(f, nval == 1 ? "$          Node scalar, %s\n" : "$          Node vector, %s\n",
                 text.c_str());

@@ -54,6 +54,10 @@ struct Deck
 
 int nodeKind(vis_Connect* c, int node);
 int elemAssoc(vis_Connect* c, int type, int elem);
+/* the same through the grid function, which a model without a Connect
+   still has */
+int nodeKind(vis_GridFun* g, int node);
+int elemAssoc(vis_GridFun* g, int type, int elem);
 /* the text of a real fitted into width columns (trailing zeros dropped) */
 void fit(int width, char* text, double value);
 /* a grid coordinate: the 16-column exponent text of vut_formatNumber

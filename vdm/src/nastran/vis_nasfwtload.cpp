@@ -5,8 +5,8 @@
 #include "vis_nasfwt.h"
 #include "vis_nasfwt_impl.h"
 
-#include "vis_connect.h"
 #include "vis_fwtframe.h"
+#include "vis_gridfun.h"
 #include "vis_lcase.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -33,12 +33,12 @@ std::string fitted(double v)
 
 bool nodeOk(Deck& d, int i)
 {
-    return i >= 1 && i <= d.p->numnp && nodeKind(d.c, i) != 0;
+    return i >= 1 && i <= d.p->numnp && nodeKind(d.p->gridfun, i) != 0;
 }
 
 bool elemOk(Deck& d, int e)
 {
-    return e >= 1 && e <= d.p->numel && elemAssoc(d.c, 0, e) != 0;
+    return e >= 1 && e <= d.p->numel && elemAssoc(d.p->gridfun, 0, e) != 0;
 }
 
 void vectors(Deck& d, vis_LCase* lc, int sid, int type, const char* card)
@@ -146,8 +146,8 @@ void accelerations(Deck& d, vis_LCase* lc, int sid)
     for (int i = 1; i <= d.p->numnp; i++)
     {
         double x[1][3];
-        vis_ConnectCoordsdv(d.c, 1, &i, x);
-        if (x[0][0] == c[0] && x[0][1] == c[1] && x[0][2] == c[2] && nodeKind(d.c, i) == 1)
+        vis_GridFunCoordsdv(d.p->gridfun, 1, &i, x);
+        if (x[0][0] == c[0] && x[0][1] == c[1] && x[0][2] == c[2] && nodeKind(d.p->gridfun, i) == 1)
         {
             centre = vis_FwtNodeId(d.p, i);
             break;
@@ -179,10 +179,10 @@ struct ElemInfo
 ElemInfo info(Deck& d, int e, std::vector<int>& ix)
 {
     ElemInfo r;
-    vis_ConnectTopology(d.c, e, &r.shape, &r.maxi, &r.maxj, &r.maxk);
-    vis_ConnectElemNode(d.c, e, &r.n, ix.data());
+    vis_GridFunTopology(d.p->gridfun, e, &r.shape, &r.maxi, &r.maxj, &r.maxk);
+    vis_GridFunElemNode(d.p->gridfun, e, &r.n, ix.data());
     r.eid = vis_FwtElemId(d.p, e);
-    r.feature = elemAssoc(d.c, 0, e);
+    r.feature = elemAssoc(d.p->gridfun, 0, e);
     return r;
 }
 
@@ -208,7 +208,7 @@ void pressures(Deck& d, vis_LCase* lc, int sid, std::vector<int>& ix)
             continue;
         ElemInfo el = info(d, e, ix);
         int nf = 0;
-        vis_ConnectElemNum(d.c, 3, e, &nf);
+        vis_GridFunElemNum(d.p->gridfun, 3, e, &nf);
         for (int k = 1; k <= nf && k <= 31; k++)
         {
             if (!(mask & (1 << (k - 1))))
@@ -216,7 +216,7 @@ void pressures(Deck& d, vis_LCase* lc, int sid, std::vector<int>& ix)
             std::vector<double> val((size_t)(el.n > 0 ? el.n : 1) * 3 + 64, 0.0);
             vis_LCaseDistdv(lc, 3, e, k, type, 0, val.data());
             int fs = 0, fi = 0, fj = 0;
-            vis_ConnectElemTopo(d.c, 3, e, k, &fs, &fi, &fj);
+            vis_GridFunElemTopo(d.p->gridfun, 3, e, k, &fs, &fi, &fj);
             int cpos[8] = {0}, nc = fs == SYS_SHAPE_TRIANGLE        ? 3
                                     : fs == SYS_SHAPE_QUADRILATERAL ? 4
                                                                     : 0;
@@ -342,9 +342,9 @@ void sides(Deck& d, vis_LCase* lc, int sid, int type, int enttype, std::vector<i
         if (!mask)
             continue;
         ElemInfo el = info(d, e, ix);
-        int planar = elemAssoc(d.c, 25, e);
+        int planar = elemAssoc(d.p->gridfun, 25, e);
         int ns = 0;
-        vis_ConnectElemNum(d.c, enttype, e, &ns);
+        vis_GridFunElemNum(d.p->gridfun, enttype, e, &ns);
         bool twoD = el.shape == SYS_SHAPE_TRIANGLE || el.shape == SYS_SHAPE_QUADRILATERAL ||
                     el.shape == SYS_SHAPE_POLYGON;
         bool solidShape = el.shape >= SYS_SHAPE_TETRAHEDRON && el.shape <= SYS_SHAPE_HEXAHEDRON;
@@ -354,7 +354,7 @@ void sides(Deck& d, vis_LCase* lc, int sid, int type, int enttype, std::vector<i
                 continue;
             int cnt = 0;
             std::vector<int> pos((size_t)(el.n > 0 ? el.n : 1) + 8, 0);
-            vis_ConnectElemCnn(d.c, enttype, e, n, &cnt, pos.data());
+            vis_GridFunElemCnn(d.p->gridfun, enttype, e, n, &cnt, pos.data());
             if (cnt <= 0 || cnt > el.n + 8)
                 continue;
             size_t per = type == 6 ? 2 : 1;
@@ -422,10 +422,8 @@ void vis_nasfwtimpl::writeLoads(Deck& d)
     using namespace vis_nasfwtload;
     FILE* f = d.f;
     fputs("$          Loads\n", f);
-    if (!d.c)
-        return;
     int maxnode = 0;
-    vis_ConnectMaxElemNode(d.c, &maxnode);
+    vis_GridFunMaxElemNode(d.p->gridfun, &maxnode);
     std::vector<int> ix((size_t)(maxnode > 64 ? maxnode : 64), 0);
     int sid = 0;
     void* v = NULL;
@@ -459,7 +457,7 @@ void vis_nasfwtimpl::writeLoads(Deck& d)
             if (!flag || !elemOk(d, e))
                 continue;
             int n = 0;
-            vis_ConnectElemNum(d.c, 1, e, &n);
+            vis_GridFunElemNum(d.p->gridfun, 1, e, &n);
             if (n <= 0)
                 continue;
             std::vector<double> val((size_t)n + 64, 0.0);

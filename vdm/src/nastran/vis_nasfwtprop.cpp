@@ -68,8 +68,13 @@ void shell(Deck& d, int pid, const Prop& p, std::unordered_map<int, int>& usage)
             return;
         std::vector<double> t = p.d(97, (size_t)n), th = p.d(98, (size_t)n);
         fprintf(f, "PCOMP   %8d", pid);
+        /* the eccentricity is the laminate's mid-plane offset from the
+           grid plane; Z0 is that of its bottom surface */
+        double total = 0.0;
+        for (int k = 0; k < n; k++)
+            total += t[(size_t)k];
         if (p.set(101))
-            vis_NASFwtWriteReal8(f, 0, 0, p.d1(101, 0.0));
+            vis_NASFwtWriteReal8(f, 0, 0, p.d1(101, 0.0) - 0.5 * total);
         else
             fputs("        ", f);
         if (nsm == 0.0)
