@@ -4014,7 +4014,9 @@ TEST(XJFxExport, OutlineOnlyNeedsOutlinesAndNoVectorsShown)
             a->m_vectors.m_bDrawVectors = int(p) == c.vectorPart;
         }
         if (c.vectorResult)
+        {
             ASSERT_TRUE(scene.fs->GetFrameGenerator()->AddVectorResultID(XJResultID(0, -1)));
+        }
         XJFxExport exporter;
         exporter.GetSettings().PolygonModel = c.polygonModel;
         exporter.GetSettings().DetectOutlineOnly = c.detect;
