@@ -225,6 +225,20 @@ void ReadFormatWord(XJParamParser& parser, int& code)
         code = word.ToLower() == XJString("asc") ? 0 : 1;
 }
 
+// The archive's format word: "asc" (ASCII, 0) or "bin" (binary, 1) in any
+// case; no word keeps the preset. Any other word is refused rather than taken
+// for binary: false, and the word is returned.
+bool ReadArchiveFormatWord(XJParamParser& parser, int& code, XJString& word)
+{
+    if (!parser.GetNextParam(word) || word.IsBlank())
+        return true;
+    const XJString lower = word.ToLower();
+    if (lower != XJString("asc") && lower != XJString("bin"))
+        return false;
+    code = lower == XJString("asc") ? 0 : 1;
+    return true;
+}
+
 // An optional on/off switch; an absent or third-state value keeps the preset.
 void ReadSwitch(XJParamParser& parser, bool& on)
 {
@@ -373,7 +387,9 @@ unsigned int NGCMExport::Execute(int commandID, XJParamParser& parser)
         // where the stored syntax shows no field.
         parser.GetNextParam(password);
         parser.GetNextParam(level);
-        ReadFormatWord(parser, format);
+        XJString formatWord;
+        if (!ReadArchiveFormatWord(parser, format, formatWord))
+            return ReportError("Unknown format \"%s\": the format is bin or asc", ~formatWord);
         for (bool* on : {&polygon, &startAnim, &visibleOnly, &preview})
             ReadSwitch(parser, *on);
         parser.GetNextParam(width);
@@ -796,6 +812,15 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     if (!append || !std::filesystem::exists(std::filesystem::path(~fileName), missing))
         if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
             return ReportError("%s", ~NGFileInUseText(fileName, *reading));
+    // The view is checked before any file is touched: a refused export
+    // leaves an existing archive as it was and makes no new one.
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return ReportError("No view is active");
+    if (view->GetNumFrameSets() < 1)
+        return ReportError("No case in active view. Cannot export views without cases to XJFx.");
+    if (!view->GetFrameSet(0) || view->GetFrameSet(0)->GetNumFrames() < 1)
+        return ReportError("The case in active view has no model data.");
     XJClockTimer timer;
     // Made before the databases close their files, so that it is gone (and
     // with it any working copy) before they open them again.
@@ -854,14 +879,6 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
         if (!exporter.CanAppendKeepingProtection())
             return reopen(ReportErrorObject(&exporter, "Could not append to export file."));
     }
-    XJView* view = NGGetActiveView();
-    if (!view)
-        return reopen(ReportError("No view is active"));
-    if (view->GetNumFrameSets() < 1)
-        return reopen(
-            ReportError("No case in active view. Cannot export views without cases to XJFx."));
-    if (!view->GetFrameSet(0) || view->GetFrameSet(0)->GetNumFrames() < 1)
-        return reopen(ReportError("The case in active view has no model data."));
     int added = -1;
     bool closed = false;
     {

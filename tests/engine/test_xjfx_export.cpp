@@ -3978,3 +3978,48 @@ TEST(XJFxExport, UnknownElementsKeepTheirPlaceForPerElementValues)
     for (int e = 0; e < 3; ++e)
         EXPECT_FLOAT_EQ(part->GetValue(e), v[e]) << e;
 }
+
+// Outline-only frame sets are written as lines alone: every part drawn as an
+// outline, and none drawing vectors while a vector result is selected.
+TEST(XJFxExport, OutlineOnlyNeedsOutlinesAndNoVectorsShown)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> styles;
+        int vectorPart; // the part that draws vectors, or -1
+        bool vectorResult;
+        bool polygonModel;
+        bool detect;
+        bool outlineOnly;
+    };
+    const Case cases[] = {
+        {"all outlines", {3, 3, 3}, -1, false, true, true, true},
+        {"all outlines, a vector result but none drawn", {3, 3, 3}, -1, true, true, true, true},
+        {"one surface part", {3, 1, 3}, -1, false, true, true, false},
+        {"one part draws vectors of the selected result", {3, 3, 3}, 1, true, true, true, false},
+        {"one part draws vectors, no vector result", {3, 3, 3}, 1, false, true, true, true},
+        {"no parts", {}, -1, true, true, true, true},
+        {"outline check off", {3, 3, 3}, -1, false, true, false, false},
+        {"element model", {3, 3, 3}, -1, false, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Scene scene({1}, int(c.styles.size()));
+        for (size_t p = 0; p < c.styles.size(); ++p)
+        {
+            XJFrameSetPartAttributes* a = scene.fs->GetPartAttributes(int(p));
+            a->m_draw.m_iDrawStyle = c.styles[p];
+            a->m_vectors.m_bDrawVectors = int(p) == c.vectorPart;
+        }
+        if (c.vectorResult)
+        {
+            ASSERT_TRUE(scene.fs->GetFrameGenerator()->AddVectorResultID(XJResultID(0, -1)));
+        }
+        XJFxExport exporter;
+        exporter.GetSettings().PolygonModel = c.polygonModel;
+        exporter.GetSettings().DetectOutlineOnly = c.detect;
+        EXPECT_EQ(exporter.IsOutlineOnly(scene.fs), c.outlineOnly);
+    }
+}
