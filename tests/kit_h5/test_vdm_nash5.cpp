@@ -355,6 +355,22 @@ void block(hid_t f, const std::string& path, const Table& rows, int length,
     index.Write(f, std::string("INDEX/NASTRAN/RESULT/") + group + "/" + path);
 }
 
+// the bar of writeBar with one row of forces, 1 to 8 in the file's column order
+void writeBarForces(hid_t f)
+{
+    writeBar(f);
+    Table force;
+    force.Int("EID");
+    for (const char* v : {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"})
+        force.Real(v);
+    force.Int("DOMAIN_ID");
+    force.Row().I(200);
+    for (int k = 1; k <= 8; k++)
+        force.D(k);
+    force.I(1);
+    block(f, "ELEMENT_FORCE/BAR", force, 1);
+}
+
 // an element of grids 11, 12 ... of the model, of a card with members EID,
 // PID and a G array
 void element(hid_t f, const char* card, int eid, int pid, std::vector<int> grids)
@@ -1272,20 +1288,7 @@ TEST(NASH5, ShellForcesByElementWithTheKitsSign)
 TEST(NASH5, BarForcesAtTheElementNodes)
 {
     Model m;
-    m.more = [](hid_t f)
-    {
-        writeBar(f);
-        Table force;
-        force.Int("EID");
-        for (const char* v : {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"})
-            force.Real(v);
-        force.Int("DOMAIN_ID");
-        force.Row().I(200);
-        for (int k = 1; k <= 8; k++)
-            force.D(k);
-        force.I(1);
-        block(f, "ELEMENT_FORCE/BAR", force, 1);
-    };
+    m.more = writeBarForces;
     corvex_test::TempFolder dir("nash5");
     Opened o;
     int d = openAndFind(o, dir, "bar.h5", m, "SFM.EL:1:1");
@@ -1314,20 +1317,7 @@ TEST(NASH5, BarForcesAtTheElementNodes)
 TEST(NASH5, ColumnReadsPackTheListedEntities)
 {
     Model m;
-    m.more = [](hid_t f)
-    {
-        writeBar(f);
-        Table force;
-        force.Int("EID");
-        for (const char* v : {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"})
-            force.Real(v);
-        force.Int("DOMAIN_ID");
-        force.Row().I(200);
-        for (int k = 1; k <= 8; k++)
-            force.D(k);
-        force.I(1);
-        block(f, "ELEMENT_FORCE/BAR", force, 1);
-    };
+    m.more = writeBarForces;
     corvex_test::TempFolder dir("nash5");
     Opened o;
     int d = openAndFind(o, dir, "cols.h5", m, "SFM.EL:1:1");

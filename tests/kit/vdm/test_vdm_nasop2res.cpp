@@ -103,6 +103,24 @@ std::map<std::string, Dataset> datasets(vdm_NASLib* lib)
     return out;
 }
 
+// GEOM1: grids 1..n at x = k, grid k with displacement system cd(k)
+template <class CD> void lineGrids(Writer& w, int ngrid, CD cd)
+{
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= ngrid; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), cd(k), 0, 0});
+    w.table("GEOM1   ", {grid});
+}
+
+// GEOM2: rods 101.. between grids k and k + 1 of 1..n
+void lineRods(Writer& w, int ngrid)
+{
+    Words rods = {3001, 30, 48};
+    for (int k = 1; k < ngrid; k++)
+        rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
+    w.table("GEOM2   ", {rods});
+}
+
 // grids 1..n on a line, rods between them
 Writer model(int ws, const char* label, int ngrid)
 {
@@ -110,14 +128,20 @@ Writer model(int ws, const char* label, int ngrid)
     w.ws = ws;
     w.big = false;
     w.label(label);
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= ngrid; k++)
-        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
-    Words rods = {3001, 30, 48};
-    for (int k = 1; k < ngrid; k++)
-        rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
-    w.table("GEOM2   ", {rods});
+    lineGrids(w, ngrid, [](int) { return (uint64_t)0; });
+    lineRods(w, ngrid);
+    return w;
+}
+
+// an NX file of grids 1 and 2 and rod 101 between them, grid 2 with
+// displacement system cd
+Writer rodInSystem(int cd)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    lineGrids(w, 2, [&](int k) { return (uint64_t)(k == 2 ? cd : 0); });
+    lineRods(w, 2);
     return w;
 }
 
@@ -1133,15 +1157,7 @@ TEST(NASOP2Res, DisplacementSystemsLinkTheResults)
     for (int cd : {0, 1})
     {
         SCOPED_TRACE(cd);
-        Writer w;
-        w.ws = 4;
-        w.label("NX10.1  ");
-        Words grid = {4501, 45, 1};
-        for (int k = 1; k <= 2; k++)
-            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
-                                     (uint64_t)(k == 2 ? cd : 0), 0, 0});
-        w.table("GEOM1   ", {grid});
-        w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2}});
+        Writer w = rodInSystem(cd);
         block(w, "OUGV1   ", {Ident()}, 2);
         block(w, "BOUGV1  ", {Ident()}, 2);
         Lib lib;
@@ -1746,15 +1762,8 @@ TEST(NASOP2Res, FluidPointsGivePressures)
         Writer w;
         w.ws = 4;
         w.label("NX10.1  ");
-        Words grid = {4501, 45, 1};
-        for (int k = 1; k <= ngrid; k++)
-            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
-                                     k <= nstruct ? 0 : (uint64_t)(uint32_t)-1, 0, 0});
-        w.table("GEOM1   ", {grid});
-        Words rods = {3001, 30, 48};
-        for (int k = 1; k < ngrid; k++)
-            rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
-        w.table("GEOM2   ", {rods});
+        lineGrids(w, ngrid, [&](int k) { return k <= nstruct ? 0 : (uint64_t)(uint32_t)-1; });
+        lineRods(w, ngrid);
         Words data;
         for (int k = 1; k <= ngrid; k++)
         {
@@ -2096,15 +2105,7 @@ TEST(NASOP2Res, NodalForcesLinkTheGridSystems)
     for (int cd : {0, 1})
     {
         SCOPED_TRACE(cd);
-        Writer w;
-        w.ws = 4;
-        w.label("NX10.1  ");
-        Words grid = {4501, 45, 1};
-        for (int k = 1; k <= 2; k++)
-            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
-                                     (uint64_t)(k == 2 ? cd : 0), 0, 0});
-        w.table("GEOM1   ", {grid});
-        w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2}});
+        Writer w = rodInSystem(cd);
         Words h = nasop2writer::elemIdent(66, 1, 8);
         Words d;
         for (int node = 1; node <= 2; node++)
@@ -2395,11 +2396,7 @@ Writer structureAndFluid(const char* label)
     Writer w;
     w.ws = 4;
     w.label(label);
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= 5; k++)
-        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
-                                 k <= 3 ? 0 : (uint64_t)(uint32_t)-1, 0, 0});
-    w.table("GEOM1   ", {grid});
+    lineGrids(w, 5, [](int k) { return k <= 3 ? 0 : (uint64_t)(uint32_t)-1; });
     w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2, 102, 30, 2, 3, 103, 30, 4, 5}});
     return w;
 }

@@ -188,6 +188,29 @@ int save(vis_Model* model, const std::string& path)
     return err;
 }
 
+// saves the model (checked), frees it and reads back the file's blocks
+std::vector<Block> savedBlocks(vis_Model* model, const std::string& path)
+{
+    EXPECT_EQ(save(model, path), 0);
+    freeModel(model);
+    return blocks(path);
+}
+
+// the model's only element property: beam 6 of material 9, areas 2 and 3 at
+// its ends
+vis_EProp* beamProperty(vis_Model* model)
+{
+    vsy_HashTable* props = vsy_HashTableBegin();
+    vis_EProp* ep = vis_EPropBegin();
+    vis_EPropDef(ep, 4);
+    vis_EPropSetValuei(ep, 0, 9);
+    const double area[2] = {2.0, 3.0};
+    vis_EPropSetValuedv(ep, 14, area);
+    vsy_HashTableInsert(props, 6, ep);
+    vis_ModelSetHashTable(model, VIS_EPROP, props);
+    return ep;
+}
+
 vis_CoordSys* system(int type, double ox)
 {
     vis_CoordSys* s = vis_CoordSysBegin();
@@ -213,10 +236,7 @@ TEST(NASop2Write, BareModelGivesGeom1AndGeom2Only)
     vis_ConnectSetElemAssoc(c, 0, 1, 2);
     vis_ConnectSetElemAssoc(c, 10, 1, 77);
     std::string path = op2Path("bare");
-    ASSERT_EQ(save(model, path), 0);
-    freeModel(model);
-
-    std::vector<Block> bs = blocks(path);
+    std::vector<Block> bs = savedBlocks(model, path);
     ASSERT_EQ(bs.size(), 2u);
     EXPECT_EQ(bs[0].name, "GEOM1S  ");
     EXPECT_EQ(bs[1].name, "GEOM2S  ");
@@ -264,10 +284,7 @@ TEST(NASop2Write, CoordinateSystemsInRunsOfOneType)
     vsy_HashTableInsert(cs, 3, system(1, 3));
     vis_ModelSetHashTable(model, VIS_COORDSYS, cs);
     std::string path = op2Path("cord");
-    ASSERT_EQ(save(model, path), 0);
-    freeModel(model);
-
-    std::vector<Block> bs = blocks(path);
+    std::vector<Block> bs = savedBlocks(model, path);
     const Block* g1 = find(bs, "GEOM1S  ");
     ASSERT_NE(g1, nullptr);
     std::vector<int> keys, ids;
@@ -309,10 +326,7 @@ TEST(NASop2Write, PolarSphericalSystemIsACord2s)
     vsy_HashTableInsert(cs, 9, system(4, 5));
     vis_ModelSetHashTable(model, VIS_COORDSYS, cs);
     std::string path = op2Path("cord2s");
-    ASSERT_EQ(save(model, path), 0);
-    freeModel(model);
-
-    std::vector<Block> bs = blocks(path);
+    std::vector<Block> bs = savedBlocks(model, path);
     const Block* g1 = find(bs, "GEOM1S  ");
     ASSERT_NE(g1, nullptr);
     ASSERT_EQ(g1->recs.size(), 4u); // header, CORD2S, GRID, end key
@@ -358,10 +372,7 @@ TEST(NASop2Write, QuadraticHexahedronNodeOrderRoundTrips)
     vis_ConnectSetElemNode(c, 2, big.data());
     vis_ConnectSetElemAssoc(c, 0, 2, 1);
     std::string path = op2Path("hexa20");
-    ASSERT_EQ(save(model, path), 0);
-    freeModel(model);
-
-    std::vector<Block> bs = blocks(path);
+    std::vector<Block> bs = savedBlocks(model, path);
     const Block* g2 = find(bs, "GEOM2S  ");
     ASSERT_NE(g2, nullptr);
     ASSERT_EQ(g2->recs.size(), 3u); // header, one CHEXA, end key
@@ -435,10 +446,7 @@ TEST(NASop2Write, CasesMaterialsAndProperties)
     vis_ModelSetHashTable(model, VIS_EPROP, props);
 
     std::string path = op2Path("cases");
-    ASSERT_EQ(save(model, path), 0);
-    freeModel(model);
-
-    std::vector<Block> bs = blocks(path);
+    std::vector<Block> bs = savedBlocks(model, path);
     std::vector<std::string> names;
     for (const Block& b : bs)
         names.push_back(b.name);
@@ -1343,10 +1351,7 @@ TEST(NASop2Write, FaceLoadsAsPload4)
     vis_LCaseSetDistdv(lc, 3, 1, 2, 2, hexp);
     vis_ModelSetHashTable(model, VIS_LCASE, load);
     std::string path = op2Path("pload4");
-    ASSERT_EQ(save(model, path), 0);
-    freeModel(model);
-
-    std::vector<Block> bs = blocks(path);
+    std::vector<Block> bs = savedBlocks(model, path);
     const Block* g3 = find(bs, "GEOM3S  ");
     ASSERT_NE(g3, nullptr);
     ASSERT_GE(g3->recs.size(), 3u);
@@ -1527,12 +1532,7 @@ TEST(NASop2Write, BeamNeutralAxisRoundTrips)
         vis_ConnectSetElemNode(c, 1, line);
         vis_ConnectSetElemAssoc(c, 0, 1, 4);
         vis_ConnectSetElemAssoc(c, 2, 1, 6);
-        vsy_HashTable* props = vsy_HashTableBegin();
-        vis_EProp* ep = vis_EPropBegin();
-        vis_EPropDef(ep, 4);
-        vis_EPropSetValuei(ep, 0, 9);
-        const double area[2] = {2.0, 3.0};
-        vis_EPropSetValuedv(ep, 14, area);
+        vis_EProp* ep = beamProperty(model);
         const double n1[2] = {1.0, 2.0}, n2[2] = {3.0, 4.0};
         const double m1[2] = {-1.0, -2.0}, m2[2] = {-3.0, -4.0};
         if (positive)
@@ -1542,13 +1542,8 @@ TEST(NASop2Write, BeamNeutralAxisRoundTrips)
         }
         vis_EPropSetValuedv(ep, 21, m1);
         vis_EPropSetValuedv(ep, 22, m2);
-        vsy_HashTableInsert(props, 6, ep);
-        vis_ModelSetHashTable(model, VIS_EPROP, props);
         std::string path = op2Path("pbeamaxis");
-        ASSERT_EQ(save(model, path), 0);
-        freeModel(model);
-
-        std::vector<Block> bs = blocks(path);
+        std::vector<Block> bs = savedBlocks(model, path);
         const Block* ept = find(bs, "EPTS    ");
         ASSERT_NE(ept, nullptr);
         const std::vector<int32_t>& b = ept->recs[1];
@@ -1595,19 +1590,9 @@ TEST(NASop2Write, AnisotropicMaterialAndBeamProperty)
     vis_MPropSetValuedv(m, 11, d);
     vsy_HashTableInsert(mats, 9, m);
     vis_ModelSetHashTable(model, VIS_MPROP, mats);
-    vsy_HashTable* props = vsy_HashTableBegin();
-    vis_EProp* ep = vis_EPropBegin();
-    vis_EPropDef(ep, 4);
-    vis_EPropSetValuei(ep, 0, 9);
-    const double area[2] = {2.0, 3.0};
-    vis_EPropSetValuedv(ep, 14, area);
-    vsy_HashTableInsert(props, 6, ep);
-    vis_ModelSetHashTable(model, VIS_EPROP, props);
+    beamProperty(model);
     std::string path = op2Path("mat9");
-    ASSERT_EQ(save(model, path), 0);
-    freeModel(model);
-
-    std::vector<Block> bs = blocks(path);
+    std::vector<Block> bs = savedBlocks(model, path);
     const Block* mpt = find(bs, "MPT     ");
     ASSERT_NE(mpt, nullptr);
     const std::vector<int32_t>& r = mpt->recs[1];

@@ -7,6 +7,7 @@
 #include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
+#include "vis_fwtmodel.h"
 #include "vis_gridfun.h"
 #include "vis_icase.h"
 #include "vis_idtran.h"
@@ -76,33 +77,6 @@ void vis_ANSFwtWriteValues(FILE* f, int n, const double* values, int endline)
 namespace vis_ansfwt
 {
 const char* const kDofLabel[8] = {"", "UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ", "TEMP"};
-
-vsy_HashTable* table(vis_Model* m, int type)
-{
-    vsy_HashTable* h = NULL;
-    vis_ModelGetHashTable(m, type, &h);
-    return h;
-}
-
-void* lookup(vsy_HashTable* h, int key)
-{
-    void* v = NULL;
-    if (h)
-        vsy_HashTableLookup(h, key, &v);
-    return v;
-}
-
-/* every entry of a hash table in its own order */
-template <class F> void each(vsy_HashTable* h, F f)
-{
-    if (!h)
-        return;
-    int key = 0;
-    void* v = NULL;
-    vsy_HashTableInitIter(h);
-    for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
-        f(key, v);
-}
 
 bool epropSet(vis_EProp* ep, int type)
 {
@@ -338,11 +312,11 @@ namespace vis_ansfwt
 {
 void writeCoordSys(Writer& w)
 {
-    vsy_HashTable* h = table(w.m, 2100);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2100);
     if (!h)
         return;
     fputs("C***       Coordinate systems\n", w.f);
-    each(h,
+    vis_FwtEach(h,
          [&](int id, void* v)
          {
              int type = 0;
@@ -362,7 +336,7 @@ void writeCoordSys(Writer& w)
 void writeNodes(Writer& w)
 {
     vis_ANSFwt* p = w.p;
-    vsy_HashTable* systems = table(w.m, 2100);
+    vsy_HashTable* systems = vis_FwtTable(w.m, 2100);
     fputs("C***       Nodes\n", w.f);
     fputs("CSYS,0\n", w.f);
     /* the queries in blocks of nodes, not one call per value */
@@ -387,7 +361,7 @@ void writeNodes(Writer& w)
             double a[3] = {0.0, 0.0, 0.0};
             int kd = kind[(size_t)k], sk = sys[(size_t)k];
             vis_CoordSys* cs =
-                (kd != 0 && kd != 2 && sk != 0) ? (vis_CoordSys*)lookup(systems, sk) : NULL;
+                (kd != 0 && kd != 2 && sk != 0) ? (vis_CoordSys*)vis_FwtLookup(systems, sk) : NULL;
             if (cs)
             {
                 double t[9];
@@ -425,7 +399,7 @@ void readElemAssocs(Writer& w)
 void writeElementTypes(Writer& w)
 {
     vis_ANSFwt* p = w.p;
-    vsy_HashTable* eprops = table(w.m, 2300);
+    vsy_HashTable* eprops = vis_FwtTable(w.m, 2300);
     fputs("C***       Element Types\n", w.f);
     std::map<std::string, int> keys;
     std::string key, lastKey;
@@ -447,7 +421,7 @@ void writeElementTypes(Writer& w)
             continue;
         int ko[13];
         const char* name = elemTypeName(w.physics, feature, spec, planar, shape, maxi,
-                                        (vis_EProp*)lookup(eprops, pid), ko);
+                                        (vis_EProp*)vis_FwtLookup(eprops, pid), ko);
         if (!name)
             continue;
         /* the table is searched only when the name changes */
@@ -483,8 +457,8 @@ void writeElementTypes(Writer& w)
 void writeRealConstants(Writer& w)
 {
     vis_ANSFwt* p = w.p;
-    vsy_HashTable* eprops = table(w.m, 2300);
-    vis_ElemDat* thick = (vis_ElemDat*)lookup(table(w.m, 2540), 2);
+    vsy_HashTable* eprops = vis_FwtTable(w.m, 2300);
+    vis_ElemDat* thick = (vis_ElemDat*)vis_FwtLookup(vis_FwtTable(w.m, 2540), 2);
     int maxpid = 0;
     for (int e = 1; e <= p->numel; e++)
     {
@@ -508,7 +482,7 @@ void writeRealConstants(Writer& w)
         int feature = w.feature[(size_t)e], pid = w.pid[(size_t)e];
         if (feature == 1 || feature == 10 || feature == 11 || feature == 14)
             continue;
-        vis_EProp* ep = (vis_EProp*)lookup(eprops, pid);
+        vis_EProp* ep = (vis_EProp*)vis_FwtLookup(eprops, pid);
         snprintf(buf, sizeof buf, "%d %d", w.etype[(size_t)e], pid);
         std::string key = buf;
         std::vector<double> values;
@@ -635,8 +609,8 @@ void writeRealConstants(Writer& w)
 void writeElements(Writer& w)
 {
     vis_ANSFwt* p = w.p;
-    vsy_HashTable* eprops = table(w.m, 2300);
-    vis_ElemDat* orient = (vis_ElemDat*)lookup(table(w.m, 2540), 28);
+    vsy_HashTable* eprops = vis_FwtTable(w.m, 2300);
+    vis_ElemDat* orient = (vis_ElemDat*)vis_FwtLookup(vis_FwtTable(w.m, 2540), 28);
     fputs("C***       Elements\n", w.f);
     int maxnode = 0;
     vis_GridFunMaxElemNode(p->gridfun, &maxnode);
@@ -664,7 +638,7 @@ void writeElements(Writer& w)
             fprintf(w.f, "ESYS,%d\n", sys < 1 ? 0 : sys <= 10 ? sys + 1000 : sys);
             lastSys = sys;
         }
-        vis_EProp* ep = (vis_EProp*)lookup(eprops, pid);
+        vis_EProp* ep = (vis_EProp*)vis_FwtLookup(eprops, pid);
         if (ep)
             mat = epropI(ep, 0, 1)[0];
         int type = w.etype[(size_t)e];
@@ -767,7 +741,7 @@ void dofList(FILE* f, int mask, bool lowestOnly)
 void writeRigids(Writer& w)
 {
     vis_ANSFwt* p = w.p;
-    vsy_HashTable* eprops = table(w.m, 2300);
+    vsy_HashTable* eprops = vis_FwtTable(w.m, 2300);
     fputs("C***       Rigids\n", w.f);
     int maxnode = 0;
     vis_GridFunMaxElemNode(p->gridfun, &maxnode);
@@ -785,7 +759,7 @@ void writeRigids(Writer& w)
             continue;
         for (int k = 0; k < n; k++)
             ix[(size_t)k] = vis_FwtNodeId(p, ix[(size_t)k]);
-        vis_EProp* ep = (vis_EProp*)lookup(eprops, pid);
+        vis_EProp* ep = (vis_EProp*)vis_FwtLookup(eprops, pid);
         std::vector<int> masks = epropI(ep, 86, 2);
         int indep = epropSet(ep, 86) ? masks[0] : 63, dep = epropSet(ep, 86) ? masks[1] : 63;
         if (spec == 0)
@@ -830,12 +804,12 @@ void writeRigids(Writer& w)
 
 void writeSections(Writer& w)
 {
-    vsy_HashTable* h = table(w.m, 2300);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2300);
     if (!h)
         return;
-    vsy_HashTable* mats = table(w.m, 2310);
+    vsy_HashTable* mats = vis_FwtTable(w.m, 2310);
     fputs("C***       Element properties\n", w.f);
-    each(h,
+    vis_FwtEach(h,
          [&](int id, void* v)
          {
              vis_EProp* ep = (vis_EProp*)v;
@@ -952,7 +926,7 @@ void writeSections(Writer& w)
                  if (code == 0 && (epropSet(ep, 11) || epropSet(ep, 19) || epropSet(ep, 20)))
                  {
                      double g = 0.0;
-                     vis_MProp* mp = (vis_MProp*)lookup(mats, epropI(ep, 0, 1)[0]);
+                     vis_MProp* mp = (vis_MProp*)vis_FwtLookup(mats, epropI(ep, 0, 1)[0]);
                      if (mp)
                      {
                          int type = 0;
@@ -986,11 +960,11 @@ void writeSections(Writer& w)
 
 void writeMaterials(Writer& w)
 {
-    vsy_HashTable* h = table(w.m, 2310);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2310);
     if (!h)
         return;
     fputs("C***       Material properties\n", w.f);
-    each(h,
+    vis_FwtEach(h,
          [&](int id, void* v)
          {
              vis_MProp* mp = (vis_MProp*)v;
@@ -1012,7 +986,7 @@ void writeMaterials(Writer& w)
                      return;
                  int cid = 0;
                  vis_MPropValueId(mp, type, &cid);
-                 vis_TCurve* tc = (vis_TCurve*)lookup(table(w.m, 2560), cid);
+                 vis_TCurve* tc = (vis_TCurve*)vis_FwtLookup(vis_FwtTable(w.m, 2560), cid);
                  if (!tc)
                      return;
                  int n = 0;
@@ -1109,13 +1083,13 @@ void writeMaterials(Writer& w)
 
 void writeSets(Writer& w, int type)
 {
-    vsy_HashTable* h = table(w.m, type);
+    vsy_HashTable* h = vis_FwtTable(w.m, type);
     if (!h)
         return;
     vis_ANSFwt* p = w.p;
     const bool nodes = type == 2113;
     fputs(nodes ? "C***       Node sets\n" : "C***       Element sets\n", w.f);
-    each(h,
+    vis_FwtEach(h,
          [&](int id, void* v)
          {
              vis_IdTran* t = (vis_IdTran*)v;
@@ -1542,16 +1516,16 @@ void writeFaceTractions(Writer& w, vis_LCase* lc)
 
 void writeLoads(Writer& w, int lid)
 {
-    vsy_HashTable* h = table(w.m, 2320);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2320);
     if (!h)
         return;
     FILE* f = w.f;
     vis_ANSFwt* p = w.p;
     fputs("C***       Loads\n", f);
-    vis_LCase* lc = (vis_LCase*)lookup(h, lid);
+    vis_LCase* lc = (vis_LCase*)vis_FwtLookup(h, lid);
     if (!lc)
         return;
-    vsy_HashTable* systems = table(w.m, 2100);
+    vsy_HashTable* systems = vis_FwtTable(w.m, 2100);
     int max = 0;
     vis_LCaseConcMax(lc, 7, &max);
     static const char* const fl[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
@@ -1567,7 +1541,7 @@ void writeLoads(Writer& w, int lid)
         vis_LCaseConcdv(lc, i, 2, fm + 3);
         int sys = 0;
         vis_GridFunNodeAssoc(p->gridfun, 4, 1, &i, &sys);
-        vis_CoordSys* cs = sys ? (vis_CoordSys*)lookup(systems, sys) : NULL;
+        vis_CoordSys* cs = sys ? (vis_CoordSys*)vis_FwtLookup(systems, sys) : NULL;
         if (cs)
         {
             /* the loads in the node's own system */
@@ -1678,7 +1652,7 @@ void writeSteps(Writer& w)
     for (vsy_ListNextIter(l, &index, &v); v; vsy_ListNextIter(l, &index, &v))
         steps.push_back((vis_SProp*)v);
     int lastRestraint = 0, lastInitial = 0, lastConstraint = 0;
-    vsy_HashTable* rcases = table(w.m, 2330);
+    vsy_HashTable* rcases = vis_FwtTable(w.m, 2330);
     for (size_t s = 0; s < steps.size(); s++)
     {
         vis_SProp* sp = steps[s];
@@ -1753,11 +1727,11 @@ void writeSteps(Writer& w)
         {
             if (lastInitial != 0)
                 fputs("ICDELE\n", f);
-            vsy_HashTable* h = table(w.m, 2340);
+            vsy_HashTable* h = vis_FwtTable(w.m, 2340);
             if (h)
             {
                 fputs("C***       Initial Conditions\n", f);
-                vis_ICase* ic = (vis_ICase*)lookup(h, iid);
+                vis_ICase* ic = (vis_ICase*)vis_FwtLookup(h, iid);
                 if (ic)
                     writeInitial(w, ic);
             }
@@ -1771,7 +1745,7 @@ void writeSteps(Writer& w)
             if (rcases)
             {
                 fputs("C***       Restraints\n", f);
-                vis_RCase* rc = (vis_RCase*)lookup(rcases, rid);
+                vis_RCase* rc = (vis_RCase*)vis_FwtLookup(rcases, rid);
                 if (rc)
                     writeRestraints(w, rc, cls);
             }
@@ -1782,7 +1756,7 @@ void writeSteps(Writer& w)
         {
             if (lastConstraint != 0)
                 fputs("CEDELE,ALL,ALL\n", f);
-            vis_MCase* mc = (vis_MCase*)lookup(table(w.m, 2550), mid);
+            vis_MCase* mc = (vis_MCase*)vis_FwtLookup(vis_FwtTable(w.m, 2550), mid);
             if (mc)
                 writeConstraints(w, mc);
             lastConstraint = mid;

@@ -6,6 +6,7 @@
 #include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
+#include "vis_fwtmodel.h"
 #include "vis_gridfun.h"
 #include "vis_lcase.h"
 #include "vis_localsys.h"
@@ -46,21 +47,6 @@ void real16(FILE* f, double v)
         fprintf(f, "%15s ", t);
     else
         fprintf(f, "%16s", t);
-}
-
-vsy_HashTable* table(vis_Model* m, int type)
-{
-    vsy_HashTable* h = NULL;
-    vis_ModelGetHashTable(m, type, &h);
-    return h;
-}
-
-void* lookup(vsy_HashTable* h, int key)
-{
-    void* v = NULL;
-    if (h)
-        vsy_HashTableLookup(h, key, &v);
-    return v;
 }
 
 vis_SProp* firstSProp(vis_Model* m)
@@ -151,7 +137,7 @@ void writeTitle(Writer& w, vis_SProp* sp)
 
 void writeCoordSys(Writer& w)
 {
-    vsy_HashTable* h = table(w.m, 2100);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2100);
     if (!h)
         return;
     fputs("$***       Coordinate systems\n", w.f);
@@ -244,8 +230,8 @@ void writeElements(Writer& w)
     vis_ConnectMaxElemNode(c, &maxnode);
     size_t room = (size_t)(maxnode > 10 ? maxnode : 10) + 2;
     std::vector<int> ix(room, 0), ids(room, 0);
-    vsy_HashTable* eprops = table(w.m, 2300);
-    vis_ElemDat* orient = (vis_ElemDat*)lookup(table(w.m, 2540), 28);
+    vsy_HashTable* eprops = vis_FwtTable(w.m, 2300);
+    vis_ElemDat* orient = (vis_ElemDat*)vis_FwtLookup(vis_FwtTable(w.m, 2540), 28);
     int lastFeature = -1;
     for (int e = 1; e <= ne; e++)
     {
@@ -340,7 +326,7 @@ void writeElements(Writer& w)
         }
         else if (feature == 13 && n >= 1)
         {
-            vis_EProp* ep = (vis_EProp*)lookup(eprops, pid);
+            vis_EProp* ep = (vis_EProp*)vis_FwtLookup(eprops, pid);
             double mass = ep ? epropDoubles(ep, 51, 3)[0] : 0.0;
             fprintf(w.f, "%8d%8d", eid, N[0]);
             real16(w.f, mass);
@@ -351,7 +337,7 @@ void writeElements(Writer& w)
 
 void writeParts(Writer& w)
 {
-    vsy_HashTable* h = table(w.m, 2300);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2300);
     if (!h)
         return;
     fputs("$***       Element properties\n", w.f);
@@ -403,7 +389,7 @@ void writeParts(Writer& w)
 
 void writeMaterials(Writer& w)
 {
-    vsy_HashTable* h = table(w.m, 2310);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2310);
     if (!h)
         return;
     fputs("$***       Material properties\n", w.f);
@@ -433,11 +419,11 @@ void writeMaterials(Writer& w)
 
 void writeRestraints(Writer& w, vis_SProp* sp)
 {
-    vsy_HashTable* h = table(w.m, 2330);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2330);
     if (!sp || !h)
         return;
     fputs("$***       Restraints\n", w.f);
-    vis_RCase* rc = (vis_RCase*)lookup(h, spropInt(sp, 8));
+    vis_RCase* rc = (vis_RCase*)vis_FwtLookup(h, spropInt(sp, 8));
     if (!rc)
         return;
     int max = 0;
@@ -475,14 +461,14 @@ void writeRestraints(Writer& w, vis_SProp* sp)
 
 void writeLoads(Writer& w, vis_SProp* sp)
 {
-    vsy_HashTable* h = table(w.m, 2320);
+    vsy_HashTable* h = vis_FwtTable(w.m, 2320);
     if (!sp || !h || spropInt(sp, 2) == 0)
         return;
     int lid = spropInt(sp, 3);
     if (lid == 0)
         return;
     fputs("$***       Loads\n", w.f);
-    vis_LCase* lc = (vis_LCase*)lookup(h, lid);
+    vis_LCase* lc = (vis_LCase*)vis_FwtLookup(h, lid);
     if (!lc)
         return;
     int max = 0;
@@ -545,7 +531,7 @@ void vis_D3DFwtWriteModel(vis_D3DFwt* p, vis_Model* model, const char* path)
     p->maxnodeid = p->maxtcurveid = p->lcid = 0;
     if (!vis_FwtOpen(p, model, path, fn, "w", 1))
         return;
-    vsy_HashTable* curves = table(model, 2560);
+    vsy_HashTable* curves = vis_FwtTable(model, 2560);
     if (curves)
         vsy_HashTableMaxKey(curves, &p->maxtcurveid);
     Writer w = {p, p->file, model};

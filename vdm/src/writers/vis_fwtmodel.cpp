@@ -46,6 +46,14 @@ vsy_HashTable* vis_FwtTable(vis_Model* m, int type)
     return h;
 }
 
+void* vis_FwtLookup(vsy_HashTable* h, int key)
+{
+    void* v = NULL;
+    if (h)
+        vsy_HashTableLookup(h, key, &v);
+    return v;
+}
+
 int vis_FwtCount(vsy_HashTable* h)
 {
     int n = 0;

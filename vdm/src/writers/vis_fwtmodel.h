@@ -34,6 +34,8 @@ void vis_FwtEntityKinds(vis_ModelWriter* w, int enttype, int n, int* kinds);
 /* The model's table of a type, or NULL; its count (0 for none). */
 vsy_HashTable* vis_FwtTable(struct vis_Model* m, int type);
 int vis_FwtCount(vsy_HashTable* h);
+/* The entry of a table under a key, or NULL (also for no table). */
+void* vis_FwtLookup(vsy_HashTable* h, int key);
 
 /* Every entry of a table in its own order: f(key, value). */
 template <class F> void vis_FwtEach(vsy_HashTable* h, F f)
