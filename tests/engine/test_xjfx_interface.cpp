@@ -917,6 +917,50 @@ TEST(XJDataXJFxInterface, QueriesReadSingleValues)
     EXPECT_EQ("Dimension 6 not supported in XJFx Query. (DB ID 1)", Text(o.xjfx));
 }
 
+// Node block 1 and element block 1 share their ID: a query answers only
+// from a result on the kind of item it asks for.
+TEST(XJDataXJFxInterface, QueriesAnswerOnlyFromResultsOnTheirKindOfItem)
+{
+    Builder b;
+    Standard(b, false);
+    Opened o(b.Finish());
+    ASSERT_TRUE(o.LoadGeometry(1));
+    const struct
+    {
+        int mapping;
+        int resultID;
+        int itemID;
+        int count;
+        float value;
+    } cases[] = {
+        {1, 0, 107, 1, 70.0f}, // node of the per-node "Temperature"
+        {2, 1, 51, 1, 5.5f},   // element of the per-element "Pressure"
+        {2, 0, 51, 0, 0.0f},   // element of the per-node result
+        {1, 1, 101, 0, 0.0f},  // node of the per-element result
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mapping << " " << c.resultID << " " << c.itemID);
+        XJFEMQuerySpec query;
+        query.m_iFEMModelID = 1;
+        query.m_iMapping = c.mapping;
+        query.m_iDimension = 1;
+        query.m_iResultSectionID = -1;
+        query.m_aiResultIDs.Add(c.resultID);
+        query.m_aiStateIDs.Add(1);
+        query.SetGeometry(o.geometry.Get());
+        XJFEMQueryItem item;
+        item.m_part = XJIntPair(-1, 1);
+        item.m_item = XJIntPair(-1, c.itemID);
+        query.SetItem(item);
+        XJDataValueCollection values;
+        ASSERT_TRUE(o.xjfx.Query(query, &values, nullptr)) << AllTexts(o.xjfx);
+        EXPECT_EQ(c.count, values.GetNumValues());
+        if (c.count > 0 && values.GetNumValues() > 0)
+            EXPECT_FLOAT_EQ(c.value, values.GetValue(0)->GetScalar());
+    }
+}
+
 TEST(XJDataXJFxInterface, DatabasesSwitchAndFilesComeAndGo)
 {
     Builder b;
