@@ -1025,12 +1025,33 @@ TEST(XJDataXJFxInterface, CaseDescriptionsAndFileFacts)
     described.Parse("<Case ID=\"1\" Name=\"Case 1\" DatabaseID=\"1\" Folder=\"Case001\">"
                     "<Description>About.html</Description></Case>");
     ASSERT_TRUE(b.access.WriteXmlFile("Case001\\Case.xml", &described, true));
+    b.Case(2, 1, false);
+    XJFxXmlDocument lacking(false);
+    lacking.Parse("<Case ID=\"2\" Name=\"Case 2\" DatabaseID=\"1\" Folder=\"Case002\">"
+                  "<Description>Missing.html</Description></Case>");
+    ASSERT_TRUE(b.access.WriteXmlFile("Case002\\Case.xml", &lacking, true));
     Opened o(b.Finish());
     XJString text;
     ASSERT_TRUE(o.xjfx.GetCaseDescription(1, &text)) << AllTexts(o.xjfx);
     EXPECT_STREQ("<p>hull</p>", ~text);
-    EXPECT_FALSE(o.xjfx.GetCaseDescription(8, &text));
-    EXPECT_EQ("(C ID 8)", Text(o.xjfx));
+    // A case no record has, and a description entry the archive lacks:
+    // failures with a code and the access's cause, never "No error.".
+    const struct
+    {
+        int caseID;
+        const char* texts;
+    } failures[] = {
+        {8, "(C ID 8)\nCannot find case (case ID 8)\n"},
+        {2, "(C ID 2)\nCannot find description (case ID 2)\n"},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.caseID);
+        o.xjfx.ClearError();
+        EXPECT_FALSE(o.xjfx.GetCaseDescription(f.caseID, &text));
+        EXPECT_EQ(1257, Code(o.xjfx));
+        EXPECT_EQ(f.texts, AllTexts(o.xjfx));
+    }
     o.xjfx.ClearError();
     XJString vendor;
     EXPECT_TRUE(o.xjfx.GetVendorName(&vendor));
