@@ -957,7 +957,9 @@ TEST(XJDataXJFxInterface, QueriesAnswerOnlyFromResultsOnTheirKindOfItem)
         ASSERT_TRUE(o.xjfx.Query(query, &values, nullptr)) << AllTexts(o.xjfx);
         EXPECT_EQ(c.count, values.GetNumValues());
         if (c.count > 0 && values.GetNumValues() > 0)
+        {
             EXPECT_FLOAT_EQ(c.value, values.GetValue(0)->GetScalar());
+        }
     }
 }
 
