@@ -457,6 +457,10 @@ bool XJFxAccess::GetCaseByID(int id, XJFxCaseInfo* info)
             FillInfo(e, true, nullptr, info, false);
             return true;
         }
+    // A caller that takes this error over must not see "No error.".
+    if (list)
+        SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData, "Cannot find case (case ID %d)",
+                 id);
     return false;
 }
 

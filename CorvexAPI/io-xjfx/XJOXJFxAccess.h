@@ -60,6 +60,7 @@ class XJFxAccess : public XJZipArchive
     // False without error when no database has the id.
     bool GetDatabaseByID(int id, XJFxDatabaseInfo* info);
     bool GetCase(int index, XJFxCaseInfo* info);
+    // False with error 1257 when no case has the id.
     bool GetCaseByID(int id, XJFxCaseInfo* info);
     static void GetCaseNames(XJFxAccess* access, XJStringArray* names);
 

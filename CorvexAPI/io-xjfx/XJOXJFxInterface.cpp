@@ -577,7 +577,11 @@ bool XJDataXJFxInterface::GetCaseDescription(int caseID, XJString* description)
         return true;
     }
     const XJString entry = info.Folder + "\\" + XJString(text->GetText() ? text->GetText() : "");
-    if (m_pAccess->FindFile(entry) >= 0 && m_pAccess->ReadDataString(entry, description))
+    if (m_pAccess->FindFile(entry) < 0)
+        // The archive's lookup raises nothing for an entry it lacks.
+        m_pAccess->SetError(XJ_ERROR_LOCATION(method), kErrXJFxMissingData,
+                            "Cannot find description (case ID %d)", caseID);
+    else if (m_pAccess->ReadDataString(entry, description))
         return true;
     return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "(C ID %d)", caseID);
 }

@@ -237,6 +237,26 @@ const char* const kKindMethods[] = {"XJDataXJFxInterface::GetScalar",
                                     "XJDataXJFxInterface::GetVisibility",
                                     "",
                                     "XJDataXJFxInterface::GetElementResult"};
+// Node and element blocks are both numbered from 1, so a block ID alone
+// does not tell a node block from an element block: the result's mapping
+// and the query's must count the same kind of item too (the values blocks'
+// MapToBlockType is no help: files write "Nodes" there for every result).
+// 1 nodes, 2 element items, 3 polygon items, 0 not known (agrees with all).
+int MappingItemKind(int mapping)
+{
+    if (mapping == XJ_RM_PER_NODE)
+        return 1;
+    if (mapping >= XJ_RM_PER_ELEMENT && mapping <= XJ_RM_PER_ELEMENT_FACE_NODE)
+        return 2;
+    if (mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE)
+        return 3;
+    return 0;
+}
+
+bool ItemKindsAgree(int a, int b)
+{
+    return a == 0 || b == 0 || a == b;
+}
 } // namespace XJFxInterfaceResultsImpl
 
 using XJFxInterfaceResultsImpl::IsUndefined;
@@ -1079,8 +1099,11 @@ bool XJDataXJFxInterface::Query(const XJFEMQuerySpec& spec, XJDataValueCollectio
                 return SetError(XJ_ERROR_LOCATION(method), kErrXJFBlockNotFound, "(DB ID %d)", db);
             if (!block->ReadBlock())
                 return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d)", db);
+            // A result on other items than the query's answers nothing.
             const XJFxStateBlockIDs* state = block->FindState(stateID);
-            if (!state)
+            if (!state || !XJFxInterfaceResultsImpl::ItemKindsAgree(
+                              XJFxInterfaceResultsImpl::MappingItemKind(query.m_iMapping),
+                              XJFxInterfaceResultsImpl::MappingItemKind(block->GetResultMapping())))
                 continue;
             for (int k = 0; k < state->BlockIDs.GetNumItems(); ++k)
             {

@@ -192,7 +192,7 @@ TEST(XJFxAccess, CasesAndDatabasesAreListedInOrder)
     EXPECT_TRUE(byID.FullDatabase); // never touched by the id lookup
     a.access.ClearError();
     EXPECT_FALSE(a.access.GetCaseByID(9, &byID));
-    EXPECT_FALSE(a.access.HasError());
+    EXPECT_EQ(1257, a.access.GetErrorCode(true));
     EXPECT_FALSE(a.access.GetDatabaseByID(9, &db));
     EXPECT_FALSE(a.access.HasError());
     EXPECT_FALSE(a.access.GetCase(3, &byID));

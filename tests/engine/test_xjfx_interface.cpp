@@ -917,6 +917,52 @@ TEST(XJDataXJFxInterface, QueriesReadSingleValues)
     EXPECT_EQ("Dimension 6 not supported in XJFx Query. (DB ID 1)", Text(o.xjfx));
 }
 
+// Node block 1 and element block 1 share their ID: a query answers only
+// from a result on the kind of item it asks for.
+TEST(XJDataXJFxInterface, QueriesAnswerOnlyFromResultsOnTheirKindOfItem)
+{
+    Builder b;
+    Standard(b, false);
+    Opened o(b.Finish());
+    ASSERT_TRUE(o.LoadGeometry(1));
+    const struct
+    {
+        int mapping;
+        int resultID;
+        int itemID;
+        int count;
+        float value;
+    } cases[] = {
+        {1, 0, 107, 1, 70.0f}, // node of the per-node "Temperature"
+        {2, 1, 51, 1, 5.5f},   // element of the per-element "Pressure"
+        {2, 0, 51, 0, 0.0f},   // element of the per-node result
+        {1, 1, 101, 0, 0.0f},  // node of the per-element result
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mapping << " " << c.resultID << " " << c.itemID);
+        XJFEMQuerySpec query;
+        query.m_iFEMModelID = 1;
+        query.m_iMapping = c.mapping;
+        query.m_iDimension = 1;
+        query.m_iResultSectionID = -1;
+        query.m_aiResultIDs.Add(c.resultID);
+        query.m_aiStateIDs.Add(1);
+        query.SetGeometry(o.geometry.Get());
+        XJFEMQueryItem item;
+        item.m_part = XJIntPair(-1, 1);
+        item.m_item = XJIntPair(-1, c.itemID);
+        query.SetItem(item);
+        XJDataValueCollection values;
+        ASSERT_TRUE(o.xjfx.Query(query, &values, nullptr)) << AllTexts(o.xjfx);
+        EXPECT_EQ(c.count, values.GetNumValues());
+        if (c.count > 0 && values.GetNumValues() > 0)
+        {
+            EXPECT_FLOAT_EQ(c.value, values.GetValue(0)->GetScalar());
+        }
+    }
+}
+
 TEST(XJDataXJFxInterface, DatabasesSwitchAndFilesComeAndGo)
 {
     Builder b;
@@ -981,12 +1027,33 @@ TEST(XJDataXJFxInterface, CaseDescriptionsAndFileFacts)
     described.Parse("<Case ID=\"1\" Name=\"Case 1\" DatabaseID=\"1\" Folder=\"Case001\">"
                     "<Description>About.html</Description></Case>");
     ASSERT_TRUE(b.access.WriteXmlFile("Case001\\Case.xml", &described, true));
+    b.Case(2, 1, false);
+    XJFxXmlDocument lacking(false);
+    lacking.Parse("<Case ID=\"2\" Name=\"Case 2\" DatabaseID=\"1\" Folder=\"Case002\">"
+                  "<Description>Missing.html</Description></Case>");
+    ASSERT_TRUE(b.access.WriteXmlFile("Case002\\Case.xml", &lacking, true));
     Opened o(b.Finish());
     XJString text;
     ASSERT_TRUE(o.xjfx.GetCaseDescription(1, &text)) << AllTexts(o.xjfx);
     EXPECT_STREQ("<p>hull</p>", ~text);
-    EXPECT_FALSE(o.xjfx.GetCaseDescription(8, &text));
-    EXPECT_EQ("(C ID 8)", Text(o.xjfx));
+    // A case no record has, and a description entry the archive lacks:
+    // failures with a code and the access's cause, never "No error.".
+    const struct
+    {
+        int caseID;
+        const char* texts;
+    } failures[] = {
+        {8, "(C ID 8)\nCannot find case (case ID 8)\n"},
+        {2, "(C ID 2)\nCannot find description (case ID 2)\n"},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.caseID);
+        o.xjfx.ClearError();
+        EXPECT_FALSE(o.xjfx.GetCaseDescription(f.caseID, &text));
+        EXPECT_EQ(1257, Code(o.xjfx));
+        EXPECT_EQ(f.texts, AllTexts(o.xjfx));
+    }
     o.xjfx.ClearError();
     XJString vendor;
     EXPECT_TRUE(o.xjfx.GetVendorName(&vendor));
