@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -193,6 +194,47 @@ TEST(ProgramParticleTrace, AMappedTraceShowsTheLegendsBandsAsLinesAndAsTubes)
         EXPECT_TRUE(hues.count(1) && hues.count(2) && hues.count(3))
             << "hue sixths " << ::testing::PrintToString(hues);
     }
+}
+
+// The mapped value at the seed in a trace export, NaN when no row is there.
+double SeedValue(const std::string& text, const std::string& seed)
+{
+    const size_t at = text.find(seed);
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(text.c_str() + at + seed.size(), nullptr);
+}
+
+// Switching the interpolation norm recomputes the trace at once: the
+// seed (1, 5, 5) of the block with pressure = x maps the inverse-distance
+// value of norm 1, 10·51/(51 + 131), and after the switch the one of norm
+// 2, 10·51²/(51² + 131²) (the old value stayed until another setting
+// changed).
+TEST(ProgramParticleTrace, SwitchingTheNormRecomputesTheTraceAtOnce)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-particle-norm");
+    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
+    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
+                                               "exitonerror on\n"
+                                               "project new\n"
+                                               "database add \"block.xjf\"\n"
+                                               "case activeselect\n"
+                                               "case database block\n"
+                                               "particletrace new T, basic\n"
+                                               "particletrace singlepos 1 5 5\n"
+                                               "particletrace map scalar \"Pressure\"\n"
+                                               "particletrace exportdata \"norm1.txt\"\n"
+                                               "particletrace norm squareeuclidean\n"
+                                               "particletrace exportdata \"norm2.txt\"\n"
+                                               "exit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string norm1 = ReadFile(folder.Path("norm1.txt"));
+    const std::string norm2 = ReadFile(folder.Path("norm2.txt"));
+    EXPECT_NEAR(SeedValue(norm1, "<1 5 5>"), 510.0 / 182.0, 1e-4) << norm1;
+    EXPECT_NEAR(SeedValue(norm2, "<1 5 5>"), 26010.0 / 19762.0, 1e-4) << norm2;
 }
 
 } // namespace test_program_particle_trace
