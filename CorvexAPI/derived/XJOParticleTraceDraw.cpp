@@ -296,6 +296,24 @@ void BindLegendTexture(XJDrawContext* dc, const XJParticleTraceDrawInfo& info, b
         dc->CallFrameSetDisplayList(true, info.m_iLegendTextureList);
 }
 
+// Whether lines take the legend's texture: a legend that draws its fringes
+// through a texture, and a texture list of the frame set for it.
+bool LinesTextured(XJDrawContext* dc, const XJParticleTraceDrawInfo& info, bool fringe)
+{
+    const XJColorLegend* legend = info.m_pColorLegend;
+    return fringe && dc && legend && info.m_iLegendTextureList >= 0 &&
+           legend->GetTexturedFringes() && legend->HasColorTexture();
+}
+
+// Texturing off through the draw context, so that its record of the state
+// stays true and the next trace's texture is bound again.
+void TextureOff(XJDrawContext* dc)
+{
+    if (dc)
+        dc->CallFrameSetDisplayList(false, -1);
+    glDisable(GL_TEXTURE_2D);
+}
+
 bool GLSLAvailable(XJDrawContext* dc)
 {
     XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
@@ -531,14 +549,25 @@ bool XJParticleTraceDrawer::PrepareShaderProgram(XJDrawContext* dc,
 
 namespace XJParticleTraceDrawImpl
 {
-// Points first..last as one primitive, coloured per point with fringes.
+// Points first..last as one primitive, coloured per point with fringes, or
+// in white with the legend texture's coordinate of each point's index.
 void DrawVertices(const XJDisplayParticleTrace& trace, GLenum mode, int first, int last,
-                  bool fringe, const XJColorLegend* legend)
+                  bool fringe, const XJColorLegend* legend, bool textured = false)
 {
+    const std::vector<uint16_t>& indices = trace.GetColorIndices();
+    if (textured)
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(mode);
     for (int i = first; i <= last; ++i)
     {
-        if (fringe && legend)
+        if (textured && fringe && legend)
+        {
+            const int index = size_t(i) < indices.size() ? indices[size_t(i)] : 0;
+            float s = 0.0f, t = 0.0f;
+            legend->GetTexCoordOfIndex(index, &s, &t);
+            glTexCoord2f(s, index == 0 ? 0.9875f : 0.0125f);
+        }
+        else if (fringe && legend)
             PointColor(trace, i, legend);
         const XJVector& p = trace.GetPoint(i);
         glVertex3f(p.x, p.y, p.z);
@@ -548,9 +577,10 @@ void DrawVertices(const XJDisplayParticleTrace& trace, GLenum mode, int first, i
 } // namespace XJParticleTraceDrawImpl
 
 void XJParticleTraceDrawer::DrawLines(const XJDisplayParticleTrace& trace, int first, int last,
-                                      bool fringe, const XJColorLegend* legend)
+                                      bool fringe, const XJColorLegend* legend, bool textured)
 {
-    XJParticleTraceDrawImpl::DrawVertices(trace, GL_LINE_STRIP, first, last, fringe, legend);
+    XJParticleTraceDrawImpl::DrawVertices(trace, GL_LINE_STRIP, first, last, fringe, legend,
+                                          textured);
 }
 
 void XJParticleTraceDrawer::DrawPoints(const XJDisplayParticleTrace& trace, int first, int last,
@@ -1035,11 +1065,23 @@ void XJParticleTraceDrawer::DrawTrace(XJDrawContext* dc, const XJDisplayParticle
     {
         const XJDisplayParticleTraceGeometry* geometry = trace.GetGeometry();
         if (geometry && a.m_bDraw3DPrimitives)
+        {
+            // The tubes' texture coordinates look up the legend's texture.
+            BindLegendTexture(dc, info, fringe);
+            if (dc && fringe)
+                dc->SetTextureModulate(true);
             geometry->Draw(dc, 0, last, a.m_color, fringe, legend);
+        }
         else
         {
+            const bool textured = LinesTextured(dc, info, fringe);
+            if (textured)
+            {
+                BindLegendTexture(dc, info, fringe);
+                dc->SetTextureModulate(false);
+            }
             glLineWidth(float(a.m_iLineWidth));
-            DrawLines(trace, 0, last, fringe, legend);
+            DrawLines(trace, 0, last, fringe, legend, textured);
         }
     }
     else
@@ -1049,7 +1091,7 @@ void XJParticleTraceDrawer::DrawTrace(XJDrawContext* dc, const XJDisplayParticle
     }
     glLineWidth(1.0f);
     glPointSize(1.0f);
-    glDisable(GL_TEXTURE_2D);
+    TextureOff(dc);
     if (a.m_bVectors && trace.HasVectors())
     {
         glLineWidth(1.0f);
@@ -1122,7 +1164,7 @@ void XJParticleTraceDrawer::Draw(XJDrawContext* dc, const XJDisplayParticleTrace
     {
         if (threeD)
         {
-            glDisable(GL_TEXTURE_2D);
+            TextureOff(dc);
             return;
         }
         DrawTail(dc, trace, a, k, info.m_pColorLegend, info.m_pVectorSettings,
@@ -1130,7 +1172,7 @@ void XJParticleTraceDrawer::Draw(XJDrawContext* dc, const XJDisplayParticleTrace
     }
     if (!threeD)
         glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_TEXTURE_2D);
+    TextureOff(dc);
 }
 
 // -- picking ------------------------------------------------------------------------

@@ -82,8 +82,10 @@ class XJParticleTraceDrawer
     static void DrawTrace(XJDrawContext* dc, const XJDisplayParticleTrace& trace,
                           const XJParticleTraceAttributes& a, const XJParticleTraceDrawInfo& info,
                           int timeIndex);
+    // With textured, the legend's texture is bound and each vertex takes its
+    // texture coordinate instead of a colour.
     static void DrawLines(const XJDisplayParticleTrace& trace, int first, int last, bool fringe,
-                          const XJColorLegend* legend);
+                          const XJColorLegend* legend, bool textured = false);
     static void DrawPoints(const XJDisplayParticleTrace& trace, int first, int last, bool fringe,
                            const XJColorLegend* legend);
     static void DrawVectors(XJDrawContext* dc, const XJDisplayParticleTrace& trace,

@@ -37,6 +37,10 @@ const double kArrival = 1e-4;
 const float kArrivalRatio = 1000.0f;
 const float kAligned = 0.0018652016f; // 1 - cos 3.5 degrees
 const float kSnap = 0.02f;
+// A direction straight through a corner lies on the border of both edges'
+// angles; rounding must not reject both, so the border gets this much room
+// (in the cosine) and the crossing snaps to the corner.
+const float kCornerCrossing = 1e-5f;
 const int kCycleLimit = 4;
 const int kStallLimit = 4;
 const int kStepBudget = 512;
@@ -396,7 +400,7 @@ bool XJIFSTraverser::FindPolygonExit(const XJVector& position, const XJVector& d
         const XJVector ua = Unit(q - position), ub = Unit(x - position);
         const XJVector m = Unit(ua + ub);
         const float h = std::sqrt(std::fabs((ua.Dot(ub) + 1.0f) * 0.5f));
-        if (!(h <= m.Dot(direction)))
+        if (!(h <= m.Dot(direction) + kCornerCrossing))
             continue;
         const XJVector e = Unit(x - q);
         float s = 0.0f;

@@ -543,10 +543,17 @@ int NGPOParticleTrace::ApplySettingsValue(NGPropVal* value, int* status, bool* s
         s.SetMaxNumPoints(value->GetInt());
         break;
     case kNorm:
-        // The engine gets it with the next change of the settings.
+        // The norm lives in the method, which the record's setters do not
+        // see: the record counts the change itself, so that the pushed copy
+        // differs from the one the frames hold and the trace follows at once.
         if (XJBasicParticle* basic = BasicMethod(s))
+        {
+            if (basic->GetInterpolationNorm() == value->GetInt())
+                return 1;
             basic->SetInterpolationNorm(value->GetInt());
-        return 1;
+            s.IncrementModificationCount();
+        }
+        break;
     case kSurfThreshold:
         s.SetPointOnSurfaceThreshold(value->GetFloat());
         break;

@@ -607,7 +607,9 @@ int NGPOCurve::ComputeLengthValues()
     const bool ok = m_pPath->GetScalarsOnPath(m_yResult, m_stateIDs[0], m_x, m_y);
     if (!ok)
     {
-        if (m_pPath->GetErrorCode() != 0)
+        // A path that could not be set up was reported then; its error is
+        // still the path's and is not shown twice.
+        if (m_pPath->GetErrorCode() != 0 && m_pPath->GetPathPoints().GetNumItems() > 0)
             if (NGUILink* link = NGGetUILink())
                 link->ReportErrorText(ng_po_curve::ErrorText(*m_pPath));
         ng_po_curve::Empty(m_x);
@@ -806,8 +808,9 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
     if (m_pPath &&
         !m_pPath->SetupFromSelection(viewCase, selection->GetItemType(), m_lengthItems, true))
     {
-        const int code = m_pPath->GetErrorCode();
-        if (code >= kErrPathTooFewWayPoints && code <= kErrPathNoConnectivity)
+        // Every failure is shown, the walk's as the selection's: otherwise
+        // the curve just stays empty.
+        if (m_pPath->HasError())
             if (NGUILink* link = NGGetUILink())
                 link->ReportErrorTextDetails("Length Plot Error\n", ng_po_curve::ErrorText(*m_pPath));
     }

@@ -281,7 +281,8 @@ TEST_F(ParticleTraceCommands, NewSingleTracesRectanglesAndNames)
     EXPECT_TRUE(single->FindValue(1774)->IsEnabled());
     EXPECT_FALSE(manager->GetAttributes(0)->m_bShowTrace);
 
-    // The interpolation norm waits for the next change of the settings.
+    // The interpolation norm reaches the engine at once, as a change of the
+    // trace's settings.
     auto engineNorm = [manager]()
     {
         const auto* basic =
@@ -289,8 +290,10 @@ TEST_F(ParticleTraceCommands, NewSingleTracesRectanglesAndNames)
         return basic ? basic->GetInterpolationNorm() : -1;
     };
     ASSERT_EQ(engineNorm(), 1);
+    const int count = manager->GetParticleTrace(0)->GetModificationCount();
     ASSERT_TRUE(ApplyInt(single, 1733, 2));
-    EXPECT_EQ(engineNorm(), 1);
+    EXPECT_EQ(engineNorm(), 2);
+    EXPECT_GT(manager->GetParticleTrace(0)->GetModificationCount(), count);
     ASSERT_TRUE(Apply(single, 1730, [](NGPropVal* v) { v->SetBool(false, nullptr); }));
     EXPECT_EQ(engineNorm(), 2);
     EXPECT_FALSE(manager->GetParticleTrace(0)->GetForward());

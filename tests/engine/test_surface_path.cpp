@@ -478,6 +478,46 @@ TEST(SurfacePath, TwoNodesOnAPlateWithoutARepeatedPoint)
     EXPECT_EQ(path.GetSampleSpacing(), -1.0);
 }
 
+// A 45-degree path runs through the far corner of each quad: the walk goes
+// on from each corner node, and the path is the row of diagonal nodes.
+TEST(SurfacePath, ADiagonalThroughQuadCornersGivesTheCornerNodes)
+{
+    struct Case
+    {
+        int from, to;
+        std::vector<XJVector> points;
+    };
+    // Node i + 6 j of the 5 x 5 grid is at (i, j).
+    const std::vector<Case> cases = {
+        {0, 7, {{0, 0, 0}, {1, 1, 0}}},
+        {0, 35, {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}, {5, 5, 0}}},
+        {35, 0, {{5, 5, 0}, {4, 4, 0}, {3, 3, 0}, {2, 2, 0}, {1, 1, 0}, {0, 0, 0}}},
+        {1, 6, {{1, 0, 0}, {0, 1, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        XJRef<XJFrameSet> frames = Frames({GridPart(5)});
+        XJSurfacePath path;
+        XJOArray<XJSelectItem> items;
+        SetItems(items, {NodeItem(0, c.from), NodeItem(0, c.to)});
+        ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true))
+            << path.GetErrorCode();
+        const XJVectorArray& p = path.GetPathPoints();
+        ASSERT_EQ(p.GetNumItems(), int(c.points.size()));
+        for (int i = 0; i < p.GetNumItems(); ++i)
+            EXPECT_TRUE(XJPointsNearlyEqual(p[i], c.points[size_t(i)], 1e-5)) << i;
+    }
+    // One walker from node 0 towards the far corner of its quad arrives there
+    // as a node point.
+    std::unique_ptr<Mesh> m(Grid(5));
+    XJIFSTraverser t(m->part, 0, -1, XJVector(0, 0, 0), XJVector(1, 1, 0), false);
+    EXPECT_EQ(Walk(t), XJIFSTraverser::kArrived) << t.GetErrorCode();
+    ASSERT_EQ(t.GetNumPoints(), 2);
+    EXPECT_TRUE(t.IsNodePoint(1));
+    EXPECT_EQ(t.m_nodes[1], 7);
+}
+
 TEST(SurfacePath, WayPointsInPathOrderAndNoneWithoutAPath)
 {
     XJRef<XJFrameSet> frames = Frames({GridPart(4)});

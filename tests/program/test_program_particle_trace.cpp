@@ -11,11 +11,15 @@
 #include "program_exports_support.h"
 #include "program_process.h"
 
+#include <QColor>
 #include <QImage>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -128,6 +132,109 @@ TEST(ProgramParticleTrace, AClipPlaneCutsTheTracesBelowIt)
         EXPECT_GT(Differing(traces, none, 0, middle), 10);
         EXPECT_EQ(Differing(traces, none, middle, none.height()), 0);
     }
+}
+
+// Hue sixths (0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 magenta) of the
+// saturated pixels between x0 and x1, with at least 20 pixels each.
+std::set<int> HueSixths(const QImage& image, int x0, int x1)
+{
+    std::map<int, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const QColor c = QColor::fromRgb(image.pixel(x, y));
+            if (c.hsvSaturation() > 150 && c.value() > 100)
+                ++counts[((c.hsvHue() + 30) / 60) % 6];
+        }
+    std::set<int> out;
+    for (const auto& kv : counts)
+        if (kv.second >= 20)
+            out.insert(kv.first);
+    return out;
+}
+
+// A trace mapped with a pressure that runs from 1 to 10 along it takes the
+// legend's bands: as lines each vertex has the legend texture's coordinate
+// (the lines were one colour, the last point's), and the tubes look up
+// the texture with their coordinates (they were grey-white). Seen from
+// above, the only other saturated pixels are the red outline of the block.
+TEST(ProgramParticleTrace, AMappedTraceShowsTheLegendsBandsAsLinesAndAsTubes)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-particle-bands");
+    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
+    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
+                                               "exitonerror on\n"
+                                               "project new\n"
+                                               "database add \"block.xjf\"\n"
+                                               "case activeselect\n"
+                                               "case database block\n"
+                                               "view viewfrom 0 0 1\n"
+                                               "view frame\n"
+                                               "particletrace new T, basic\n"
+                                               "particletrace singlepos 1 5 5\n"
+                                               "particletrace backward off\n"
+                                               "particletrace incremental off\n"
+                                               "particletrace map scalar \"Pressure\"\n"
+                                               "particletrace linewidth 5\n"
+                                               "export image save \"lines.png\", png, 800, 600\n"
+                                               "particletrace draw3d on\n"
+                                               "export image save \"tubes.png\", png, 800, 600\n"
+                                               "exit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name : {"lines.png", "tubes.png"})
+    {
+        SCOPED_TRACE(name);
+        const QImage picture(QString::fromStdString(folder.Path(name)));
+        ASSERT_FALSE(picture.isNull()) << run.output;
+        // Between the parts' bar on the left and the legend on the right.
+        const std::set<int> hues = HueSixths(picture, 100, 700);
+        EXPECT_TRUE(hues.count(1) && hues.count(2) && hues.count(3))
+            << "hue sixths " << ::testing::PrintToString(hues);
+    }
+}
+
+// The mapped value at the seed in a trace export, NaN when no row is there.
+double SeedValue(const std::string& text, const std::string& seed)
+{
+    const size_t at = text.find(seed);
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(text.c_str() + at + seed.size(), nullptr);
+}
+
+// Switching the interpolation norm recomputes the trace at once: the
+// seed (1, 5, 5) of the block with pressure = x maps the inverse-distance
+// value of norm 1, 10·51/(51 + 131), and after the switch the one of norm
+// 2, 10·51²/(51² + 131²) (the old value stayed until another setting
+// changed).
+TEST(ProgramParticleTrace, SwitchingTheNormRecomputesTheTraceAtOnce)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-particle-norm");
+    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
+    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
+                                               "exitonerror on\n"
+                                               "project new\n"
+                                               "database add \"block.xjf\"\n"
+                                               "case activeselect\n"
+                                               "case database block\n"
+                                               "particletrace new T, basic\n"
+                                               "particletrace singlepos 1 5 5\n"
+                                               "particletrace map scalar \"Pressure\"\n"
+                                               "particletrace exportdata \"norm1.txt\"\n"
+                                               "particletrace norm squareeuclidean\n"
+                                               "particletrace exportdata \"norm2.txt\"\n"
+                                               "exit\n";
+    const program_process::Outcome run = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string norm1 = ReadFile(folder.Path("norm1.txt"));
+    const std::string norm2 = ReadFile(folder.Path("norm2.txt"));
+    EXPECT_NEAR(SeedValue(norm1, "<1 5 5>"), 510.0 / 182.0, 1e-4) << norm1;
+    EXPECT_NEAR(SeedValue(norm2, "<1 5 5>"), 26010.0 / 19762.0, 1e-4) << norm2;
 }
 
 } // namespace test_program_particle_trace

@@ -498,3 +498,90 @@ TEST(ProgramPlots, ThePlotInTheViewDrawsItsMarkerAtTheShownState)
 }
 
 } // namespace test_program_plots
+
+namespace test_program_plots
+{
+// Length curves over node paths with the displacement off, so that the
+// plate is flat: a path along a 45-degree diagonal runs through quad
+// corners and gives one row per node (it gave an empty curve and no
+// message); a path that cannot be walked says so under "Length Plot Error"
+// instead of leaving an empty curve behind.
+TEST(ProgramPlots, LengthCurvesOverFlatDiagonalsAndAFailedWalk)
+{
+    if (!HaveDisplay())
+    {
+        if (std::getenv("CI"))
+            FAIL() << "no X display under CI";
+        GTEST_SKIP() << "no X display";
+    }
+    struct Case
+    {
+        std::string model, pick;
+        int from, to;
+        std::vector<double> values; // Von Mises stress of the rows
+        const char* message;        // nullptr: no error at all
+    };
+    const std::string plate = corvex_test::ExamplePath("plate.xjf");
+    const std::string modes = corvex_test::DataPath(
+        "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
+    const std::vector<Case> cases = {
+        {plate, "nodeindex", 1, 8, {30.0, 27.2}, nullptr},
+        {plate, "nodeindex", 1, 36, {30.0, 27.2, 22.8, 16.8, 9.2, 0.0}, nullptr},
+        {plate, "nodeindex", 36, 1, {0.0, 9.2, 16.8, 22.8, 27.2, 30.0}, nullptr},
+        // Nodes 18 and 20 lie on two shell parts far apart.
+        {modes, "node", 18, 20, {}, "A gap between two path segments was too large."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.model + " " + std::to_string(c.from) + " -> " + std::to_string(c.to));
+        corvex_test::TempFolder folder("plotwalk");
+        const std::string table = folder.Path("length.txt");
+        {
+            std::ofstream batch(folder.Path("walk.pxc"));
+            batch << "suppresserrordialog on\n"
+                     "commandfilestoponerror off\n"
+                     "result displacement \"None\"\n"
+                     "selection mode node\n"
+                     "selection multiselect on\n"
+                     "selection " << c.pick << " " << c.from << "\n"
+                     "selection " << c.pick << " " << c.to << "\n"
+                     "plot new\n"
+                     "curve new L, length\n"
+                     "curve yvalues \"Von Mises stress\"\n"
+                     "curve getfromselection\n"
+                     "plot select Plot\n"
+                     "plot exportdata \"" << table << "\", L, txt, ;, d;L\n"
+                     "exit\n";
+        }
+        const Outcome run = RunProgram(
+            folder.Dir(), {QString::fromStdString(c.model), QStringLiteral("-c"),
+                           QString::fromStdString(folder.Path("walk.pxc"))});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        if (c.message)
+        {
+            const size_t title = run.output.find("ERROR: Length Plot Error");
+            ASSERT_NE(title, std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(c.message, title), std::string::npos) << run.output;
+            // Shown once, not again when the empty curve is evaluated.
+            EXPECT_EQ(run.output.find(c.message, run.output.find(c.message) + 1),
+                      std::string::npos)
+                << run.output;
+        }
+        else
+            EXPECT_EQ(run.output.find("ERROR:"), std::string::npos) << run.output;
+        std::ifstream in(table);
+        std::vector<double> values;
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line) && !line.empty())
+        {
+            const size_t semi = line.find(';');
+            ASSERT_NE(semi, std::string::npos) << line;
+            values.push_back(std::strtod(line.c_str() + semi + 1, nullptr));
+        }
+        ASSERT_EQ(values.size(), c.values.size()) << run.output;
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR(values[i], c.values[i], 1e-3) << i;
+    }
+}
+} // namespace test_program_plots
