@@ -40,6 +40,10 @@
 #include <filesystem>
 #include <vector>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ng_cm_export
 {
 enum
@@ -194,6 +198,68 @@ class FilesInUse
 
   private:
     std::vector<XJDatabase*> m_closed;
+};
+
+// A new XJFx archive is written to a working copy beside the target (one
+// file system, so the move is a rename) and replaces the target only when
+// the whole export went in: a failed one leaves the target as it was. The
+// copy gets the target's permissions, or a new file's where there is none.
+class NewArchiveCopy
+{
+  public:
+    ~NewArchiveCopy() { Drop(); }
+    bool Make(const XJString& target)
+    {
+        std::error_code error;
+        const std::filesystem::path path(~target);
+        std::filesystem::path folder = path.parent_path();
+        if (folder.empty())
+            folder = ".";
+        std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+        const int fd = mkstemp(&pattern[0]);
+        if (fd < 0)
+            return false;
+        mode_t mode = 0;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!error && std::filesystem::is_regular_file(status))
+            mode = static_cast<mode_t>(status.permissions()) & 07777;
+        else
+        {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        const bool ok = fchmod(fd, mode) == 0;
+        close(fd);
+        m_copy = pattern;
+        m_target = path.string();
+        if (!ok)
+            Drop();
+        return ok;
+    }
+    XJString Path() const { return m_copy.c_str(); }
+    // Moves the finished copy over the target.
+    bool Replace()
+    {
+        std::error_code error;
+        std::filesystem::rename(m_copy, m_target, error);
+        if (error)
+            return false;
+        m_copy.clear();
+        return true;
+    }
+    void Drop()
+    {
+        if (m_copy.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove(m_copy, ignored);
+        m_copy.clear();
+    }
+
+  private:
+    std::string m_copy;
+    std::string m_target;
 };
 
 // The version line the XJF writer stores as the file's creator.
@@ -825,6 +891,8 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     // Made before the databases close their files, so that it is gone (and
     // with it any working copy) before they open them again.
     FilesInUse inUse;
+    // Made before the exporter, so that the copy goes once it is closed.
+    NewArchiveCopy newArchive;
     XJFxExport exporter;
     XJFxExportSettings& options = exporter.GetSettings();
     options.PolygonModel = polygonModel;
@@ -863,9 +931,12 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     // Appending onto a file that is not there yet starts it.
     std::error_code ignored;
     const bool exists = std::filesystem::exists(std::filesystem::path(~fileName), ignored);
-    if (!append || !exists)
+    const bool creating = !append || !exists;
+    if (creating)
     {
-        if (!exporter.Create(fileName))
+        if (!newArchive.Make(fileName))
+            return reopen(ReportError("Could not create export file."));
+        if (!exporter.Create(newArchive.Path()))
             return reopen(ReportErrorObject(&exporter, "Could not create export file."));
     }
     else
@@ -902,6 +973,8 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
         return reopen(ReportError("Error exporting to XJFx file"));
     if (!closed)
         return reopen(ReportErrorObject(&exporter, "Error exporting to XJFx file"));
+    if (creating && !newArchive.Replace())
+        return reopen(ReportError("Could not replace '%s'", ~fileName));
     const unsigned int reopened = reopen(kDone);
     if (reopened != kDone)
         return reopened;

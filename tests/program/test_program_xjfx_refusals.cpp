@@ -1,10 +1,13 @@
 // "export xjfx" refused by the program: an unknown format word, or a view
 // with nothing to export, says why, leaves an existing archive byte for byte
-// as it was and makes no new file where there was none.
+// as it was and makes no new file where there was none. A new archive is
+// written beside the target and moved over it only when the export went in.
 // GoogleTest before anything that may bring Xlib in.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -114,4 +117,54 @@ TEST(ProgramXjfxRefusals, TheFormatWordsAreBinAndAscInAnyCase)
         EXPECT_EQ(archive.find("Nodes0001.txt") != std::string::npos, ascii) << word;
         EXPECT_EQ(archive.find("Nodes0001.dat") != std::string::npos, !ascii) << word;
     }
+}
+
+// Only the files the test made: a working copy (".NAME.XXXXXX") is gone.
+static std::vector<std::string> LeftOver(const std::string& dir)
+{
+    std::vector<std::string> left;
+    for (const std::string& name : FolderEntries(dir))
+        if (name[0] == '.')
+            left.push_back(name);
+    return left;
+}
+
+TEST(ProgramXjfxRefusals, ANewArchiveReplacesTheTargetOnlyWhenItIsWhole)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjfx_working_copy");
+    program_process::Outcome run = RunOnPlateGoingOn(
+        folder, "export xjfx \"kept.xjfx\", One, off, , on, , 6, bin, on\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string first = ReadFile(folder.Path("kept.xjfx"));
+    ASSERT_GT(first.size(), 1000u) << run.output;
+    ASSERT_EQ(chmod(folder.Path("kept.xjfx").c_str(), 0640), 0);
+
+    // A whole export replaces the archive, keeping its permissions.
+    run = RunOnPlateGoingOn(folder,
+                            "export xjfx \"kept.xjfx\", Two, off, , off, , 1, asc, on\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "Current view exported to XJFx file"), 1u) << run.output;
+    const std::string second = ReadFile(folder.Path("kept.xjfx"));
+    EXPECT_GT(second.size(), 1000u);
+    EXPECT_NE(second, first);
+    EXPECT_NE(second.find("Nodes0001.txt"), std::string::npos);
+    struct stat info = {};
+    ASSERT_EQ(stat(folder.Path("kept.xjfx").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(LeftOver(folder.Dir()).empty());
+
+    // The whole archive is written but cannot take the target's place (a
+    // folder is there): the folder stays as it was and no copy is left.
+    ASSERT_EQ(mkdir(folder.Path("held.xjfx").c_str(), 0755), 0);
+    std::ofstream(folder.Path("held.xjfx/inside.txt")) << "kept";
+    run = RunOnPlateGoingOn(folder, "export xjfx \"held.xjfx\", Two, off, , on, , 6, bin, on\n");
+    ASSERT_NE(run.exitCode, -1000) << run.output;
+    EXPECT_EQ(Count(run.output, "Current view exported to XJFx file"), 0u) << run.output;
+    EXPECT_EQ(Count(run.output, "Could not replace"), 1u) << run.output;
+    EXPECT_EQ(ReadFile(folder.Path("held.xjfx/inside.txt")), "kept");
+    EXPECT_EQ(FolderEntries(folder.Path("held.xjfx")).size(), 1u);
+    EXPECT_EQ(ReadFile(folder.Path("kept.xjfx")), second);
+    for (const std::string& name : LeftOver(folder.Dir()))
+        ADD_FAILURE() << "left behind: " << name;
 }
