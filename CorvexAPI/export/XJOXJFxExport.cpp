@@ -331,6 +331,20 @@ bool XJFxExport::StartNewArchive(const char* method)
     return true;
 }
 
+XJString XJFxMakeWorkingCopy(const XJString& target)
+{
+    const std::filesystem::path path(~target);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(&pattern[0]);
+    if (fd < 0)
+        return XJString();
+    close(fd);
+    return XJString(pattern.c_str());
+}
+
 bool XJFxExport::OpenForAppend(const XJString& fileName)
 {
     const char* method = "XJFxExport::OpenForAppend";
@@ -342,17 +356,12 @@ bool XJFxExport::OpenForAppend(const XJString& fileName)
     const std::filesystem::path target(~fileName);
     if (!std::filesystem::is_regular_file(target, error))
         return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(&pattern[0]);
-    if (fd < 0)
+    const XJString copy = XJFxMakeWorkingCopy(fileName);
+    if (copy.IsBlank())
         return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
-    close(fd);
-    m_sAppendCopy = pattern.c_str();
+    m_sAppendCopy = copy;
     m_sAppendTarget = fileName;
-    if (!std::filesystem::copy_file(target, pattern,
+    if (!std::filesystem::copy_file(target, ~copy,
                                     std::filesystem::copy_options::overwrite_existing, error) ||
         !m_pAccess->Open(m_sAppendCopy, 0))
     {

@@ -79,6 +79,12 @@ struct XJFxExportSettings
     XJString Description;
 };
 
+// A new, empty file of a unique hidden name beside the target (".NAME.XXXXXX"
+// in its folder, so that moving it over the target is a rename on one file
+// system): the working copy an archive is written to before it replaces
+// the target. Blank when none could be made.
+XJString XJFxMakeWorkingCopy(const XJString& target);
+
 class XJFxExport : public XJObject, public XJErrorBase
 {
   public:

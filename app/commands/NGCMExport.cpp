@@ -212,12 +212,8 @@ class NewArchiveCopy
     {
         std::error_code error;
         const std::filesystem::path path(~target);
-        std::filesystem::path folder = path.parent_path();
-        if (folder.empty())
-            folder = ".";
-        std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-        const int fd = mkstemp(&pattern[0]);
-        if (fd < 0)
+        const XJString copy = XJFxMakeWorkingCopy(target);
+        if (copy.IsBlank())
             return false;
         mode_t mode = 0;
         const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -229,9 +225,8 @@ class NewArchiveCopy
             umask(mask);
             mode = 0666 & ~mask;
         }
-        const bool ok = fchmod(fd, mode) == 0;
-        close(fd);
-        m_copy = pattern;
+        const bool ok = chmod(~copy, mode) == 0;
+        m_copy = ~copy;
         m_target = path.string();
         if (!ok)
             Drop();
