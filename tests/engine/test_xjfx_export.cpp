@@ -195,7 +195,9 @@ struct Reader
         Block* block = dynamic_cast<Block*>(database.FindBlock(type, id));
         EXPECT_NE(block, nullptr) << "block type " << type << " id " << id;
         if (block)
+        {
             EXPECT_TRUE(block->ReadBlock()) << AllTexts(*block);
+        }
         return block;
     }
 };
@@ -1158,7 +1160,9 @@ XJPropertyGroupAPI* AddSub(XJPropertyGroupAPI& group, int type, int id)
     XJPropertyGroupAPI* sub = group.AddCreateGroup(id, type);
     EXPECT_NE(sub, nullptr);
     if (sub)
+    {
         EXPECT_TRUE(sub->SetGroupType(type));
+    }
     return sub;
 }
 
@@ -1662,7 +1666,9 @@ TEST(XJFxExport, CutSurfacesTravelAsBlocks)
             EXPECT_EQ(cut->FindValue(18007)->GetInt(), 2);
             EXPECT_EQ(cut->FindValue(18008)->GetInt(), 2);
             if (caseID == 2)
+            {
                 ASSERT_TRUE(cut->SetInt(18007, 7, true));
+            }
             ASSERT_TRUE(exporter.WriteCase(&scene.view, scene.fs, group.Get(), caseID, databaseID,
                                            plots))
                 << AllTexts(exporter);
