@@ -1,5 +1,6 @@
 // A cut surface takes its values only from the elements the set mode
 // shows: the record's filter bytes against the source part's element flags.
+#include "CutSurfaceTriangle.h"
 #include "HexBlockFrame.h"
 #include "XJODataFEMElements.h"
 #include "XJODataPartResults.h"
@@ -42,23 +43,12 @@ class CutSurfaceSetMode : public testing::Test, protected hex_block_frame::HexBl
     // (0.5, 3.5, 0.5) under the given filter.
     std::vector<float> Values(unsigned char mask, unsigned char value)
     {
-        XJRef<XJNodes> nodes(new XJNodes);
-        nodes->AddNode(XJVector(0.5f, 0.5f, 0.5f));
-        nodes->AddNode(XJVector(3.5f, 0.5f, 0.5f));
-        nodes->AddNode(XJVector(0.5f, 3.5f, 0.5f));
-        XJRef<XJPartIFS> faces(new XJPartIFS);
-        const int triangle[3] = {0, 1, 2};
-        faces->Allocate(1, 3, true, 0, true, false, false);
-        faces->AddPolygon(triangle, 3, 0);
-        faces->ComputeNumNodesPerPolygon();
         XJDerivedObjectList records(121, 3);
-        auto* record = new XJCutSurface;
-        record->SetID(1);
-        record->SetPartIFS(faces.Get());
-        record->SetNodes(nodes.Get());
-        record->SetMappedScalarResultID(XJResultID(0, -1));
-        record->SetElementFilter(mask, value);
-        records.Add(record);
+        const cut_surface_triangle::CutSurfaceTriangle triangle(
+            records, 1, XJVector(0.5f, 0.5f, 0.5f), XJVector(3.5f, 0.5f, 0.5f),
+            XJVector(0.5f, 3.5f, 0.5f));
+        triangle.record->SetMappedScalarResultID(XJResultID(0, -1));
+        triangle.record->SetElementFilter(mask, value);
         std::vector<float> out;
         // Made anew, as the generator does after a set-mode change.
         if (!frame->UpdateCutSurfaces(records, true, nullptr) ||

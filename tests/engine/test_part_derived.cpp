@@ -1,5 +1,6 @@
 // Cut-plane, iso-surface and iso-volume parts of a display part: what the
 // part takes from its frame's results and how the new part is placed.
+#include "CutSurfaceTriangle.h"
 #include "HexBlockFrame.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
@@ -268,30 +269,18 @@ TEST_F(PartDerived, CutSurfacesTakeTheResultsWhereTheirNodesLie)
     for (bool moved : {false, true})
     {
         const float dx = moved ? 1.0f : 0.0f;
-        XJRef<XJNodes> nodes(new XJNodes);
-        nodes->AddNode(XJVector(1 - dx, 1, 2));
-        nodes->AddNode(XJVector(2.5f - dx, 1.5f, 2.5f));
-        nodes->AddNode(XJVector(9 - dx, 9, 9));
-        XJRef<XJPartIFS> faces(new XJPartIFS);
-        const int triangle[3] = {0, 1, 2};
-        faces->Allocate(1, 3, true, 0, true, false, false);
-        faces->AddPolygon(triangle, 3, 0);
-        faces->ComputeNumNodesPerPolygon();
-
         XJDerivedObjectList records(121, 3);
-        auto* record = new XJCutSurface;
-        record->SetID(6);
-        record->SetPartIFS(faces.Get());
-        record->SetNodes(nodes.Get());
-        record->SetMappedScalarResultID(XJResultID(0, -1));
+        const cut_surface_triangle::CutSurfaceTriangle triangle(records, 6, XJVector(1 - dx, 1, 2),
+                                                                XJVector(2.5f - dx, 1.5f, 2.5f),
+                                                                XJVector(9 - dx, 9, 9));
+        triangle.record->SetMappedScalarResultID(XJResultID(0, -1));
         if (moved)
         {
             XJMatrix4 shift;
             shift.SetIdentity();
             shift.Translate(1, 0, 0);
-            record->SetTransformationMatrix(shift);
+            triangle.record->SetTransformationMatrix(shift);
         }
-        records.Add(record);
         ASSERT_TRUE(frame->UpdateCutSurfaces(records, false, nullptr));
         ASSERT_EQ(frame->GetNumDisplayCutSurfaces(), 1);
         const XJDisplayCutSurface* display = frame->GetDisplayCutSurface(0);
@@ -299,7 +288,7 @@ TEST_F(PartDerived, CutSurfacesTakeTheResultsWhereTheirNodesLie)
         const XJPart* surface = display->GetPart(0);
         EXPECT_EQ(surface->GetPartKind(), XJPart::kCutSurface);
         EXPECT_EQ(surface->GetID(), 0);
-        EXPECT_EQ(surface->GetPartIFS(), faces.Get());
+        EXPECT_EQ(surface->GetPartIFS(), triangle.faces.Get());
         ASSERT_NE(surface->GetScalarResult(), nullptr);
         const XJFloatArray* values = surface->GetScalarResult()->GetDataPartResult()->GetValues();
         ASSERT_EQ(values->GetNumItems(), 3);
@@ -326,25 +315,12 @@ TEST_F(PartDerived, CutSurfaceContourLinesTakeTheirResultWhereTheNodesLie)
 
     for (bool withFringe : {false, true})
     {
-        XJRef<XJNodes> nodes(new XJNodes);
-        nodes->AddNode(XJVector(1, 1, 2));
-        nodes->AddNode(XJVector(2.5f, 1.5f, 2.5f));
-        nodes->AddNode(XJVector(9, 9, 9));
-        XJRef<XJPartIFS> faces(new XJPartIFS);
-        const int triangle[3] = {0, 1, 2};
-        faces->Allocate(1, 3, true, 0, true, false, false);
-        faces->AddPolygon(triangle, 3, 0);
-        faces->ComputeNumNodesPerPolygon();
-
         XJDerivedObjectList records(121, 3);
-        auto* record = new XJCutSurface;
-        record->SetID(7);
-        record->SetPartIFS(faces.Get());
-        record->SetNodes(nodes.Get());
-        record->SetContourLinesResultID(XJResultID(0, -1));
+        const cut_surface_triangle::CutSurfaceTriangle triangle(
+            records, 7, XJVector(1, 1, 2), XJVector(2.5f, 1.5f, 2.5f), XJVector(9, 9, 9));
+        triangle.record->SetContourLinesResultID(XJResultID(0, -1));
         if (withFringe)
-            record->SetMappedScalarResultID(XJResultID(0, -1));
-        records.Add(record);
+            triangle.record->SetMappedScalarResultID(XJResultID(0, -1));
         ASSERT_TRUE(frame->UpdateCutSurfaces(records, false, nullptr));
         ASSERT_EQ(frame->GetNumDisplayCutSurfaces(), 1);
         const XJDisplayCutSurface* display = frame->GetDisplayCutSurface(0);

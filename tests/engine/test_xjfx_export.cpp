@@ -195,10 +195,53 @@ struct Reader
         Block* block = dynamic_cast<Block*>(database.FindBlock(type, id));
         EXPECT_NE(block, nullptr) << "block type " << type << " id " << id;
         if (block)
+        {
             EXPECT_TRUE(block->ReadBlock()) << AllTexts(*block);
+        }
         return block;
     }
 };
+
+// The view's first frame set written by the exporter, as its settings say,
+// as case 1 of a new archive in the memory file.
+void ExportCase(XJFxExport& exporter, XJView& view, bool reuseDatabases, XJZipMemFile* mem)
+{
+    ASSERT_TRUE(exporter.Create(mem)) << AllTexts(exporter);
+    ASSERT_EQ(exporter.AddCase(&view, nullptr, 0, reuseDatabases), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+}
+
+// The archive opened through the reader interface (every database, or the
+// one with the ID) with the metadata of the first database it holds.
+void OpenWithMetaData(XJDataXJFxInterface& xjfx, XJZipMemFile* mem, int databaseID,
+                      XJDatabaseMetaData& meta)
+{
+    ASSERT_TRUE(xjfx.Open(mem, databaseID, nullptr)) << AllTexts(xjfx);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+}
+
+// The geometry of a state's FEM model 1 read back.
+void ReadGeometry(XJDataXJFxInterface& xjfx, int geometryID, int stateID,
+                  XJDataFEMGeometry* geometry)
+{
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = geometryID;
+    spec.m_iStateID = stateID;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry, nullptr)) << AllTexts(xjfx);
+}
+
+// Scalar result 0 of a state read back on its geometry.
+void ReadScalars(XJDataXJFxInterface& xjfx, XJDataFEMGeometry* geometry, int stateID,
+                 XJDataScalarResult* scalars)
+{
+    XJFEMResultSpec result;
+    result.m_iStateID = stateID;
+    result.m_iResultID = 0;
+    result.m_iResultSectionID = -1;
+    result.SetGeometry(geometry);
+    ASSERT_TRUE(xjfx.GetScalar(result, scalars, nullptr)) << AllTexts(xjfx);
+}
 
 std::string Bytes(const std::filesystem::path& path)
 {
@@ -309,9 +352,7 @@ TEST(XJFxExport, ElementModelReadsBackInBinaryAndText)
         XJFxExport exporter;
         ElementModel(exporter);
         exporter.GetSettings().TextDataFiles = text;
-        ASSERT_TRUE(exporter.Create(mem.Get())) << AllTexts(exporter);
-        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-        ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+        ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
 
         Reader reader(mem.Get(), 0);
         XJFxCaseInfo info;
@@ -342,15 +383,10 @@ TEST(XJFxExport, ElementModelReadsBackInBinaryAndText)
 
         // The same archive through the data interface.
         XJDataXJFxInterface xjfx(nullptr);
-        ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
         XJDatabaseMetaData meta(nullptr);
-        ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+        ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), -1, meta));
         XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-        XJFEMGeometrySpec spec;
-        spec.m_iGeometryID = 1;
-        spec.m_iStateID = 1;
-        spec.m_iFEMModelID = 1;
-        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_NO_FATAL_FAILURE(ReadGeometry(xjfx, 1, 1, geometry.Get()));
         ASSERT_EQ(geometry->GetNumParts(), 1);
         const XJDataFEMPart* part = geometry->GetPart(0);
         ASSERT_NE(part->GetElements(), nullptr);
@@ -430,9 +466,7 @@ TEST(XJFxExport, PlotCurvesBecomeConsecutiveBlocks)
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
     ElementModel(exporter);
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
     Reader reader(mem.Get(), 0);
     for (int id = 1; id <= 5; ++id)
     {
@@ -671,26 +705,19 @@ TEST(XJFxExport, SignedExportVerifiesAndLoadsTwice)
     XJFxExport exporter;
     ElementModel(exporter);
     exporter.GetSettings().Signature = true;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close()) << AllTexts(exporter);
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
 
     // Opening verifies the signature, keeping the inflated entries; the
     // element block hands its connectivity to the first geometry and is
     // read again for the second, which must be the same.
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), -1, meta));
     std::vector<int> first;
     for (int round = 0; round < 2; ++round)
     {
         XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-        XJFEMGeometrySpec spec;
-        spec.m_iGeometryID = 1;
-        spec.m_iStateID = 1;
-        spec.m_iFEMModelID = 1;
-        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_NO_FATAL_FAILURE(ReadGeometry(xjfx, 1, 1, geometry.Get()));
         ASSERT_EQ(geometry->GetNumParts(), 2);
         std::vector<int> connectivity;
         for (int p = 0; p < 2; ++p)
@@ -1041,15 +1068,10 @@ TEST(XJFxExport, PolygonModelReadsBack)
     access.Close();
 
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), 1, meta));
     XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-    XJFEMGeometrySpec spec;
-    spec.m_iGeometryID = 1;
-    spec.m_iStateID = 4;
-    spec.m_iFEMModelID = 1;
-    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(ReadGeometry(xjfx, 1, 4, geometry.Get()));
     ASSERT_EQ(geometry->GetNumParts(), 1);
     const XJDataFEMPart* part = geometry->GetPart(0);
     EXPECT_EQ(part->GetID(), 9);
@@ -1138,7 +1160,9 @@ XJPropertyGroupAPI* AddSub(XJPropertyGroupAPI& group, int type, int id)
     XJPropertyGroupAPI* sub = group.AddCreateGroup(id, type);
     EXPECT_NE(sub, nullptr);
     if (sub)
+    {
         EXPECT_TRUE(sub->SetGroupType(type));
+    }
     return sub;
 }
 
@@ -1541,9 +1565,7 @@ TEST(XJFxExport, UpdatedCaseAnchorsNameTheFileGeometry)
     {
         XJFxExport exporter;
         ElementModel(exporter);
-        ASSERT_TRUE(exporter.Create(mem.Get()));
-        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-        ASSERT_TRUE(exporter.Close());
+        ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
     }
     EXPECT_EQ(StoredNoteAnchor(mem.Get()).geometryID, 1);
     {
@@ -1644,7 +1666,9 @@ TEST(XJFxExport, CutSurfacesTravelAsBlocks)
             EXPECT_EQ(cut->FindValue(18007)->GetInt(), 2);
             EXPECT_EQ(cut->FindValue(18008)->GetInt(), 2);
             if (caseID == 2)
+            {
                 ASSERT_TRUE(cut->SetInt(18007, 7, true));
+            }
             ASSERT_TRUE(exporter.WriteCase(&scene.view, scene.fs, group.Get(), caseID, databaseID,
                                            plots))
                 << AllTexts(exporter);
@@ -1736,9 +1760,7 @@ TEST(XJFxExport, AppendingInMemoryChangesTheFileOnlyOnSuccess)
     {
         XJFxExport exporter;
         ElementModel(exporter);
-        ASSERT_TRUE(exporter.Create(mem.Get()));
-        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1);
-        ASSERT_TRUE(exporter.Close());
+        ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
     }
     const std::string before(reinterpret_cast<const char*>(mem->GetData()), mem->GetLength());
     {
@@ -2025,27 +2047,15 @@ TEST(XJFxExport, FringesReadBackOnTheWrittenNodes)
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
     exporter.GetSettings().RelativeValues = true;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), -1, meta));
     XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-    XJFEMGeometrySpec spec;
-    spec.m_iGeometryID = 1;
-    spec.m_iStateID = 4;
-    spec.m_iFEMModelID = 1;
-    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
-    XJFEMResultSpec result;
-    result.m_iStateID = 4;
-    result.m_iResultID = 0;
-    result.m_iResultSectionID = -1;
-    result.SetGeometry(geometry.Get());
+    ASSERT_NO_FATAL_FAILURE(ReadGeometry(xjfx, 1, 4, geometry.Get()));
     XJRef<XJDataScalarResult> read(new XJDataScalarResult);
-    ASSERT_TRUE(xjfx.GetScalar(result, read.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(ReadScalars(xjfx, geometry.Get(), 4, read.Get()));
     const XJDataPartScalarResult* part = read->GetPartResult(0);
     ASSERT_NE(part, nullptr);
     // Display nodes 1 to 4 are the ones the polygons use; relative to the
@@ -2087,9 +2097,7 @@ TEST(XJFxExport, ElementValuesFollowTheWrittenPolygonsAndFans)
 
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     Reader reader(mem.Get(), 0);
     auto* results = reader.Find<XJFxResultBlock>(XJFX_BLOCK_RESULTS, 1);
@@ -2157,9 +2165,7 @@ TEST(XJFxExport, VisibleElementSetsBecomeSetBlocksAndReadBack)
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
     ElementModel(exporter);
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
 
     {
         Reader reader(mem.Get(), 0);
@@ -2180,15 +2186,10 @@ TEST(XJFxExport, VisibleElementSetsBecomeSetBlocksAndReadBack)
     }
 
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), -1, meta));
     XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-    XJFEMGeometrySpec spec;
-    spec.m_iGeometryID = 1;
-    spec.m_iStateID = 1;
-    spec.m_iFEMModelID = 1;
-    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(ReadGeometry(xjfx, 1, 1, geometry.Get()));
     XJFEMSetSpec query;
     query.m_iSetID = 7;
     XJDataFEMGeometryPArray geometries;
@@ -2336,9 +2337,7 @@ TEST(XJFxExport, OnlyTheFirstTransformationResultIsExported)
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
     ElementModel(exporter);
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
     const std::vector<Moves> moves = ReadMoves(mem.Get());
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].name, "Rotor 4");
@@ -2725,9 +2724,7 @@ TEST(XJFxExport, CutPlanesTravelWithTheirGrids)
     DerivedScene scene;
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     Reader reader(mem.Get(), 0);
     XJFxPrecomputedItemBlock* shown = FindItem(reader, XJFX_PRECOMPUTED_CUTPLANE, 5);
@@ -2785,9 +2782,7 @@ TEST(XJFxExport, IsoSurfacePartsTakeConsecutiveBlocks)
     DerivedScene scene;
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     Reader reader(mem.Get(), 0);
     XJFxPrecomputedItemBlock* iso = FindItem(reader, XJFX_PRECOMPUTED_ISOSURFACE, 7);
@@ -2856,9 +2851,7 @@ TEST(XJFxExport, ParticleTracesKeepPointsTimesAndRelativeScalars)
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
     exporter.GetSettings().RelativeValues = true;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     Reader reader(mem.Get(), 0);
     XJFxPrecomputedItemBlock* one = FindItem(reader, XJFX_PRECOMPUTED_PARTICLETRACE, 8);
@@ -2896,14 +2889,11 @@ TEST(XJFxExport, CutPlanesAndIsoSurfacesReadBackThroughTheInterface)
     DerivedScene scene;
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), 1, meta));
     EXPECT_EQ(meta.m_bPreComputedFeatures, 1);
     XJFrameSet frameSet;
     frameSet.SetID(12);
@@ -2999,14 +2989,11 @@ TEST(XJFxExport, ParticleTracesReadBackThroughTheInterface)
                                                                        nullptr));
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), 1, meta));
     XJFrameSet frameSet;
     frameSet.SetID(1);
     XJFrame frame;
@@ -3046,9 +3033,7 @@ TEST(XJFxExport, CutSurfacePartWithoutFaceSetNamesNoFaceSetBlock)
     frame->GetDisplayCutSurface(0)->AddPart(bare);
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     Reader reader(mem.Get(), 0);
     XJFxPrecomputedItemBlock* item = FindItem(reader, XJFX_PRECOMPUTED_CUTSURFACE, 11);
@@ -3177,9 +3162,7 @@ TEST(XJFxExport, FirstOrderPolygonsReadBackWithTheirValues)
         XJRef<XJZipMemFile> mem(new XJZipMemFile);
         XJFxExport exporter;
         exporter.GetSettings().FirstOrderNodesOnly = true;
-        ASSERT_TRUE(exporter.Create(mem.Get()));
-        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-        ASSERT_TRUE(exporter.Close());
+        ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
         Reader reader(mem.Get(), 0);
         // Only the corners the shown face and the beam's ends use.
@@ -3230,21 +3213,14 @@ TEST(XJFxExport, FirstOrderPartShowingNothingGetsEmptyBlocks)
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
     exporter.GetSettings().FirstOrderNodesOnly = true;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     // The geometry names blocks that exist, and the reader loads the part.
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), -1, meta));
     XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-    XJFEMGeometrySpec spec;
-    spec.m_iGeometryID = 1;
-    spec.m_iStateID = 4;
-    spec.m_iFEMModelID = 1;
-    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(ReadGeometry(xjfx, 1, 4, geometry.Get()));
     ASSERT_EQ(geometry->GetNumParts(), 1);
     EXPECT_EQ(geometry->GetPart(0)->GetNumNodes(), 0);
 }
@@ -3303,9 +3279,7 @@ TEST(XJFxExport, ElementModelCarriesTheResultsOfDerivedObjects)
         XJFxExport exporter;
         ElementModel(exporter);
         exporter.GetSettings().PolygonModel = polygons;
-        ASSERT_TRUE(exporter.Create(mem.Get()));
-        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-        ASSERT_TRUE(exporter.Close());
+        ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
 
         Reader reader(mem.Get(), 0);
         std::vector<float> scalars;
@@ -3364,9 +3338,7 @@ TEST(XJFxExport, AllSetsLoadTheOnesNotLoadedAndDropThem)
     XJFxExport exporter;
     ElementModel(exporter);
     exporter.GetSettings().ExportAllSets = true;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
     EXPECT_EQ(reader->asked, 1);
     // Read for the export only.
     EXPECT_EQ(source->GetSetManager()->GetSetByID(9), nullptr);
@@ -3667,9 +3639,7 @@ TEST(XJFxExport, ConfigurationAbsentOrNoArchive)
         Scene scene({1}, 1);
         XJFxExport exporter;
         ElementModel(exporter);
-        ASSERT_TRUE(exporter.Create(mem.Get()));
-        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-        ASSERT_TRUE(exporter.Close());
+        ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
     }
     XJDataXJFxInterface xjfx(nullptr);
     ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
@@ -3871,25 +3841,19 @@ TEST(XJFxExport, FilteredFringesGiveEveryStateItsOwnPolygons)
     FilteredStates(scene);
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, true, mem.Get()));
 
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData meta(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), -1, meta));
     ASSERT_EQ(meta.m_apStateInfo.GetNumItems(), 2);
     // State 4 shows all three polygons, state 5 the two its filter leaves.
     for (int stateID : {4, 5})
     {
         SCOPED_TRACE(stateID);
         XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-        XJFEMGeometrySpec spec;
-        spec.m_iGeometryID = meta.m_apStateInfo[stateID - 4]->m_aiGeometryIDs[0];
-        spec.m_iStateID = stateID;
-        spec.m_iFEMModelID = 1;
-        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_NO_FATAL_FAILURE(ReadGeometry(
+            xjfx, meta.m_apStateInfo[stateID - 4]->m_aiGeometryIDs[0], stateID, geometry.Get()));
         ASSERT_EQ(geometry->GetNumParts(), 1);
         const XJDataFEMElements* elements = geometry->GetPart(0)->GetElements();
         ASSERT_NE(elements, nullptr);
@@ -3897,12 +3861,7 @@ TEST(XJFxExport, FilteredFringesGiveEveryStateItsOwnPolygons)
 
         // The fringes of each state sit on that state's own polygon nodes.
         XJRef<XJDataScalarResult> fringes(new XJDataScalarResult);
-        XJFEMResultSpec request;
-        request.m_iStateID = stateID;
-        request.m_iResultID = 0;
-        request.m_iResultSectionID = -1;
-        request.SetGeometry(geometry.Get());
-        ASSERT_TRUE(xjfx.GetScalar(request, fringes.Get(), nullptr)) << AllTexts(xjfx);
+        ASSERT_NO_FATAL_FAILURE(ReadScalars(xjfx, geometry.Get(), stateID, fringes.Get()));
         const XJDataPartScalarResult* values = fringes->GetPartResult(0);
         ASSERT_NE(values, nullptr);
         ASSERT_EQ(values->GetNumResults(), geometry->GetPart(0)->GetNumNodes());
@@ -3941,20 +3900,13 @@ TEST(XJFxExport, UnknownElementsKeepTheirPlaceForPerElementValues)
     XJRef<XJZipMemFile> mem(new XJZipMemFile);
     XJFxExport exporter;
     ElementModel(exporter);
-    ASSERT_TRUE(exporter.Create(mem.Get()));
-    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
-    ASSERT_TRUE(exporter.Close());
+    ASSERT_NO_FATAL_FAILURE(ExportCase(exporter, scene.view, false, mem.Get()));
 
     XJDataXJFxInterface xjfx(nullptr);
-    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
     XJDatabaseMetaData read(nullptr);
-    ASSERT_TRUE(xjfx.GetMetaData(&read, 0)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(xjfx, mem.Get(), -1, read));
     XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-    XJFEMGeometrySpec spec;
-    spec.m_iGeometryID = 1;
-    spec.m_iStateID = 1;
-    spec.m_iFEMModelID = 1;
-    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(ReadGeometry(xjfx, 1, 1, geometry.Get()));
     ASSERT_EQ(geometry->GetNumParts(), 1);
     const XJDataFEMElements* elements = geometry->GetPart(0)->GetElements();
     ASSERT_NE(elements, nullptr);
@@ -3965,13 +3917,8 @@ TEST(XJFxExport, UnknownElementsKeepTheirPlaceForPerElementValues)
     // The second quad still uses the nodes after the first one.
     EXPECT_EQ(elements->GetConnectivity()[elements->GetStartIndex(2)], 4);
 
-    XJFEMResultSpec result;
-    result.m_iStateID = 1;
-    result.m_iResultID = 0;
-    result.m_iResultSectionID = -1;
-    result.SetGeometry(geometry.Get());
     XJRef<XJDataScalarResult> scalars(new XJDataScalarResult);
-    ASSERT_TRUE(xjfx.GetScalar(result, scalars.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_NO_FATAL_FAILURE(ReadScalars(xjfx, geometry.Get(), 1, scalars.Get()));
     const XJDataPartScalarResult* part = scalars->GetPartResult(0);
     ASSERT_NE(part, nullptr);
     ASSERT_EQ(part->GetNumResults(), elements->GetNumElements());

@@ -34,6 +34,16 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// The program run on a command file beside the generated block (with the
+// pressure result when asked), opened into the active case: the commands
+// work in the command file's folder, then the program ends.
+program_process::Outcome RunOnBlock(corvex_test::TempFolder& folder, bool pressure,
+                                    const std::string& commands)
+{
+    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(pressure);
+    return program_exports_support::RunOpened(folder, "block.xjf", "", commands);
+}
+
 // Pixels of rows [y0, y1) that differ between two pictures of one size.
 int Differing(const QImage& a, const QImage& b, int y0, int y1)
 {
@@ -50,22 +60,13 @@ TEST(ProgramParticleTrace, ABoxOfTracesIsDrawnAndExportedAsEightTraces)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-particle");
-    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(false);
-    // The commands work in the command file's folder.
-    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
-                                               "exitonerror on\n"
-                                               "project new\n"
-                                               "database add \"block.xjf\"\n"
-                                               "case activeselect\n"
-                                               "case database block\n"
-                                               "particletrace new T, box\n"
-                                               "particletrace exportdata \"traces.txt\"\n"
-                                               "export image save \"with.png\", png, 320, 240\n"
-                                               "particletrace delete T\n"
-                                               "export image save \"without.png\", png, 320, 240\n"
-                                               "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    const program_process::Outcome run =
+        RunOnBlock(folder, false,
+                   "particletrace new T, box\n"
+                   "particletrace exportdata \"traces.txt\"\n"
+                   "export image save \"with.png\", png, 320, 240\n"
+                   "particletrace delete T\n"
+                   "export image save \"without.png\", png, 320, 240\n");
     const std::string& output = run.output;
     ASSERT_EQ(run.exitCode, 0) << output;
     EXPECT_NE(output.find("Created new particle trace \"T\""), std::string::npos) << output;
@@ -94,29 +95,21 @@ TEST(ProgramParticleTrace, AClipPlaneCutsTheTracesBelowIt)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-particle-clip");
-    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(false);
-    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
-                                               "exitonerror on\n"
-                                               "project new\n"
-                                               "database add \"block.xjf\"\n"
-                                               "case activeselect\n"
-                                               "case database block\n"
-                                               "view viewfrom 0 -1 0\n"
-                                               "view frame\n"
-                                               "particletrace new T, box\n"
-                                               "cutplane new \"C\"\n"
-                                               "cutplane point 5 5 5\n"
-                                               "cutplane normal 0 0 1\n"
-                                               "cutplane show plane off\n"
-                                               "cutplane clip on\n"
-                                               "export image save \"lines.png\", png, 400, 300\n"
-                                               "particletrace drawstyle comets\n"
-                                               "export image save \"comets.png\", png, 400, 300\n"
-                                               "particletrace delete T\n"
-                                               "export image save \"none.png\", png, 400, 300\n"
-                                               "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    const program_process::Outcome run =
+        RunOnBlock(folder, false,
+                   "view viewfrom 0 -1 0\n"
+                   "view frame\n"
+                   "particletrace new T, box\n"
+                   "cutplane new \"C\"\n"
+                   "cutplane point 5 5 5\n"
+                   "cutplane normal 0 0 1\n"
+                   "cutplane show plane off\n"
+                   "cutplane clip on\n"
+                   "export image save \"lines.png\", png, 400, 300\n"
+                   "particletrace drawstyle comets\n"
+                   "export image save \"comets.png\", png, 400, 300\n"
+                   "particletrace delete T\n"
+                   "export image save \"none.png\", png, 400, 300\n");
     const std::string& output = run.output;
     ASSERT_EQ(run.exitCode, 0) << output;
     QImage none(QString::fromStdString(folder.Path("none.png")));
@@ -162,27 +155,19 @@ TEST(ProgramParticleTrace, AMappedTraceShowsTheLegendsBandsAsLinesAndAsTubes)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-particle-bands");
-    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
-    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
-                                               "exitonerror on\n"
-                                               "project new\n"
-                                               "database add \"block.xjf\"\n"
-                                               "case activeselect\n"
-                                               "case database block\n"
-                                               "view viewfrom 0 0 1\n"
-                                               "view frame\n"
-                                               "particletrace new T, basic\n"
-                                               "particletrace singlepos 1 5 5\n"
-                                               "particletrace backward off\n"
-                                               "particletrace incremental off\n"
-                                               "particletrace map scalar \"Pressure\"\n"
-                                               "particletrace linewidth 5\n"
-                                               "export image save \"lines.png\", png, 800, 600\n"
-                                               "particletrace draw3d on\n"
-                                               "export image save \"tubes.png\", png, 800, 600\n"
-                                               "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    const program_process::Outcome run =
+        RunOnBlock(folder, true,
+                   "view viewfrom 0 0 1\n"
+                   "view frame\n"
+                   "particletrace new T, basic\n"
+                   "particletrace singlepos 1 5 5\n"
+                   "particletrace backward off\n"
+                   "particletrace incremental off\n"
+                   "particletrace map scalar \"Pressure\"\n"
+                   "particletrace linewidth 5\n"
+                   "export image save \"lines.png\", png, 800, 600\n"
+                   "particletrace draw3d on\n"
+                   "export image save \"tubes.png\", png, 800, 600\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name : {"lines.png", "tubes.png"})
     {
@@ -214,22 +199,13 @@ TEST(ProgramParticleTrace, SwitchingTheNormRecomputesTheTraceAtOnce)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-particle-norm");
-    std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(true);
-    std::ofstream(folder.Path("batch.pxc")) << "suppresserrordialog on\n"
-                                               "exitonerror on\n"
-                                               "project new\n"
-                                               "database add \"block.xjf\"\n"
-                                               "case activeselect\n"
-                                               "case database block\n"
-                                               "particletrace new T, basic\n"
-                                               "particletrace singlepos 1 5 5\n"
-                                               "particletrace map scalar \"Pressure\"\n"
-                                               "particletrace exportdata \"norm1.txt\"\n"
-                                               "particletrace norm squareeuclidean\n"
-                                               "particletrace exportdata \"norm2.txt\"\n"
-                                               "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    const program_process::Outcome run = RunOnBlock(folder, true,
+                                                    "particletrace new T, basic\n"
+                                                    "particletrace singlepos 1 5 5\n"
+                                                    "particletrace map scalar \"Pressure\"\n"
+                                                    "particletrace exportdata \"norm1.txt\"\n"
+                                                    "particletrace norm squareeuclidean\n"
+                                                    "particletrace exportdata \"norm2.txt\"\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string norm1 = ReadFile(folder.Path("norm1.txt"));
     const std::string norm2 = ReadFile(folder.Path("norm2.txt"));
