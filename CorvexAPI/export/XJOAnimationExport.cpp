@@ -225,7 +225,10 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
         else
         {
             const int direction = control.GetCurrentDirection();
-            changed = control.Step(direction, true, false, cycle);
+            // Sub-steps only when the view animates the particles: the image
+            // count counts them only then, and a trace's sub-steps would
+            // otherwise keep every image in the first frame.
+            changed = control.Step(direction, control.IsParticleAnimation(), false, cycle);
             // The animation turns once, at its end.
             if (cycle && control.GetCurrentDirection() != direction)
                 cycle = false;

@@ -346,7 +346,10 @@ bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& patte
         else
         {
             const int direction = masterControl.GetCurrentDirection();
-            advanced = masterControl.Step(direction, true, false, cycle);
+            // As the single view's export: sub-steps only with particle
+            // animation on, so the images are the ones the count promises.
+            advanced = masterControl.Step(direction, masterControl.IsParticleAnimation(), false,
+                                          cycle);
             if (cycle && masterControl.GetCurrentDirection() != direction)
                 cycle = false;
         }
