@@ -134,6 +134,26 @@ struct Writer
         std::memcpy(&u, &f, 4);
         return u;
     }
+    // the word of 4 characters of a text field: they come first in the
+    // file in either byte order, 4 blanks after them in 8-byte words
+    uint64_t chars(const char* s) const
+    {
+        uint64_t v = 0;
+        for (int i = 0; i < ws; i++)
+        {
+            unsigned char c = i < 4 ? (unsigned char)s[i] : ' ';
+            int shift = big ? 8 * (ws - 1 - i) : 8 * i;
+            v |= (uint64_t)c << shift;
+        }
+        return v;
+    }
+    // a text field of 4n characters (blank padded) into words from first
+    void textWords(std::vector<uint64_t>& w, size_t first, std::string s, size_t n) const
+    {
+        s.resize(4 * n, ' ');
+        for (size_t k = 0; k < n; k++)
+            w[first + k] = chars(s.c_str() + 4 * k);
+    }
     // the two words of a double in a file of 4-byte words, low half first
     // as the file's byte order lays the 8 bytes down
     void pair(std::vector<uint64_t>& w, double d) const

@@ -175,7 +175,7 @@ Words ident(const Writer& w, const Ident& i)
     r[24] = i.word25;
     r[26] = (uint64_t)i.word27;
     for (int k = 50; k < 146; k++)
-        r[(size_t)k] = 0x20202020u;
+        r[(size_t)k] = w.chars("    ");
     return r;
 }
 
@@ -526,7 +526,7 @@ Words eident(const Writer& w, const EIdent& i)
     r[25] = (uint64_t)i.word26;
     r[26] = (uint64_t)i.word27;
     for (int k = 50; k < 146; k++)
-        r[(size_t)k] = 0x20202020u;
+        r[(size_t)k] = w.chars("    ");
     return r;
 }
 
@@ -2196,20 +2196,20 @@ TEST(NASOP2Res, PostBucklingEnergiesTakeTheirStatesLoadFactor)
 }
 
 // the subtitle of an IDENT record naming a superelement
-void markSuperelement(Words& id, int seid)
+void markSuperelement(const Writer& w, Words& id, int seid)
 {
     char sub[129];
     std::snprintf(sub, sizeof sub, "%-96s   SUPERELEMENT %-8d%8s", "", seid, "");
-    for (int k = 0; k < 32; k++)
-        id[(size_t)(82 + k)] = chars4(sub + 4 * k);
+    w.textWords(id, 82, sub, 32);
 }
 
 // superelements 0, 1 and 2 named by the case control, each with grids
 // 10 se + 1 and 10 se + 2 and the rod 100 + se between them
-Writer threeSuperelements()
+Writer threeSuperelements(int ws = 4, bool big = false)
 {
     Writer w;
-    w.ws = 4;
+    w.ws = ws;
+    w.big = big;
     w.label("NX10.1  ");
     // the case control names the superelements: one known only by its
     // place in the file would have its result tables skipped
@@ -2257,57 +2257,69 @@ std::map<std::string, Dataset> superelementTwo(vdm_NASLib* lib)
 // element table; a superelement that no object has is passed over.
 TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
 {
-    Writer w = threeSuperelements();
-    // in superelement 2's part: its own, the root's (0), its own again;
-    // then one of no superelement (9) between two of its own
-    std::vector<Words> recs;
-    const int owners[6] = {2, 0, 2, 2, 9, 2};
-    for (int k = 0; k < 6; k++)
+    // files of 8-byte words in either byte order route by the characters
+    // of their words as those of 4-byte words do
+    struct Layout
     {
-        Ident i;
-        i.subcase = k + 1;
-        Words id = ident(w, i);
-        markSuperelement(id, owners[k]);
-        recs.push_back(id);
-        Words data;
-        for (int g = 1; g <= 2; g++)
+        int ws;
+        bool big;
+    };
+    const Layout layouts[] = {{4, false}, {8, false}, {8, true}};
+    for (const Layout& lay : layouts)
+    {
+        SCOPED_TRACE(std::to_string(lay.ws) + (lay.big ? " big" : " little"));
+        Writer w = threeSuperelements(lay.ws, lay.big);
+        // in superelement 2's part: its own, the root's (0), its own again;
+        // then one of no superelement (9) between two of its own
+        std::vector<Words> recs;
+        const int owners[6] = {2, 0, 2, 2, 9, 2};
+        for (int k = 0; k < 6; k++)
         {
-            data.insert(data.end(), {(uint64_t)(10 * (20 + g) + 1), 1});
-            for (int c = 0; c < 6; c++)
-                data.push_back(w.real(1.0));
+            Ident i;
+            i.subcase = k + 1;
+            Words id = ident(w, i);
+            markSuperelement(w, id, owners[k]);
+            recs.push_back(id);
+            Words data;
+            for (int g = 1; g <= 2; g++)
+            {
+                data.insert(data.end(), {(uint64_t)(10 * (20 + g) + 1), 1});
+                for (int c = 0; c < 6; c++)
+                    data.push_back(w.real(1.0));
+            }
+            recs.push_back(data);
         }
-        recs.push_back(data);
+        w.table("OUGV1   ", {recs[0], recs[1], recs[2], recs[3], recs[4], recs[5]});
+        w.table("OUGV1   ", {recs[6], recs[7], recs[8], recs[9], recs[10], recs[11]});
+        EIdent e;
+        e.type = 1;
+        e.word10 = 5;
+        Words eid = eident(w, e);
+        markSuperelement(w, eid, 0);
+        w.table("OES1X   ", {eid, {1001, w.real(1.0), w.real(0.0), w.real(0.0), w.real(0.0)}});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> root = datasets(lib.get());
+        std::map<std::string, Dataset> se2 = superelementTwo(lib.get());
+        ASSERT_FALSE(se2.empty());
+        // the root's own subtable and the rest of its block
+        EXPECT_EQ(root.count("D.N:2:1"), 1u);
+        EXPECT_EQ(root.count("D.N:3:1"), 1u);
+        EXPECT_EQ(root["D.N:2:1"].ncol, 2);
+        EXPECT_EQ(se2.count("D.N:1:1"), 1u);
+        EXPECT_EQ(se2.count("D.N:2:1"), 0u);
+        EXPECT_EQ(se2.count("D.N:3:1"), 0u);
+        // superelement 9: passed over, the block goes on
+        EXPECT_EQ(se2.count("D.N:4:1"), 1u);
+        EXPECT_EQ(se2.count("D.N:6:1"), 1u);
+        EXPECT_EQ(se2.count("D.N:5:1"), 0u);
+        EXPECT_EQ(root.count("D.N:5:1"), 0u);
+        // the element table on the root's element
+        EXPECT_EQ(root.count("S.E:1:1"), 1u);
+        EXPECT_EQ(root["S.E:1:1"].ncol, 1);
+        EXPECT_EQ(se2.count("S.E:1:1"), 0u);
     }
-    w.table("OUGV1   ", {recs[0], recs[1], recs[2], recs[3], recs[4], recs[5]});
-    w.table("OUGV1   ", {recs[6], recs[7], recs[8], recs[9], recs[10], recs[11]});
-    EIdent e;
-    e.type = 1;
-    e.word10 = 5;
-    Words eid = eident(w, e);
-    markSuperelement(eid, 0);
-    w.table("OES1X   ", {eid, {1001, w.real(1.0), w.real(0.0), w.real(0.0), w.real(0.0)}});
-    Lib lib;
-    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover").c_str());
-    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
-    std::map<std::string, Dataset> root = datasets(lib.get());
-    std::map<std::string, Dataset> se2 = superelementTwo(lib.get());
-    ASSERT_FALSE(se2.empty());
-    // the root's own subtable and the rest of its block
-    EXPECT_EQ(root.count("D.N:2:1"), 1u);
-    EXPECT_EQ(root.count("D.N:3:1"), 1u);
-    EXPECT_EQ(root["D.N:2:1"].ncol, 2);
-    EXPECT_EQ(se2.count("D.N:1:1"), 1u);
-    EXPECT_EQ(se2.count("D.N:2:1"), 0u);
-    EXPECT_EQ(se2.count("D.N:3:1"), 0u);
-    // superelement 9: passed over, the block goes on
-    EXPECT_EQ(se2.count("D.N:4:1"), 1u);
-    EXPECT_EQ(se2.count("D.N:6:1"), 1u);
-    EXPECT_EQ(se2.count("D.N:5:1"), 0u);
-    EXPECT_EQ(root.count("D.N:5:1"), 0u);
-    // the element table on the root's element
-    EXPECT_EQ(root.count("S.E:1:1"), 1u);
-    EXPECT_EQ(root["S.E:1:1"].ncol, 1);
-    EXPECT_EQ(se2.count("S.E:1:1"), 0u);
 }
 
 // The same for histories: a SORT2 block in superelement 2's part hands
@@ -2315,78 +2327,88 @@ TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
 // second block a subtable of no superelement ends the block.
 TEST(NASOP2Res, SuperelementsHandHistoriesToTheirOwner)
 {
-    Writer w = threeSuperelements();
-    // grids 21, 22 of superelement 2, then the root's 1, 2; in subcase 2
-    // grid 21, one of superelement 9 and grid 22
-    std::vector<Words> grids, more, rods;
-    const int owners[7] = {2, 2, 0, 0, 2, 9, 2};
-    const int gids[7] = {21, 22, 1, 2, 21, 21, 22};
-    for (int k = 0; k < 7; k++)
+    struct Layout
     {
-        Ident i;
-        i.approach = 6; // transient
-        i.sort = 2;
-        i.subcase = k < 4 ? 1 : 2;
-        Words id = ident(w, i);
-        id[4] = (uint64_t)(10 * gids[k] + 1);
-        markSuperelement(id, owners[k]);
-        Words data;
-        for (int step = 1; step <= 2; step++)
-        {
-            data.insert(data.end(), {w.real(0.1 * step), 1});
-            for (int c = 0; c < 6; c++)
-                data.push_back(w.real(gids[k] + c));
-        }
-        (k < 4 ? grids : more).push_back(id);
-        (k < 4 ? grids : more).push_back(data);
-    }
-    w.table("OUGV2   ", grids);
-    w.table("OUGV2   ", more);
-    // rod 102 of superelement 2, then the root's rod 100
-    for (int k = 0; k < 2; k++)
-    {
-        EIdent e;
-        e.approach = 6;
-        e.sort = 2;
-        e.type = 1;
-        e.word10 = 5;
-        Words id = eident(w, e);
-        id[4] = (uint64_t)(10 * (k ? 100 : 102) + 1);
-        markSuperelement(id, k ? 0 : 2);
-        rods.push_back(id);
-        Words data;
-        for (int step = 1; step <= 2; step++)
-            data.insert(data.end(), {w.real(0.1 * step), w.real(5.0 + k), w.real(0.0),
-                                     w.real(0.0), w.real(0.0)});
-        rods.push_back(data);
-    }
-    w.table("OES2    ", rods);
-    Lib lib;
-    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover_hist").c_str());
-    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
-    std::map<std::string, Dataset> root = datasets(lib.get());
-    std::map<std::string, Dataset> se2 = superelementTwo(lib.get());
-    ASSERT_FALSE(se2.empty());
-    ASSERT_EQ(se2.count("HIST.D.N:1"), 1u);
-    ASSERT_EQ(root.count("HIST.D.N:1"), 1u);
-    EXPECT_EQ(se2["HIST.D.N:1"].ncol, 2);
-    EXPECT_EQ(root["HIST.D.N:1"].ncol, 2);
-    ASSERT_EQ(se2.count("HIST.D.N:2"), 1u);
-    EXPECT_EQ(se2["HIST.D.N:2"].ncol, 1);
-    EXPECT_EQ(root.count("HIST.D.N:2"), 0u);
-    // each object's rod history holds its own rod
-    auto fromOES2 = [](std::map<std::string, Dataset>& ds) {
-        int n = 0;
-        for (auto& d : ds)
-            if (d.second.att["DataSource"] == "OES2    " && d.first.rfind("HIST.", 0) == 0)
-            {
-                n++;
-                EXPECT_EQ(d.second.ncol, 1) << d.first;
-            }
-        return n;
+        int ws;
+        bool big;
     };
-    EXPECT_GT(fromOES2(root), 0);
-    EXPECT_GT(fromOES2(se2), 0);
+    const Layout layouts[] = {{4, false}, {8, false}, {8, true}};
+    for (const Layout& lay : layouts)
+    {
+        SCOPED_TRACE(std::to_string(lay.ws) + (lay.big ? " big" : " little"));
+        Writer w = threeSuperelements(lay.ws, lay.big);
+        // grids 21, 22 of superelement 2, then the root's 1, 2; in subcase 2
+        // grid 21, one of superelement 9 and grid 22
+        std::vector<Words> grids, more, rods;
+        const int owners[7] = {2, 2, 0, 0, 2, 9, 2};
+        const int gids[7] = {21, 22, 1, 2, 21, 21, 22};
+        for (int k = 0; k < 7; k++)
+        {
+            Ident i;
+            i.approach = 6; // transient
+            i.sort = 2;
+            i.subcase = k < 4 ? 1 : 2;
+            Words id = ident(w, i);
+            id[4] = (uint64_t)(10 * gids[k] + 1);
+            markSuperelement(w, id, owners[k]);
+            Words data;
+            for (int step = 1; step <= 2; step++)
+            {
+                data.insert(data.end(), {w.real(0.1 * step), 1});
+                for (int c = 0; c < 6; c++)
+                    data.push_back(w.real(gids[k] + c));
+            }
+            (k < 4 ? grids : more).push_back(id);
+            (k < 4 ? grids : more).push_back(data);
+        }
+        w.table("OUGV2   ", grids);
+        w.table("OUGV2   ", more);
+        // rod 102 of superelement 2, then the root's rod 100
+        for (int k = 0; k < 2; k++)
+        {
+            EIdent e;
+            e.approach = 6;
+            e.sort = 2;
+            e.type = 1;
+            e.word10 = 5;
+            Words id = eident(w, e);
+            id[4] = (uint64_t)(10 * (k ? 100 : 102) + 1);
+            markSuperelement(w, id, k ? 0 : 2);
+            rods.push_back(id);
+            Words data;
+            for (int step = 1; step <= 2; step++)
+                data.insert(data.end(), {w.real(0.1 * step), w.real(5.0 + k), w.real(0.0),
+                                         w.real(0.0), w.real(0.0)});
+            rods.push_back(data);
+        }
+        w.table("OES2    ", rods);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover_hist").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> root = datasets(lib.get());
+        std::map<std::string, Dataset> se2 = superelementTwo(lib.get());
+        ASSERT_FALSE(se2.empty());
+        ASSERT_EQ(se2.count("HIST.D.N:1"), 1u);
+        ASSERT_EQ(root.count("HIST.D.N:1"), 1u);
+        EXPECT_EQ(se2["HIST.D.N:1"].ncol, 2);
+        EXPECT_EQ(root["HIST.D.N:1"].ncol, 2);
+        ASSERT_EQ(se2.count("HIST.D.N:2"), 1u);
+        EXPECT_EQ(se2["HIST.D.N:2"].ncol, 1);
+        EXPECT_EQ(root.count("HIST.D.N:2"), 0u);
+        // each object's rod history holds its own rod
+        auto fromOES2 = [](std::map<std::string, Dataset>& ds) {
+            int n = 0;
+            for (auto& d : ds)
+                if (d.second.att["DataSource"] == "OES2    " && d.first.rfind("HIST.", 0) == 0)
+                {
+                    n++;
+                    EXPECT_EQ(d.second.ncol, 1) << d.first;
+                }
+            return n;
+        };
+        EXPECT_GT(fromOES2(root), 0);
+        EXPECT_GT(fromOES2(se2), 0);
+    }
 }
 
 // grids 1 to 3 of the structure, 4 and 5 of the fluid; rods 101 and 102

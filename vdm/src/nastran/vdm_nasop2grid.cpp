@@ -100,24 +100,27 @@ bool begins(const char* name, const char* n)
     return strncmp(name, n, strlen(n)) == 0;
 }
 
+uint32_t reversedWord(uint32_t u)
+{
+    return (u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24);
+}
+
 /* four characters of a text word as the file holds them */
 void wordChars(int w, int swap, char c[4])
 {
     uint32_t u = (uint32_t)w;
     if (swap)
-        u = (u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24);
+        u = reversedWord(u);
     memcpy(c, &u, 4);
 }
 
 /* title, subtitle and label: 32 words of 4 characters each from word 51
-   on; files of 8-byte words keep no text here */
+   on */
 void titles(const vdm_NASOP2Results* r, const int* ident, char out[3][129])
 {
     for (int t = 0; t < 3; t++)
     {
         out[t][0] = '\0';
-        if (r->wide)
-            continue;
         char raw[129];
         for (int k = 0; k < 32; k++)
             wordChars(ident[50 + 32 * t + k], r->swap, raw + 4 * k);
@@ -184,6 +187,23 @@ int linkStep(vdm_NASOP2Results* r, float v, int zeroflag)
     return step;
 }
 
+/* A text word of a file of 8-byte words holds its 4 characters in its
+   first 4 bytes, 4 blanks after them. The narrowed value is the low half,
+   which in a file of the other byte order is the blanks: the word is made
+   again from the first 4 bytes as the file lays them down. */
+int wideTextWord(vdm_NASLibio* io, int index)
+{
+    int64_t v = 0;
+    vdm_NASLibioGetLong(io, index, &v);
+    uint64_t u = (uint64_t)v;
+    if (io->swap)
+        u = ((uint64_t)reversedWord((uint32_t)u) << 32) | reversedWord((uint32_t)(u >> 32));
+    /* u now lies in memory as in the file */
+    uint32_t w;
+    memcpy(&w, &u, 4);
+    return (int)(io->swap ? reversedWord(w) : w);
+}
+
 /* reads one IDENT record: words and reals; false at the end of the block
    or on an error */
 bool readIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
@@ -195,6 +215,10 @@ bool readIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
     if (failed || status == 2 || nread == 0)
         return false;
     vdm_NASLibioGetFloat(io, 0, nread, reals);
+    /* title, subtitle and label: the characters of each word */
+    if (io->wide)
+        for (int k = 50; k < nread && k < VDM_NASOP2_IDENT; k++)
+            ident[k] = wideTextWord(io, k);
     if (status == 0)
         vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
     return !failed && status != 2;
@@ -273,7 +297,7 @@ vdm_NASOP2Results::~vdm_NASOP2Results()
 
 int vdm_NASOP2StepMark(const vdm_NASOP2Results* r, const int* ident)
 {
-    if (r->family != 2 || r->wide)
+    if (r->family != 2)
         return 0;
     /* the label as written: a blank label before the marker is usual, and
        trimming would move the marker off its place */
@@ -289,8 +313,6 @@ int vdm_NASOP2StepMark(const vdm_NASOP2Results* r, const int* ident)
 bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid)
 {
     *seid = 0;
-    if (r->wide)
-        return false;
     /* subtitle characters 97 to 111 mark it, 113 to 120 hold the id */
     char sub[129];
     for (int k = 0; k < 32; k++)
