@@ -398,11 +398,24 @@ void XJParticleTraceDrawer::EndShaderPrograms(XJDrawContext* dc)
     XJShaderProgramINPArray* programs = dc ? dc->GetShaderPrograms() : nullptr;
     if (!rc || !programs)
         return;
+    bool arrowUnit = false;
     for (int i = 0; i < programs->GetNumItems(); ++i)
     {
         XJShaderProgram* p = programs->GetAt(i);
         if (p && IsParticleProgramID(p->GetID()) && p->IsInUseOn(rc))
+        {
             p->EndUse(rc);
+            arrowUnit |= p->GetID() >= 10020;
+        }
+    }
+    // The cylinder and comet programs read the arrow texture from unit 1:
+    // what is drawn next must not find it still bound there.
+    XJOGLExtensions* ext = arrowUnit ? rc->GetGLExtensions() : nullptr;
+    if (ext)
+    {
+        ext->glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ext->glActiveTexture(GL_TEXTURE0);
     }
 }
 

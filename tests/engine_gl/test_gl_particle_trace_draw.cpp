@@ -231,6 +231,28 @@ TEST_F(GlParticleTraceDraw, IncrementalTraceBeforeItsStartDrawsOnlyTheMarkers)
 
 // Shader cylinders with the direction arrows cache one arrow texture per
 // draw context, registered under 1234 with the kind of its own.
+// The cylinder and comet programs read the direction arrows from texture
+// unit 1; once they end, unit 1 holds no texture and unit 0 is active again.
+TEST_F(GlParticleTraceDraw, EndingTheProgramsUnbindsTheArrowUnit)
+{
+    XJOGLExtensions* ext = m_rc->GetGLExtensions();
+    ASSERT_NE(ext, nullptr);
+    for (int style : {1, 4})
+    {
+        XJParticleTraceAttributes a = Attributes(style, true);
+        a.m_bShowDirectionTexture = true;
+        DrawOnce(a, nullptr);
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        EXPECT_EQ(active, GLint(GL_TEXTURE0)) << "style " << style;
+        ext->glActiveTexture(GL_TEXTURE1);
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        ext->glActiveTexture(GL_TEXTURE0);
+        EXPECT_EQ(bound, 0) << "style " << style;
+    }
+}
+
 TEST_F(GlParticleTraceDraw, DirectionArrowsCacheOneTextureOfItsKind)
 {
     XJParticleTraceAttributes a = Attributes(1, true);
