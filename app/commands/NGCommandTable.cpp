@@ -72,7 +72,11 @@ bool NGCommandTable::WriteCommandList(const XJString& fileName)
         const XJCommandItem* item = GetItem(i);
         if (!item)
             continue;
-        file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" + item->GetDescription());
+        // One line per command: a help text written over two lines (the
+        // stereo separation's) is joined with a blank.
+        XJString description = item->GetDescription();
+        description.ReplaceChar('\n', ' ');
+        file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" + description);
     }
     file.Close();
     return true;

@@ -402,7 +402,7 @@ TEST(CommandTable, CommandListFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
     // After the head, one line per item in the table's order (a text with
-    // a line end runs over more), then the empty line after the last.
+    // a line end joined with a blank), then the empty line after the last.
     NGCommandTable* table = handler.GetCommandTable();
     int at = 5;
     for (int i = 0; i < table->GetNumItems(); ++i)
@@ -411,6 +411,7 @@ TEST(CommandTable, CommandListFile)
         const QStringList itemLines =
             QString::fromLatin1(
                 ~(item->GetToken() + "\t" + item->GetSyntax() + "\t" + item->GetDescription()))
+                .replace('\n', ' ')
                 .split('\n');
         for (const QString& line : itemLines)
         {
@@ -440,12 +441,13 @@ TEST(CommandTable, CommandListFile)
                        "to select by index (e.g. ##2)"));
     EXPECT_TRUE(lines.contains("annotation angel pos1\t\tType or select start position for "
                                "angle annotation."));
-    // The stereo separation's description runs over two lines.
+    // The stereo separation's two-line help text stays on its command's line.
     EXPECT_TRUE(lines.contains("view stereo separation\t\tAffects the magnitude of the stereo "
                                "effect by adjusting the distance between the two camera lensens "
-                               "in the stereo pair."));
-    EXPECT_TRUE(lines.contains("0% results in no stereo effect, 100% yields a large stereo "
-                               "effect."));
+                               "in the stereo pair. 0% results in no stereo effect, 100% yields a "
+                               "large stereo effect."));
+    for (const QString& line : lines.mid(5, lines.size() - 6))
+        EXPECT_EQ(line.count('\t'), 2) << line.toStdString();
 
     const std::string missing = ::testing::TempDir() + "no/such/dir/commands.txt";
     EXPECT_FALSE(handler.GetCommandTable()->WriteCommandList(XJString(missing.c_str())));
