@@ -1,8 +1,11 @@
-// Title, subtitle and label of OUTPUT2 result tables, and the step marker of
-// the label, in every word size and byte order: the real file of 8-byte
-// words and files made here for the layouts it does not show.
+// Title, subtitle and label of OUTPUT2 result tables, the step marker of
+// the label, and the other text words of tables and entries (rotor labels,
+// force balance lines, panel names, descriptions), in every word size and
+// byte order: the real file of 8-byte words and files made here for the
+// layouts it does not show.
 #include "../kit_test_util.h"
 #include "nasop2_writer.h"
+#include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
@@ -172,6 +175,209 @@ TEST(NASOP2Titles, EveryWordSizeAndByteOrder)
             EXPECT_EQ(text(lib.get(), d, "Title"), "BRIDGE UNDER LOAD") << names(lib.get());
             EXPECT_EQ(text(lib.get(), d, "Subtitle"), "-");
             EXPECT_EQ(text(lib.get(), d, "Label").substr(0, 10), "LOAD STEPS");
+        }
+    }
+}
+
+// what a file of text words reads as: dataset names, text attributes and
+// the values of the datasets that text words pick
+struct TextsRead
+{
+    std::string names;
+    std::map<std::string, std::string> atts; // "dataset|attribute"
+    std::map<std::string, std::vector<float>> values;
+    std::vector<int> panels; // the panel index of the SORT1 contributions
+};
+
+TextsRead readTexts(const std::string& path)
+{
+    TextsRead out;
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
+    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
+    vdm_NASLibDataFun(lib.get(), df.get());
+    vdm_DataFunOpen(df.get(), 0, path.c_str(), 10);
+    EXPECT_EQ(vdm_DataFunError(df.get()), 0);
+    int n = 0;
+    vdm_DataFunNumDataset(df.get(), &n);
+    std::map<std::string, int> at;
+    for (int i = 0; i < n; i++)
+    {
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(df.get(), i, name, &lrec, &nrow, &ncol, &type);
+        out.names += std::string(name) + " ";
+        at[name] = i;
+        int na = 0;
+        vdm_DataFunNumAttribute(df.get(), i, &na);
+        for (int k = 0; k < na; k++)
+        {
+            char an[256];
+            int len = 0, ty = 0;
+            vdm_DataFunInqAttribute(df.get(), i, k, an, &len, &ty);
+            if (ty != 3)
+                continue;
+            std::vector<char> v((size_t)len + 1, 0);
+            vdm_DataFunAttValue(df.get(), i, k, v.data());
+            out.atts[std::string(name) + "|" + an] = v.data();
+        }
+    }
+    // a whole dataset into a buffer of its words (pairs as two)
+    auto readAll = [&](const std::string& name, auto& v)
+    {
+        char s[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(df.get(), at[name], s, &lrec, &nrow, &ncol, &type);
+        v.assign((size_t)lrec * (type == 6 ? 2 : 1), 0);
+        vdm_DataFunReadDataset(df.get(), at[name], v.data());
+        EXPECT_EQ(vdm_DataFunError(df.get()), 0) << name;
+    };
+    for (const char* name : {"R.[GPF].N:1:1", "XF.[GPF].N:1:1", "PRES.[ABS,MODAL,Node=101].PNL:1:1"})
+        if (at.count(name))
+            readAll(name, out.values[name]);
+    auto index = out.atts.find("PRES.[ABS,MODAL,Node=101].PNL:1:1|Link.Index");
+    if (index != out.atts.end() && at.count(index->second))
+        readAll(index->second, out.panels);
+    return out;
+}
+
+// A file of text words besides the titles, in the layout given: the rotor
+// labels of an NX displacement table, the force balance lines of a grid,
+// the description of acoustic power, and the panel names of SORT1 and
+// SORT2 contributions ("0   " is no panel).
+std::string textsFile(int ws, bool big)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    w.label("NX10.1  ");
+    w.table("GEOM1   ", {w.grids({{0, 0, 0}, {1, 0, 0}}, 1)});
+    w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2}});
+    Words disp;
+    for (int g = 1; g <= 2; g++)
+    {
+        disp.insert(disp.end(), {(uint64_t)(10 * g + 1), 1});
+        for (int c = 0; c < 6; c++)
+            disp.push_back(w.real(0.5 * c));
+    }
+    Words rot = ident(w, false, 1, "ROTOR", "", "");
+    rot[23] = w.real(300.0);
+    rot[24] = w.chars("ROT1");
+    Words sync = ident(w, false, 2, "ROTOR", "", "");
+    sync[24] = w.chars("SYNC");
+    w.table("OUGV1   ", {rot, disp, sync, disp});
+    // the lines of grid 1: the element's, then the balance lines, each
+    // with values of its own
+    Words balance = ident(w, false, 1, "", "", "");
+    balance[1] = 19;
+    balance[9] = 10;
+    Words lines;
+    auto line = [&](int eid, const char* label, double base)
+    {
+        lines.insert(lines.end(), {11, (uint64_t)eid, w.chars(label), w.chars(label + 4)});
+        for (int c = 0; c < 6; c++)
+            lines.push_back(w.real(base + c));
+    };
+    // as many element lines as put the last balance line across the
+    // reader's batches of 8192 words (its name in the second)
+    for (int k = 0; k < 817; k++)
+        line(101, "ROD     ", 10);
+    line(0, "F-OF-SPC", 20);
+    line(0, "APP-LOAD", 30);
+    line(0, "*TOTALS*", 40);
+    w.table("OGPFB1  ", {balance, lines});
+    Words power = ident(w, false, 1, "", "", "");
+    power[0] = 51;
+    power[1] = 1001;
+    power[4] = 3;
+    power[8] = 2;
+    power[9] = 3;
+    w.textWords(power, 10, "RADIATED POWER OF THE HULL", 12);
+    w.table(
+        "OACPWR2 ",
+        {power, {w.real(10.0), w.real(1.0), w.real(0.5), w.real(20.0), w.real(2.0), w.real(0.5)}});
+    Words pc = ident(w, false, 1, "", "", "");
+    pc[0] = 51;
+    pc[1] = 1049;
+    pc[2] = 1; // absolute, modal
+    pc[4] = 1010;
+    pc[5] = w.real(25.0);
+    pc[7] = 1;
+    pc[8] = 2;
+    pc[9] = 4;
+    Words panels = {w.chars("PANA"), w.chars("    "), w.real(1.5), w.real(-0.5),
+                    w.chars("0   "), w.chars("    "), w.real(9),   w.real(9),
+                    w.chars("PANB"), w.chars("    "), w.real(2.5), w.real(0.25)};
+    w.table("OUGPC1  ", {pc, panels});
+    auto sort2 = [&](const char* name)
+    {
+        Words i = ident(w, false, 1, "", "", "");
+        i[0] = 51;
+        i[1] = 3044;
+        i[2] = 2; // normalized
+        i[4] = 1010;
+        i[5] = w.chars(name);
+        i[6] = w.chars("    ");
+        i[7] = 1;
+        i[8] = 2;
+        i[9] = 4;
+        i[12] = 1;
+        return i;
+    };
+    Words steps = {w.real(5.0), 0, w.real(50.0), w.real(-5.0)};
+    w.table("OUGMC2  ", {sort2("PANA"), steps, sort2("PANB"), steps});
+    return writeFile(w.b, ("texts_" + std::to_string(ws) + (big ? "b" : "l")).c_str());
+}
+
+// Files of 8-byte words read the text words of their tables and entries as
+// files of 4-byte words of the same byte order do, whichever the order.
+TEST(NASOP2Titles, TextWordsOfTablesAndEntries)
+{
+    for (bool big : {false, true})
+    {
+        SCOPED_TRACE(big ? "big" : "little");
+        TextsRead narrow = readTexts(textsFile(4, big));
+        TextsRead wide = readTexts(textsFile(8, big));
+        for (const TextsRead* t : {&narrow, &wide})
+        {
+            SCOPED_TRACE(t == &narrow ? "4-byte words" : "8-byte words");
+            const std::string& names = t->names;
+            for (const char* d : {"D.[RotorSpeed=3.000000e+02,ROT1].N:1:1", "D.[Synchronous].N:2:1",
+                                  "R.[GPF].N:1:1", "XF.[GPF].N:1:1", "TF.[GPF].N:1:1",
+                                  "EN_FORC.EL:1:1", "HIST.POWER.[ACOUSTIC,Set=3].T:1",
+                                  "PRES.[ABS,MODAL,Node=101].PNL:1:1",
+                                  "HIST.PRES.[NORM,PANEL,Node=101].MOD:1:0:1",
+                                  "HIST.PRES.[NORM,PANEL,Node=101].MOD:1:0:2"})
+                EXPECT_NE(names.find(std::string(d) + " "), std::string::npos) << d << "\n" << names;
+            auto att = [&](const std::string& key)
+            {
+                auto it = t->atts.find(key);
+                return it == t->atts.end() ? std::string("-") : it->second;
+            };
+            EXPECT_EQ(att("HIST.POWER.[ACOUSTIC,Set=3].T:1|Description"),
+                      "RADIATED POWER OF THE HULL                      ");
+            EXPECT_EQ(att("HIST.PRES.[NORM,PANEL,Node=101].MOD:1:0:1|PanelName"), "PANA    ");
+            EXPECT_EQ(att("HIST.PRES.[NORM,PANEL,Node=101].MOD:1:0:2|PanelName"), "PANB    ");
+            // each balance dataset holds its own line at grid 1 alone
+            auto first = [&](const char* d)
+            {
+                auto it = t->values.find(d);
+                return it == t->values.end() || it->second.empty() ? -1.0f : it->second[0];
+            };
+            EXPECT_EQ(first("R.[GPF].N:1:1"), 20.0f);
+            EXPECT_EQ(first("XF.[GPF].N:1:1"), 30.0f);
+            // the "0   " entry is no panel: two panels, two pairs
+            auto pres = t->values.find("PRES.[ABS,MODAL,Node=101].PNL:1:1");
+            ASSERT_NE(pres, t->values.end());
+            EXPECT_EQ(pres->second, (std::vector<float>{1.5f, -0.5f, 2.5f, 0.25f}));
+        }
+        // the panels' name words as the file of 4-byte words gives them
+        ASSERT_EQ(narrow.panels.size(), 4u);
+        EXPECT_EQ(wide.panels, narrow.panels);
+        if (!big)
+        {
+            EXPECT_EQ(std::string((const char*)wide.panels.data(), 16), "PANA    PANB    ");
         }
     }
 }

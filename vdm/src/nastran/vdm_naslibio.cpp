@@ -390,6 +390,7 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
     p->swap = 0;
     p->wide = 0;
     p->loaded = 0;
+    p->ndelivered = 0;
     fseeko(fp, 0, SEEK_END);
     p->filesize = ftello(fp);
     rewind(fp);
@@ -960,19 +961,31 @@ void readData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* st
     }
 }
 
+/* a delivery of words (not the pass over the rest of a record, which
+   leaves the words kept before) */
+void keptWords(vdm_NASLibio* p, int n, int nread)
+{
+    if (n > 0)
+        p->ndelivered = nread < p->capacity ? nread : p->capacity;
+}
+
 } // namespace
 
 void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
                           int* failed)
 {
     readData(p, dst, n, skipend, nread, status, failed, true);
+    keptWords(p, n, *nread);
 }
 
 void vdm_NASLibioReadWords(vdm_NASLibio* p, int* dst, int n, int* nread, int* status, int* failed)
 {
     /* the Get functions are all there is of 8-byte words, and of any
        words when the caller's copy is not asked for */
-    readData(p, dst, n, 0, nread, status, failed, p->wide || p->param1);
+    const bool keep = p->wide || p->param1;
+    readData(p, dst, n, 0, nread, status, failed, keep);
+    if (keep)
+        keptWords(p, n, *nread);
 }
 
 void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos)
@@ -1069,6 +1082,40 @@ void vdm_NASLibioGetInteger(vdm_NASLibio* p, int index, int n, int* dst)
 void vdm_NASLibioGetLong(vdm_NASLibio* p, int index, int64_t* value)
 {
     *value = delivered(p, index);
+}
+
+void vdm_NASLibioGetChars(vdm_NASLibio* p, int index, char c[4])
+{
+    if (index < 0 || index >= p->ndelivered)
+    {
+        memset(c, 0, 4);
+        return;
+    }
+    /* the word as it lay in the file, then its first 4 bytes */
+    uint64_t v = (uint64_t)delivered(p, index);
+    if (p->wide)
+    {
+        if (p->swap)
+            v = swap8(v);
+        memcpy(c, &v, 4);
+        return;
+    }
+    uint32_t u = (uint32_t)v;
+    if (p->swap)
+        u = swap4(u);
+    memcpy(c, &u, 4);
+}
+
+void vdm_NASLibioGetTextWords(vdm_NASLibio* p, int index, int n, int* dst)
+{
+    for (int i = 0; i < n; i++)
+    {
+        char c[4];
+        vdm_NASLibioGetChars(p, index + i, c);
+        uint32_t u;
+        memcpy(&u, c, 4);
+        dst[i] = (int)(p->swap ? swap4(u) : u);
+    }
 }
 
 namespace vdm_naslibio_detail

@@ -40,6 +40,7 @@ typedef struct vdm_NASLibio
     int recnum;     /* R of the current logical record */
     int wholecount; /* k+1 of the current physical record when R != 0 */
     int param1;
+    int ndelivered; /* words the last delivery kept for the Get functions */
     int64_t filesize;
     /* the file mapped whole when it can be (null: read through fp) and the
        place of the next byte taken from it */
@@ -105,6 +106,15 @@ void vdm_NASLibioPeek(vdm_NASLibio* p, int* dst, int n, int* count, int* failed)
 int vdm_NASLibioRecordGoesOn(vdm_NASLibio* p);
 void vdm_NASLibioGetInteger(vdm_NASLibio* p, int index, int n, int* dst);
 void vdm_NASLibioGetLong(vdm_NASLibio* p, int index, int64_t* value);
+/* The 4 characters of text word index of the words delivered last, in the
+   order the file lays them down, for either word size and byte order: an
+   8-byte text word holds them in its first 4 bytes (4 blanks after them),
+   which the narrowed value of a file of the other byte order does not.
+   A word past the last delivery reads as 4 NUL characters. */
+void vdm_NASLibioGetChars(vdm_NASLibio* p, int index, char c[4]);
+/* n text words from index as 4-byte words of the file would hold the same
+   characters: the words themselves in files of 4-byte words */
+void vdm_NASLibioGetTextWords(vdm_NASLibio* p, int index, int n, int* dst);
 void vdm_NASLibioGetFloat(vdm_NASLibio* p, int index, int n, float* dst);
 void vdm_NASLibioGetFloatAt(vdm_NASLibio* p, int index, int n, float* dst);
 void vdm_NASLibioGetDouble(vdm_NASLibio* p, int index, int n, double* dst);

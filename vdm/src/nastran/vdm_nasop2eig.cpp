@@ -99,7 +99,7 @@ bool vdm_NASOP2DefEigen(vdm_NASOP2Results* r, const char* name, int numelem)
                 rows++;
                 if (complex && n >= 12)
                 {
-                    vdm_NASOP2RotorLabel(r, 10, row.data());
+                    vdm_NASOP2RotorLabel(r, 10);
                     lastrow13 = n >= 13 ? row[12] : 0;
                 }
             }

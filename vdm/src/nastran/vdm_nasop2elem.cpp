@@ -1627,8 +1627,8 @@ bool classDescriptors(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, cons
                 if (failed || nread < n)
                     break;
                 char label[9];
-                vdm_NASOP2WordChars(e[2], r->swap, label);
-                vdm_NASOP2WordChars(e[3], r->swap, label + 4);
+                vdm_NASLibioGetChars(io, 2, label);
+                vdm_NASLibioGetChars(io, 3, label + 4);
                 label[8] = '\0';
                 if (strcmp(label, "F-OF-SPC") == 0)
                     spc = true;
@@ -2344,7 +2344,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
     bool nx = r->family == 7;
     if (nx && second != 3)
-        vdm_NASOP2RotorLabel(r, 19, ident);
+        vdm_NASOP2RotorLabel(r, 19);
     Flags f;
     bool rsoee1 = is(name, "RSOEE1  ");
     bool matsys = false; /* values in material systems */

@@ -100,17 +100,12 @@ bool begins(const char* name, const char* n)
     return strncmp(name, n, strlen(n)) == 0;
 }
 
-uint32_t reversedWord(uint32_t u)
-{
-    return (u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24);
-}
-
 /* four characters of a text word as the file holds them */
 void wordChars(int w, int swap, char c[4])
 {
     uint32_t u = (uint32_t)w;
     if (swap)
-        u = reversedWord(u);
+        u = (u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24);
     memcpy(c, &u, 4);
 }
 
@@ -142,16 +137,17 @@ void addText(std::string& text, const std::string& item)
     text = t;
 }
 
-void rotorLabel(vdm_NASOP2Results* r, int index, const int* ident)
+/* the rotor speed (word index of the words delivered last) and its label
+   (the word after it) */
+void rotorLabel(vdm_NASOP2Results* r, int index)
 {
     r->rotorflag = false;
     r->rotortext.clear();
     if (r->family != 7 || index + 1 >= VDM_NASOP2_IDENT)
         return;
-    int w = ident[index + 1];
     char c[5] = {0, 0, 0, 0, 0};
-    wordChars(w, r->swap, c);
-    if (w == 0 || memcmp(c, "    ", 4) == 0)
+    vdm_NASLibioGetChars(r->io, index + 1, c);
+    if (memcmp(c, "\0\0\0\0", 4) == 0 || memcmp(c, "    ", 4) == 0)
         return;
     char label[8];
     vdm_TrimFixedText(c, 4, label);
@@ -187,23 +183,6 @@ int linkStep(vdm_NASOP2Results* r, float v, int zeroflag)
     return step;
 }
 
-/* A text word of a file of 8-byte words holds its 4 characters in its
-   first 4 bytes, 4 blanks after them. The narrowed value is the low half,
-   which in a file of the other byte order is the blanks: the word is made
-   again from the first 4 bytes as the file lays them down. */
-int wideTextWord(vdm_NASLibio* io, int index)
-{
-    int64_t v = 0;
-    vdm_NASLibioGetLong(io, index, &v);
-    uint64_t u = (uint64_t)v;
-    if (io->swap)
-        u = ((uint64_t)reversedWord((uint32_t)u) << 32) | reversedWord((uint32_t)(u >> 32));
-    /* u now lies in memory as in the file */
-    uint32_t w;
-    memcpy(&w, &u, 4);
-    return (int)(io->swap ? reversedWord(w) : w);
-}
-
 /* reads one IDENT record: words and reals; false at the end of the block
    or on an error */
 bool readIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
@@ -216,9 +195,9 @@ bool readIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
         return false;
     vdm_NASLibioGetFloat(io, 0, nread, reals);
     /* title, subtitle and label: the characters of each word */
-    if (io->wide)
-        for (int k = 50; k < nread && k < VDM_NASOP2_IDENT; k++)
-            ident[k] = wideTextWord(io, k);
+    if (io->wide && nread > 50)
+        vdm_NASLibioGetTextWords(io, 50, (nread < VDM_NASOP2_IDENT ? nread : VDM_NASOP2_IDENT) - 50,
+                                 ident + 50);
     if (status == 0)
         vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
     return !failed && status != 2;
@@ -398,9 +377,9 @@ int vdm_NASOP2LinkStep(vdm_NASOP2Results* r, float v)
 {
     return linkStep(r, v, 0);
 }
-void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident)
+void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index)
 {
-    rotorLabel(r, index, ident);
+    rotorLabel(r, index);
 }
 void vdm_NASOP2AddText(std::string& text, const std::string& item)
 {
@@ -996,7 +975,7 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
         prevwords[3] = ident[9];
         vdm_NASOP2GridClass c;
         vdm_NASOP2ClassifyGrid(r, name, ident, &c);
-        rotorLabel(r, begins(name, "OQG") || begins(name, "OQM") ? 11 : 23, ident);
+        rotorLabel(r, begins(name, "OQG") || begins(name, "OQM") ? 11 : 23);
         char text3[3][129];
         titles(r, ident, text3);
         /* a subtable of another superelement: its object takes the rest of

@@ -254,7 +254,9 @@ void vdm_NASOP2Titles(const vdm_NASOP2Results* r, const int* ident, char out[3][
 void vdm_NASOP2UniqueName(vdm_NASOP2Results* r, struct vdm_Dataset* d);
 void vdm_NASOP2AddDataset(vdm_NASOP2Results* r, struct vdm_Dataset* d, const vdm_NASOP2Desc& desc);
 int vdm_NASOP2LinkStep(vdm_NASOP2Results* r, float v);
-void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident);
+/* the rotor speed at word index of the words delivered last and the label
+   after it: the qualifier text of a family 7 table */
+void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index);
 /* an item joined to a qualifier text with a comma, cut at 255 characters */
 void vdm_NASOP2AddText(std::string& text, const std::string& item);
 /* cyclic symmetry: "Harmonic=%d" for a harmonic of 0 or more, then COS or

@@ -314,8 +314,7 @@ bool defGridSort2(vdm_NASOP2Results* r, int pass, const char* name, vdm_NASOP2Re
         int kind = c.ntriple > 0 ? c.triple[0][0] : 0;
         int subcase = ident[3];
         vdm_NASOP2SolutionType(r, subcase, c.approach, c.thermal);
-        vdm_NASOP2RotorLabel(r, !strncmp(name, "OQG", 3) || !strncmp(name, "OQM", 3) ? 11 : 23,
-                             ident);
+        vdm_NASOP2RotorLabel(r, !strncmp(name, "OQG", 3) || !strncmp(name, "OQM", 3) ? 11 : 23);
         if (!started || kind != g.kind || subcase != g.subcase)
         {
             if (started)
@@ -744,7 +743,7 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
             break;
         }
         vdm_NASOP2SolutionType(r, ident[3], c.approach, c.thermal);
-        vdm_NASOP2RotorLabel(r, 19, ident);
+        vdm_NASOP2RotorLabel(r, 19);
         int layout = c.layout - 7;
         bool usable =
             c.sort == 2 &&

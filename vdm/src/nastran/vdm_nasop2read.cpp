@@ -266,7 +266,7 @@ void Read::refill()
     if (left > kPad)
         if (const int* at = vdm_NASLibioTake(io, std::min(kChunk, left - kPad)))
         {
-            cw = at;
+            cw = ctw = at;
             fl = reinterpret_cast<const float*>(at);
             clen = std::min(kChunk, left - kPad);
             return;
@@ -278,7 +278,7 @@ void Read::refill()
     const int want = whole ? kChunk : left > 0 ? left : 1;
     int nread = 0, failed = 0;
     vdm_NASLibioReadWords(io, ci.data(), want, &nread, &status, &failed);
-    cw = ci.data();
+    cw = ctw = ci.data();
     if (failed)
     {
         status = 2;
@@ -292,6 +292,9 @@ void Read::refill()
         cf.resize(kChunk + kPad, 0.0f);
         vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
         fl = cf.data();
+        ct.resize(kChunk + kPad, 0);
+        vdm_NASLibioGetTextWords(m->io, 0, nread, ct.data());
+        ctw = ct.data();
     }
     else
         fl = reinterpret_cast<const float*>(ci.data());
@@ -307,24 +310,31 @@ bool Read::words(int len, int at)
     {
         ei = cw + cpos;
         ef = fl + cpos;
+        et = ctw + cpos;
         cpos += len;
         elen = len;
         return true;
     }
     /* else it is gathered below, after the words of it taken before */
     bool below = ei == bi.data();
+    const bool text = m->io->wide;
     if ((size_t)(at + len) > bi.size())
     {
         bi.resize((size_t)(at + len));
         bf.resize((size_t)(at + len));
     }
+    if (text && bt.size() < bi.size())
+        bt.resize(bi.size());
     if (at > 0 && !below && ei)
     {
         memcpy(bi.data(), ei, (size_t)at * 4);
         memcpy(bf.data(), ef, (size_t)at * 4);
+        if (text)
+            memcpy(bt.data(), et, (size_t)at * 4);
     }
     ei = bi.data();
     ef = bf.data();
+    et = text ? bt.data() : ei;
     int got = 0;
     while (got < len)
     {
@@ -337,6 +347,8 @@ bool Read::words(int len, int at)
         int k = std::min(len - got, clen - cpos);
         memcpy(bi.data() + at + got, cw + cpos, (size_t)k * 4);
         memcpy(bf.data() + at + got, fl + cpos, (size_t)k * 4);
+        if (text)
+            memcpy(bt.data() + at + got, ctw + cpos, (size_t)k * 4);
         got += k;
         cpos += k;
     }
@@ -966,9 +978,8 @@ void balanceRule(Read& r)
         if (eid != 0)
             continue;
         char text[9];
-        int w2 = r.ei[2], w3 = r.ei[3];
-        vdm_NASOP2WordChars(w2, r.m->swap, text);
-        vdm_NASOP2WordChars(w3, r.m->swap, text + 4);
+        vdm_NASOP2WordChars(r.et[2], r.m->swap, text);
+        vdm_NASOP2WordChars(r.et[3], r.m->swap, text + 4);
         text[8] = '\0';
         static const struct
         {
@@ -1218,7 +1229,7 @@ void packedRules(Read& r)
                 if (r.ident[1] % 100 == 50 && !r.nodeNumber(r.ei[0], &number))
                     break;
                 char c[4];
-                vdm_NASOP2WordChars(r.ei[0], r.m->swap, c);
+                vdm_NASOP2WordChars(r.et[0], r.m->swap, c);
                 if (!memcmp(c, "0   ", 4) || !memcmp(c, "   0", 4))
                     break;
                 if (r.pw == 2)

@@ -99,6 +99,11 @@ struct Read
     const float* ef = nullptr;
     std::vector<int> bi;
     std::vector<float> bf;
+    /* its text words as 4-byte words of the file would hold their
+       characters: ei itself in files of 4-byte words, else beside it in
+       the delivery (ct) or gathered in bt */
+    const int* et = nullptr;
+    std::vector<int> bt;
     int elen = 0;
     int status = 0;
     /* words delivered but not yet taken, as ints (cw) and as floats (fl):
@@ -107,7 +112,9 @@ struct Read
        holds them when at least kPad more of the record follow them. */
     std::vector<int> ci;
     std::vector<float> cf;
+    std::vector<int> ct;
     const int* cw = nullptr;
+    const int* ctw = nullptr;
     const float* fl = nullptr;
     int cpos = 0, clen = 0;
     void refill();
@@ -240,6 +247,7 @@ struct Read
         {
             ei = cw + cpos;
             ef = fl + cpos;
+            et = ctw + cpos;
             cpos += len;
             elen = len;
             return true;

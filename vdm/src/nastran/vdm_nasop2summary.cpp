@@ -243,11 +243,14 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
             return;
         }
         char c[4];
-        vdm_NASOP2WordChars(e[0], r->swap, c);
+        vdm_NASLibioGetChars(r->io, 0, c);
         if (!memcmp(c, "0   ", 4) || !memcmp(c, "   0", 4))
             return;
-        ents.push_back(e[0]);
-        ents.push_back(e[1]);
+        /* the panel's name words as a file of 4-byte words holds them */
+        int name[2];
+        vdm_NASLibioGetTextWords(r->io, 0, 2, name);
+        ents.push_back(name[0]);
+        ents.push_back(name[1]);
     };
     auto tail = [&]()
     {
@@ -345,11 +348,12 @@ bool defContrib2(vdm_NASOP2Results* r, const char* name, bool modal)
         pname[0] = '\0';
         if (panel)
         {
-            vdm_NASOP2WordChars(ident[5], r->swap, pname);
-            vdm_NASOP2WordChars(ident[6], r->swap, pname + 4);
+            vdm_NASLibioGetChars(r->io, 5, pname);
+            vdm_NASLibioGetChars(r->io, 6, pname + 4);
             pname[8] = '\0';
             bool zero = !memcmp(pname, "0   ", 4) || !memcmp(pname, "   0", 4);
-            uint64_t key = ((uint64_t)(uint32_t)ident[5] << 32) | (uint32_t)ident[6];
+            uint64_t key = 0;
+            memcpy(&key, pname, 8);
             if (!zero)
                 entity = panelnumbers.emplace(key, (int)panelnumbers.size() + 1).first->second;
         }
@@ -448,6 +452,7 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
        this subtable's own */
     std::vector<double> steps;
     int entries = 0;
+    char desc48[49] = "";
     auto head = [&](int64_t at, const int* w, const float* f)
     {
         pos = at;
@@ -455,6 +460,11 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
         memcpy(reals, f, sizeof reals);
         steps.clear();
         entries = 0;
+        /* the description words, while they are the words delivered */
+        if (which == 3)
+            for (int k = 0; k < 12; k++)
+                vdm_NASLibioGetChars(r->io, 10 + k, desc48 + 4 * k);
+        desc48[48] = '\0';
     };
     auto entry = [&](const int*, int len)
     {
@@ -530,13 +540,7 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
                     vdm_DatasetAddAttributec(d, which == 2 ? "Link.ArcLength" : "Link.Frequency",
                                              link);
                 if (which == 3)
-                {
-                    char desc48[49];
-                    for (int k = 0; k < 12; k++)
-                        vdm_NASOP2WordChars(ident[10 + k], r->swap, desc48 + 4 * k);
-                    desc48[48] = '\0';
                     vdm_DatasetAddAttributec(d, "Description", desc48);
-                }
                 vdm_DatasetSetTitles(d, text3[0], text3[1], text3[2], "");
                 if (cplx)
                     vdm_DatasetSetComplex(d, cplx, 0);
