@@ -2661,50 +2661,50 @@ TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
 // SORT1 panel contributions of an acoustic response point (complex, one
 // dataset of pairs over the panels of its entries, a "0   " entry no
 // panel) and grid contributions (two datasets, real and imaginary parts,
-// over the model grids of their entries).
+// over the model grids of their entries), in every word size and byte
+// order: the panel index holds the names as the file lays them down.
 TEST(NASOP2Read, PanelAndGridContributions)
 {
-    Writer w = model(4, 3);
-    auto ident = [&](int table, int point, int quantity)
-    {
-        Words i = gridIdent(1, 2, 4); // complex, real and imaginary parts
-        i[0] = 51;
-        i[1] = (uint64_t)(1000 + table);
-        i[2] = 1; // absolute, modal
-        i[4] = (uint64_t)point;
-        i[5] = w.real(25.0);
-        i[7] = (uint64_t)quantity;
-        return i;
-    };
-    auto text = [](const char* s)
-    {
-        uint32_t u;
-        std::memcpy(&u, s, 4);
-        return (uint64_t)u;
-    };
-    Words panels = {text("PANA"), text("    "), w.real(1.5), w.real(-0.5),
-                    text("0   "), text("    "), w.real(9),   w.real(9),
-                    text("PANB"), text("    "), w.real(2.5), w.real(0.25)};
-    Words grids = {3,         0, w.real(3.5), w.real(-3.0), 99,         0, w.real(8),
-                   w.real(8), 1, 0,           w.real(1.0),  w.real(0.5)};
-    w.table("OUGPC1  ", {ident(49, 1010, 1), panels});
-    w.table("OUGGC1  ", {ident(50, 1013, 1), grids});
-    Table t;
-    ASSERT_TRUE(t.open(writeFile(w.b, "read_panelcontrib")));
-    const char* pres = "PRES.[ABS,MODAL,Node=101].PNL:1:1";
-    EXPECT_EQ(t.read(pres), (std::vector<float>{1.5f, -0.5f, 2.5f, 0.25f}));
-    std::vector<int> names = t.ints(attribute(t, t.find(pres), "Link.Index"));
-    ASSERT_EQ(names.size(), 4u);
-    EXPECT_EQ(std::string((const char*)names.data(), 16), "PANA    PANB    ");
-    // grid 99 is not in the model: neither listed nor read
-    const char* re = "D.[TZ,ABS,MODAL,Node=101].N:1:1";
-    const char* im = "D.[TZ,ABS,MODAL,Node=101].I.N:1:1";
-    EXPECT_EQ(t.read(re), (std::vector<float>{3.5f, 1.0f}));
-    EXPECT_EQ(t.read(im), (std::vector<float>{-3.0f, 0.5f}));
-    EXPECT_EQ(t.ints(attribute(t, t.find(re), "Link.Index")),
-              (std::vector<int>{t.node(3), t.node(1)}));
-    for (const char* name : {pres, re, im})
-        EXPECT_NE(attribute(t, t.find(name), "Contents"), "-") << name;
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(ws) + (big ? " big" : " little"));
+            Writer w = model(ws, 3, big);
+            auto ident = [&](int table, int point, int quantity)
+            {
+                Words i = gridIdent(1, 2, 4); // complex, real and imaginary parts
+                i[0] = 51;
+                i[1] = (uint64_t)(1000 + table);
+                i[2] = 1; // absolute, modal
+                i[4] = (uint64_t)point;
+                i[5] = w.real(25.0);
+                i[7] = (uint64_t)quantity;
+                return i;
+            };
+            Words panels = {w.chars("PANA"), w.chars("    "), w.real(1.5), w.real(-0.5),
+                            w.chars("0   "), w.chars("    "), w.real(9),   w.real(9),
+                            w.chars("PANB"), w.chars("    "), w.real(2.5), w.real(0.25)};
+            Words grids = {3,         0, w.real(3.5), w.real(-3.0), 99,         0, w.real(8),
+                           w.real(8), 1, 0,           w.real(1.0),  w.real(0.5)};
+            w.table("OUGPC1  ", {ident(49, 1010, 1), panels});
+            w.table("OUGGC1  ", {ident(50, 1013, 1), grids});
+            Table t;
+            ASSERT_TRUE(t.open(writeFile(w.b, "read_panelcontrib")));
+            const char* pres = "PRES.[ABS,MODAL,Node=101].PNL:1:1";
+            EXPECT_EQ(t.read(pres), (std::vector<float>{1.5f, -0.5f, 2.5f, 0.25f}));
+            std::vector<int> names = t.ints(attribute(t, t.find(pres), "Link.Index"));
+            ASSERT_EQ(names.size(), 4u);
+            EXPECT_EQ(std::string((const char*)names.data(), 16), "PANA    PANB    ");
+            // grid 99 is not in the model: neither listed nor read
+            const char* re = "D.[TZ,ABS,MODAL,Node=101].N:1:1";
+            const char* im = "D.[TZ,ABS,MODAL,Node=101].I.N:1:1";
+            EXPECT_EQ(t.read(re), (std::vector<float>{3.5f, 1.0f}));
+            EXPECT_EQ(t.read(im), (std::vector<float>{-3.0f, 0.5f}));
+            EXPECT_EQ(t.ints(attribute(t, t.find(re), "Link.Index")),
+                      (std::vector<int>{t.node(3), t.node(1)}));
+            for (const char* name : {pres, re, im})
+                EXPECT_NE(attribute(t, t.find(name), "Contents"), "-") << name;
+        }
 }
 // SORT2 contributions: each subtable one history of its own steps (the
 // first word of every entry not 0.0), complex pairs from word 2; a modal

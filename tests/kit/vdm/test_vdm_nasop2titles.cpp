@@ -371,14 +371,13 @@ TEST(NASOP2Titles, TextWordsOfTablesAndEntries)
             auto pres = t->values.find("PRES.[ABS,MODAL,Node=101].PNL:1:1");
             ASSERT_NE(pres, t->values.end());
             EXPECT_EQ(pres->second, (std::vector<float>{1.5f, -0.5f, 2.5f, 0.25f}));
+            // the panel index read back holds the names as the file does,
+            // and the panel contributions name that index
+            EXPECT_EQ(att("PRES.[ABS,MODAL,Node=101].PNL:1:1|Link.Index"), "INDX.PANEL.T:1");
+            ASSERT_EQ(t->panels.size(), 4u);
+            EXPECT_EQ(std::string((const char*)t->panels.data(), 16), "PANA    PANB    ");
         }
-        // the panels' name words as the file of 4-byte words gives them
-        ASSERT_EQ(narrow.panels.size(), 4u);
         EXPECT_EQ(wide.panels, narrow.panels);
-        if (!big)
-        {
-            EXPECT_EQ(std::string((const char*)wide.panels.data(), 16), "PANA    PANB    ");
-        }
     }
 }
 

@@ -242,13 +242,15 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
                 ents.push_back(it->second);
             return;
         }
-        char c[4];
+        char c[8];
         vdm_NASLibioGetChars(r->io, 0, c);
         if (!memcmp(c, "0   ", 4) || !memcmp(c, "   0", 4))
             return;
-        /* the panel's name words as a file of 4-byte words holds them */
+        /* the panel's name as the file lays its characters down, whatever
+           the word size and byte order: the index reads back as the name */
+        vdm_NASLibioGetChars(r->io, 1, c + 4);
         int name[2];
-        vdm_NASLibioGetTextWords(r->io, 0, 2, name);
+        memcpy(name, c, 8);
         ents.push_back(name[0]);
         ents.push_back(name[1]);
     };
