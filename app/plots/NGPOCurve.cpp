@@ -74,6 +74,20 @@ const XJDataStateInfo* FindStateInfo(const XJDatabaseMetaData* meta, int stateID
     return nullptr;
 }
 
+// The x title of a history names the states' reference. A load-case group
+// entry is only a folder in the state list and has no reference of its own,
+// so the first entry that is a state counts.
+const XJDataStateInfo* FirstStateRecord(const XJDatabaseMetaData* meta)
+{
+    for (int i = 0; meta && i < meta->m_apStateInfo.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo[i];
+        if (info && !info->m_bGroup)
+            return info;
+    }
+    return nullptr;
+}
+
 XJString ErrorText(const XJErrorBase& holder)
 {
     const XJError* error = holder.GetErrorRecord();
@@ -762,8 +776,8 @@ void NGPOCurve::GetAxisTitles(XJString& xTitle, XJString& yTitle)
         xTitle = "Length";
         break;
     default:
-        if (meta && meta->m_apStateInfo.GetNumItems() > 0 && meta->m_apStateInfo[0])
-            xTitle = meta->m_apStateInfo[0]->GetReferenceTypeName();
+        if (const XJDataStateInfo* first = ng_po_curve::FirstStateRecord(meta))
+            xTitle = first->GetReferenceTypeName();
         break;
     }
 }
@@ -786,10 +800,8 @@ XJString NGPOCurve::GetXTitle()
         return XJString("Length");
     default:
     {
-        const XJDatabaseMetaData* meta = database->GetMetaData();
-        return meta && meta->m_apStateInfo.GetNumItems() > 0 && meta->m_apStateInfo[0]
-                   ? meta->m_apStateInfo[0]->GetReferenceTypeName()
-                   : XJString("");
+        const XJDataStateInfo* first = ng_po_curve::FirstStateRecord(database->GetMetaData());
+        return first ? first->GetReferenceTypeName() : XJString("");
     }
     }
 }
