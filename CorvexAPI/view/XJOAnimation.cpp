@@ -234,6 +234,9 @@ bool XJAnimationControl::SetupAllFrames()
 {
     m_frames.SetSize(0);
     m_iCurrent = 0;
+    // A sub-step of the list before means nothing in the new one: left, the
+    // frame number would count it until the first step.
+    m_iCurrentParticleStep = 0;
     if (m_pView)
     {
         for (int i = 0; i < m_pView->GetNumFrameSets(); ++i)
@@ -399,7 +402,15 @@ bool XJAnimationControl::MoveToStartOrEnd(bool toStart)
     {
         if (toStart == (m_iDirection == kBackward))
             target = n - 1;
-        if (!ComputeParticleStep(m_iDirection, target, true, &step, &time))
+        float minTime, maxTime;
+        if (!m_bParticleAnimation)
+        {
+            // Whole frames: the end shows its traces complete, as every other
+            // frame the animation steps to does, not cut at their start.
+            if (GetParticleTimeRange(target, &minTime, &maxTime))
+                time = maxTime;
+        }
+        else if (!ComputeParticleStep(m_iDirection, target, true, &step, &time))
         {
             step = 0;
             time = 0.0f;
@@ -414,12 +425,14 @@ bool XJAnimationControl::MoveToStartOrEnd(bool toStart)
     return true;
 }
 
+// The view is told even when the control stays: a rebuilt animation stands
+// at its start while the view still shows the frame it showed before, and
+// an export's first image would carry that frame under the first number.
 bool XJAnimationControl::GoToStart()
 {
     const bool changed = MoveToStartOrEnd(true);
     m_iPassCount = 0;
-    if (changed)
-        ApplyCurrentFrameToView();
+    ApplyCurrentFrameToView();
     return changed;
 }
 
@@ -427,8 +440,7 @@ bool XJAnimationControl::GoToEnd()
 {
     const bool changed = MoveToStartOrEnd(false);
     m_iPassCount = 0;
-    if (changed)
-        ApplyCurrentFrameToView();
+    ApplyCurrentFrameToView();
     return changed;
 }
 
@@ -464,26 +476,49 @@ bool XJAnimationControl::GetParticleTimeRange(int frame, float* minTime, float* 
 {
     if (!m_pView || frame < 0 || frame >= m_frames.GetNumItems())
         return false;
-    const XJFrame* shown =
-        m_pView->GetFrame(m_frames[frame].GetFrameSetIndex(), m_frames[frame].GetFrameIndex());
+    const int setIndex = m_frames[frame].GetFrameSetIndex();
+    const int frameIndex = m_frames[frame].GetFrameIndex();
+    const XJFrame* shown = m_pView->GetFrame(setIndex, frameIndex);
     if (!shown)
         return false;
     // The union of the time ranges of the frame's particle traces.
-    float lo = 1e30f;
-    float hi = -1e30f;
-    for (int i = 0; i < shown->GetNumDisplayParticleTraces(); ++i)
+    auto unite = [shown](float* lo, float* hi)
     {
-        const XJDisplayParticleTrace* trace = shown->GetDisplayParticleTrace(i);
-        if (!trace)
-            continue;
-        const XJFloatRangeIds& range = trace->GetTimeRange();
-        if (range.min > 2.99e38f || range.max > 2.99e38f || range.min > range.max)
-            continue;
-        lo = range.min < lo ? range.min : lo;
-        hi = range.max > hi ? range.max : hi;
+        *lo = 1e30f;
+        *hi = -1e30f;
+        for (int i = 0; i < shown->GetNumDisplayParticleTraces(); ++i)
+        {
+            const XJDisplayParticleTrace* trace = shown->GetDisplayParticleTrace(i);
+            if (!trace)
+                continue;
+            const XJFloatRangeIds& range = trace->GetTimeRange();
+            if (range.min > 2.99e38f || range.max > 2.99e38f || range.min > range.max)
+                continue;
+            *lo = range.min < *lo ? range.min : *lo;
+            *hi = range.max > *hi ? range.max : *hi;
+        }
+        return !(*lo > 2.99e38f || *hi > 2.99e38f || *lo > *hi);
+    };
+    float lo, hi;
+    if (!unite(&lo, &hi))
+    {
+        // A frame's traces are computed when it is first drawn: one not
+        // drawn yet has no range, and the time it got would depend on what
+        // an earlier animation or export happened to draw. They are computed
+        // here as its drawing would (only what is due; a blocked frame set
+        // is left alone).
+        XJFrameSet* frameSet = m_pView->GetFrameSet(setIndex);
+        const XJParticleTraceManager* traces =
+            frameSet ? frameSet->GetParticleTraceManager() : nullptr;
+        if (!traces || traces->GetNumParticleTraces() == 0 || frameSet->IsBlocked())
+            return false;
+        XJFramePosition position;
+        position.frameSetIndex = setIndex;
+        position.frameIndex = frameIndex;
+        frameSet->UpdateLegendRanges(&position);
+        if (!unite(&lo, &hi))
+            return false;
     }
-    if (lo > 2.99e38f || hi > 2.99e38f || lo > hi)
-        return false;
     *minTime = lo;
     *maxTime = hi;
     return true;
@@ -494,32 +529,40 @@ bool XJAnimationControl::ComputeParticleStep(int direction, int frame, bool rese
 {
     *step = 0;
     *time = 0.0f;
-    float minTime, maxTime;
-    if (!GetParticleTimeRange(frame, &minTime, &maxTime))
-        return false;
+    float minTime = 0.0f, maxTime = 0.0f;
+    const bool timed = GetParticleTimeRange(frame, &minTime, &maxTime);
     const int n = m_frames[frame].GetNumParticleSteps();
     const float length = maxTime - minTime;
-    if (n == 1)
+    if (n <= 1)
     {
-        *time = length > 0.0f ? minTime + length : maxTime;
+        if (!timed)
+            return false;
+        *time = n == 1 && length > 0.0f ? minTime + length : maxTime;
         return reset;
     }
-    const float dt = n > 1 ? length / float(n - 1) : 0.0f;
-    if (dt <= 0.0f)
+    // Every frame has the sub-steps the image count gives it, also one
+    // whose traces span no time (each then shows them whole) or that has
+    // none: skipped, the images would not be the ones counted, and an
+    // export would fill the count by repeating the last frame's.
+    const float dt = length / float(n - 1);
+    auto timeOf = [&](int s)
     {
-        *time = maxTime;
-        return reset;
-    }
+        if (!timed)
+            return 0.0f;
+        if (dt <= 0.0f)
+            return maxTime;
+        const float t = minTime + dt * float(s);
+        return t < minTime ? minTime : (t > maxTime ? maxTime : t);
+    };
     if (reset)
     {
         *step = direction == kBackward ? n - 1 : 0;
-        *time = minTime + dt * float(*step);
+        *time = timeOf(*step);
         return true;
     }
     const int wanted = m_iCurrentParticleStep + (direction == kBackward ? -1 : 1);
     const int s = wanted < 0 ? 0 : (wanted > n - 1 ? n - 1 : wanted);
-    float t = minTime + dt * float(s);
-    *time = t < minTime ? minTime : (t > maxTime ? maxTime : t);
+    *time = timeOf(s);
     *step = s;
     return s == wanted;
 }
@@ -566,7 +609,9 @@ bool XJAnimationControl::Step(int direction, bool particles, bool wrap, bool hon
                 direction = 1 - direction;
             }
             else if (!wrap)
-                e = i;
+                // Staying on the last image is no change: an export ends
+                // there instead of walking the last frame's sub-steps again.
+                return false;
         }
         newIndex = e;
         if (particles)

@@ -142,6 +142,96 @@ TEST(AnimationControl, ParticleStepsMakeImagesAndTimes)
     EXPECT_FALSE(c->SetCurrentImage(300));
 }
 
+// An export steps without wrapping: every frame gives the sub-steps the
+// image count gives it, also one whose traces span no time or that has none,
+// and the last image is where it stops, in either direction.
+TEST(AnimationControl, StepsWithoutWrapWalkEveryImageOnceAndStopAtTheEnd)
+{
+    std::unique_ptr<XJView> view = ViewOf(3);
+    XJAnimationControl* c = view->GetAnimationControl();
+    AddTrace(view->GetFrameSet(0)->GetFrame(0), 1.0f, 1.0f);
+    AddTrace(view->GetFrameSet(0)->GetFrame(2), 3.0f, 12.0f);
+    for (int f = 0; f < 3; ++f)
+        c->GetAnimationFrame(f).SetNumParticleSteps(4);
+    c->SetParticleAnimation(true);
+    ASSERT_EQ(c->GetNumImages(), 12);
+    const float times[12] = {1, 1, 1, 1, 0, 0, 0, 0, 3, 6, 9, 12};
+
+    c->GoToStart();
+    for (int image = 0;; ++image)
+    {
+        ASSERT_LT(image, 12);
+        EXPECT_EQ(c->GetCurrentImageIndex(), image);
+        EXPECT_EQ(c->GetCurrentAnimationFrameIndex(), image / 4) << "image " << image;
+        EXPECT_EQ(c->GetCurrentParticleStep(), image % 4) << "image " << image;
+        EXPECT_FLOAT_EQ(c->GetCurrentTime(), times[image]) << "image " << image;
+        EXPECT_EQ(view->GetCurrentFrameRef()->frameIndex, image / 4) << "image " << image;
+        if (!c->Step(XJAnimationControl::kForward, true, false, false))
+        {
+            EXPECT_EQ(image, 11);
+            break;
+        }
+    }
+    // Staying on the last image changed nothing.
+    EXPECT_EQ(c->GetCurrentImageIndex(), 11);
+    EXPECT_FLOAT_EQ(c->GetCurrentTime(), 12.0f);
+
+    c->SetAnimationDirection(XJAnimationControl::kBackward);
+    EXPECT_FALSE(c->GoToStart()); // backward starts at the last image
+    for (int image = 11;; --image)
+    {
+        ASSERT_GE(image, 0);
+        EXPECT_EQ(c->GetCurrentImageIndex(), image);
+        EXPECT_FLOAT_EQ(c->GetCurrentTime(), times[image]) << "image " << image;
+        if (!c->Step(XJAnimationControl::kBackward, true, false, false))
+        {
+            EXPECT_EQ(image, 0);
+            break;
+        }
+    }
+
+    // Whole frames stop at the last one too.
+    c->SetParticleAnimation(false);
+    c->SetAnimationDirection(XJAnimationControl::kForward);
+    c->GoToEnd();
+    EXPECT_FALSE(c->Step(XJAnimationControl::kForward, false, false, false));
+    EXPECT_EQ(c->GetCurrentAnimationFrameIndex(), 2);
+    // With wrapping the animation goes round.
+    EXPECT_TRUE(c->StepForward());
+    EXPECT_EQ(c->GetCurrentAnimationFrameIndex(), 0);
+}
+
+// A rebuilt animation stands at its start while the view may still show
+// another frame: going to the start shows the start, and with whole frames
+// the start shows its traces complete, as stepping onto it does.
+TEST(AnimationControl, GoToStartShowsTheStartWhereverTheViewWas)
+{
+    std::unique_ptr<XJView> view = ViewOf(3);
+    XJAnimationControl* c = view->GetAnimationControl();
+    ASSERT_TRUE(c->SetCurrentAnimationFrame(2));
+    c->SetParticleAnimation(true);
+    c->GetAnimationFrame(2).SetNumParticleSteps(3);
+    ASSERT_TRUE(c->StepForward());
+    ASSERT_EQ(c->GetCurrentParticleStep(), 1);
+    c->SetParticleAnimation(false);
+    ASSERT_TRUE(c->SetupAllFrames());
+    // The step of the list before is gone with it.
+    EXPECT_EQ(c->GetCurrentParticleStep(), 0);
+    EXPECT_EQ(c->GetCurrentImageIndex(), 0);
+    ASSERT_EQ(view->GetCurrentFrameRef()->frameIndex, 2);
+    EXPECT_FALSE(c->GoToStart());
+    EXPECT_EQ(view->GetCurrentFrameRef()->frameIndex, 0);
+
+    AddTrace(view->GetFrameSet(0)->GetFrame(0), 0.5f, 10.5f);
+    ASSERT_TRUE(c->SetCurrentAnimationFrame(2));
+    ASSERT_TRUE(c->StepForwardFrame()); // wraps onto the first frame
+    EXPECT_FLOAT_EQ(c->GetCurrentTime(), 10.5f);
+    c->GoToEnd();
+    EXPECT_TRUE(c->GoToStart());
+    EXPECT_FLOAT_EQ(c->GetCurrentTime(), 10.5f);
+    EXPECT_FLOAT_EQ(view->GetCurrentFrameRef()->time, 10.5f);
+}
+
 TEST(AnimationControl, TickWaitsTheFrameDelayOrDuration)
 {
     std::unique_ptr<XJView> view = ViewOf(3);

@@ -4,6 +4,8 @@
 // frame, only the trace changing), for the active view and for every view;
 // with the particles animated the trace's steps are still images of their
 // own.
+// Exports one after another start on the first frame and draw the trace
+// the same each time, and every frame gives its steps once.
 // GoogleTest before the rest, as in the other program tests.
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,18 +25,22 @@ namespace test_program_animation_particle_export
 {
 using namespace program_exports_support;
 
-// A bar of ten unit hexahedra along x with three states, each with a
-// velocity of 1 along the bar at every node, so a trace seeded at its start
-// runs its length.
-std::string ThreeStateBarText()
+// A row of hexahedra along x, each of the given length and a square
+// section of the given side, over ten units in all, with three states, each
+// with a velocity of 1 along the row at every node, so a trace seeded at its
+// start runs its length.
+std::string ThreeStateRowText(int elements, int side)
 {
+    const int length = 10 / elements;
+    const std::string s = std::to_string(side);
     std::string text = "*XJF-1.00\n\n*NODES 1\n";
-    for (int x = 0; x <= 10; ++x)
-        for (const char* yz : {"0 0", "1 0", "1 1", "0 1"})
-            text += std::to_string(x) + " " + yz + "\n";
+    const std::string corners[] = {"0 0", s + " 0", s + " " + s, "0 " + s};
+    for (int x = 0; x <= elements; ++x)
+        for (const std::string& yz : corners)
+            text += std::to_string(x * length) + " " + yz + "\n";
     text += "\n*ELEMENTS 1\n%NODES #1\n%NAME \"Bar\"\n%NO_ID\n%MAP_NODE_INDICES\n%PART_ID 1\n"
             "%HEXAHEDRONS\n";
-    for (int e = 0; e < 10; ++e)
+    for (int e = 0; e < elements; ++e)
     {
         const int a = 4 * e + 1;
         const int b = a + 4;
@@ -45,7 +52,7 @@ std::string ThreeStateBarText()
     for (int r = 1; r <= 3; ++r)
     {
         text += "\n*RESULTS " + std::to_string(r) + "\n%NO_ID\n%DIMENSION 3\n%PER_NODE #1\n";
-        for (int n = 0; n < 44; ++n)
+        for (int n = 0; n < 4 * (elements + 1); ++n)
             text += "1 0 0\n";
     }
     std::string geometry = "\n*CORVEXGEOMETRY 1\n";
@@ -61,6 +68,12 @@ std::string ThreeStateBarText()
         velocity += "%STEP " + step + "\n%STEPNAME " + name + step + "\n";
     }
     return text + geometry + states + velocity;
+}
+
+// A bar of ten unit hexahedra.
+std::string ThreeStateBarText()
+{
+    return ThreeStateRowText(10, 1);
 }
 
 std::vector<QImage> GifFrames(const std::string& path)
@@ -157,5 +170,131 @@ TEST(ProgramAnimationParticleExport, EachImageShowsItsFrameWithATraceAndItsSteps
         for (size_t k = 1; k < steps.size(); ++k)
             EXPECT_GT(Distance(steps[k], steps[k - 1], number), 0) << "image " << k + 1;
     }
+}
+
+std::string GifExport(const std::string& name)
+{
+    return "export anim gif \"" + name + ".gif\", 320, 240, 1, 0, off, 10\n";
+}
+
+// The commands that export the three frames as "plain" and without the
+// frame number as "unnumbered"; where those put the labels.
+std::string LabelExports()
+{
+    return "animation setup 1, 3, 1, off\n" + GifExport("plain") + "view framenumber off\n" +
+           GifExport("unnumbered") + "view framenumber on\n";
+}
+
+struct Labels
+{
+    std::vector<QImage> plain;
+    std::vector<QImage> unnumbered;
+    QRect number; // where the frame number stands
+    QRect time;   // where the state's time stands
+    QRect scene;  // the model and its trace, above both
+};
+
+void ReadLabels(corvex_test::TempFolder& folder, Labels& labels)
+{
+    labels.plain = GifFrames(folder.Path("plain.gif"));
+    labels.unnumbered = GifFrames(folder.Path("unnumbered.gif"));
+    ASSERT_EQ(labels.plain.size(), 3u);
+    ASSERT_EQ(labels.unnumbered.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+        labels.number |= Changed(labels.plain[k], labels.unnumbered[k]);
+    // All that tells the unnumbered frames apart.
+    const std::vector<QImage>& u = labels.unnumbered;
+    labels.time = Changed(u[0], u[1]) | Changed(u[0], u[2]);
+    ASSERT_FALSE(labels.number.isEmpty());
+    ASSERT_FALSE(labels.time.isEmpty());
+    ASSERT_FALSE(labels.number.intersects(labels.time));
+    labels.scene = QRect(0, 0, u[0].width(), std::min(labels.number.top(), labels.time.top()));
+}
+
+// One export after another in one run: each starts on the first frame with
+// that frame's time, whatever the one before left the view showing, and two
+// exports of the same animation draw the same pictures.
+TEST(ProgramAnimationParticleExport, ExportsStartOnTheFirstFrameAndDrawTheSameTwice)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-anim-particle-again");
+    ASSERT_TRUE(WriteText(folder.Path("bar.xjf"), ThreeStateBarText()));
+    const program_process::Outcome run =
+        RunOpened(folder, "bar.xjf", "",
+                  LabelExports() +
+                      // The view is left on the last frame, the rebuilt
+                      // animation on its first.
+                      "animation setup 1, 3, 1, off\n" + GifExport("again") +
+                      "particletrace new T, basic\n"
+                      "particletrace singlepos 0.5 0.5 0.5\n"
+                      "particletrace vector \"Velocity\"\n"
+                      "animation setup 1, 3, 1, off\n" +
+                      GifExport("trace") + GifExport("trace_again"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Labels labels;
+    ASSERT_NO_FATAL_FAILURE(ReadLabels(folder, labels));
+
+    // The first image carried the last frame's time under the number 1.
+    const std::vector<QImage> again = GifFrames(folder.Path("again.gif"));
+    ASSERT_EQ(again.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(Nearest(again[k], labels.unnumbered, labels.time), int(k)) << "image " << k + 1;
+        EXPECT_EQ(Nearest(again[k], labels.plain, labels.number), int(k)) << "image " << k + 1;
+    }
+
+    // The second export of the trace is the first again, image for image,
+    // and the trace stands whole in every frame (it was cut at its start in
+    // the first frame, and in a frame no earlier picture had drawn).
+    const std::vector<QImage> trace = GifFrames(folder.Path("trace.gif"));
+    const std::vector<QImage> traceAgain = GifFrames(folder.Path("trace_again.gif"));
+    ASSERT_EQ(trace.size(), 3u);
+    ASSERT_EQ(traceAgain.size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(Distance(trace[k], traceAgain[k], trace[k].rect()), 0) << "image " << k + 1;
+        EXPECT_EQ(Nearest(trace[k], labels.unnumbered, labels.time), int(k)) << "image " << k + 1;
+        EXPECT_EQ(Distance(trace[k], trace[2], labels.scene), 0) << "image " << k + 1;
+    }
+    // The trace is there to be seen.
+    EXPECT_GT(Distance(trace[2], labels.plain[2], labels.scene), 0);
+}
+
+// A block of one hexahedron whose transient trace has pieces spanning no
+// time in its first two frames: with the particles animated each frame
+// still gives its four images, in order, and nothing is written twice (the
+// first two frames gave one image each, and the last frame's images were
+// written again to make up the count).
+TEST(ProgramAnimationParticleExport, EveryFrameGivesItsStepsOnceWithTheParticlesAnimated)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-anim-particle-steps");
+    ASSERT_TRUE(WriteText(folder.Path("block.xjf"), ThreeStateRowText(1, 10)));
+    const program_process::Outcome run =
+        RunOpened(folder, "block.xjf", "",
+                  LabelExports() +
+                      "particletrace new T, basic\n"
+                      "particletrace singlepos 1 5 5\n"
+                      "particletrace vector \"Velocity\"\n"
+                      "particletrace transient on\n"
+                      "animation setup 1, 3, 1, off\n"
+                      "animation particletrace 4\n" +
+                      GifExport("steps"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Labels labels;
+    ASSERT_NO_FATAL_FAILURE(ReadLabels(folder, labels));
+
+    const std::vector<QImage> steps = GifFrames(folder.Path("steps.gif"));
+    ASSERT_EQ(steps.size(), 12u);
+    for (size_t k = 0; k < steps.size(); ++k)
+    {
+        EXPECT_EQ(Nearest(steps[k], labels.unnumbered, labels.time), int(k / 4))
+            << "image " << k + 1;
+        for (size_t j = 0; j < k; ++j)
+            EXPECT_GT(Distance(steps[k], steps[j], labels.number), 0)
+                << "images " << j + 1 << " and " << k + 1;
+    }
+    // The trace runs on to the block's end in the last image.
+    EXPECT_GT(Distance(steps[11], steps[8], labels.scene), 0);
 }
 } // namespace test_program_animation_particle_export
