@@ -88,11 +88,18 @@ const XJDatabaseMetaData* CaseMeta(const NGViewCase* viewCase)
     return database ? database->GetMetaData() : nullptr;
 }
 
-XJStringArray StateNames(const XJDatabaseMetaData& meta)
+// The states one can show: a load-case group entry (listed first by the
+// kit-read files) is a heading with no data of its own. positions gets each
+// name's index in the metadata's list.
+XJStringArray StateNames(const XJDatabaseMetaData& meta, XJIntArray& positions)
 {
     XJStringArray names;
     for (int i = 0; i < meta.m_apStateInfo.GetNumItems(); ++i)
-        names.Add(meta.m_apStateInfo[i] ? meta.m_apStateInfo[i]->m_sName : XJString());
+        if (!meta.m_apStateInfo[i] || !meta.m_apStateInfo[i]->m_bGroup)
+        {
+            names.Add(meta.m_apStateInfo[i] ? meta.m_apStateInfo[i]->m_sName : XJString());
+            positions.Add(i);
+        }
     return names;
 }
 
@@ -278,9 +285,10 @@ unsigned int NGCMResult::State(const XJString& text, bool partial)
         return ng_cm_result::kStatusNotStarted;
     const XJDatabaseMetaData* meta = ng_cm_result::CaseMeta(viewCase);
     XJIntArray winners;
+    XJIntArray positions;
     if (meta)
     {
-        const XJStringArray names = ng_cm_result::StateNames(*meta);
+        const XJStringArray names = ng_cm_result::StateNames(*meta, positions);
         if (partial)
             MatchByPosition(names, text, winners);
         else
@@ -322,7 +330,7 @@ unsigned int NGCMResult::State(const XJString& text, bool partial)
     if (winners.GetNumItems() > 1)
         PrintWarning("\"%s\" has multiple (%d) matches\nChoosing first match", ~text,
                      winners.GetNumItems());
-    const XJDataStateInfo* state = meta->m_apStateInfo[winners[0]];
+    const XJDataStateInfo* state = meta->m_apStateInfo[positions[winners[0]]];
     PrintInfo("Selected state \"%s\"", ~state->m_sName);
     LogCommandQuoted(text);
     return Finish(viewCase->SetPendingState(state->m_iID), kNotifyState);
@@ -346,8 +354,12 @@ unsigned int NGCMResult::EndState(bool last)
     if (!viewCase)
         return ng_cm_result::kStatusNotStarted;
     const XJDatabaseMetaData* meta = ng_cm_result::CaseMeta(viewCase);
-    const int n = meta ? meta->m_apStateInfo.GetNumItems() : 0;
-    const XJDataStateInfo* state = n > 0 ? meta->m_apStateInfo[last ? n - 1 : 0] : nullptr;
+    XJIntArray positions;
+    if (meta)
+        ng_cm_result::StateNames(*meta, positions);
+    const int n = positions.GetNumItems();
+    const XJDataStateInfo* state =
+        n > 0 ? meta->m_apStateInfo[positions[last ? n - 1 : 0]] : nullptr;
     if (!state)
         return ReportError("No states found");
     PrintInfo(last ? "Selected last state: \"%s\"" : "Selected first state: \"%s\"",
