@@ -2,6 +2,7 @@
 
 #include "XJOBeamExpansion.h"
 #include "XJOBeamSections.h"
+#include "XJOCorvexAPIInstance.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
@@ -239,7 +240,7 @@ void XJDataXJFxInterface::ResetTables()
 bool XJDataXJFxInterface::FailOpen()
 {
     // Nothing of a failed opening stays behind: no database object over an
-    // unparsed or unverified file, no open archive, no open flag.
+    // unparsed file, no open archive, no open flag.
     delete m_pDatabase;
     m_pDatabase = nullptr;
     m_bSignatureVerified = false;
@@ -346,19 +347,16 @@ bool XJDataXJFxInterface::OpenActive(int requested, XJProgress* progress, const 
                           "No databases found in file");
         return FailOpen();
     }
-    // A signature that is stored must match the contents; a file whose data
-    // changed after signing is not read at all.
+    // A stored signature that does not match is told, not refused: another
+    // writer signs with its own text, which never verifies here, though its
+    // data are whole. Only a match makes the file details say "Signed".
     m_bSignatureVerified = false;
+    bool mismatch = false;
     XJString signature;
     if (m_pAccess->GetDigitalSignature(&signature) && !signature.IsBlank())
     {
-        if (!m_pAccess->VerifyDigitalSignature())
-        {
-            SetErrorWithCause(XJ_ERROR_LOCATION(method), *m_pAccess, kErrXJFxInvalidFileStructure,
-                              "Digital signature does not match the file contents");
-            return FailOpen();
-        }
-        m_bSignatureVerified = true;
+        m_bSignatureVerified = m_pAccess->VerifyDigitalSignature();
+        mismatch = !m_bSignatureVerified;
     }
     m_pAccess->ClearError();
     XJFxDatabaseInfo info;
@@ -372,6 +370,12 @@ bool XJDataXJFxInterface::OpenActive(int requested, XJProgress* progress, const 
     ResetTables();
     if (!ParseNewDatabase(info, progress, method, false))
         return FailOpen();
+    if (mismatch)
+    {
+        XJCorvexAPIInstance* instance = GetAPIInstance();
+        XJInfoHandler::WarningText(instance ? instance->GetInfoHandler() : nullptr,
+                                   "Digital signature does not match the file contents");
+    }
     XJProgress::Message(progress, "XJFx file opened");
     return SetOpened();
 }

@@ -733,7 +733,11 @@ TEST(XJFxExport, SignedExportVerifiesAndLoadsTwice)
             EXPECT_EQ(connectivity, first);
     }
 
-    // One changed byte of a data entry and the archive no longer opens.
+    EXPECT_NE(std::string(~meta.m_sAnalysisDescription).find("Signed : Yes"), std::string::npos)
+        << ~meta.m_sAnalysisDescription;
+
+    // One changed byte of a data entry: the archive still opens, and it is
+    // no longer told as signed.
     XJUbyteArray bytes;
     ASSERT_TRUE(mem->ReadArray(&bytes));
     XJRef<XJZipMemFile> copy(new XJZipMemFile);
@@ -754,9 +758,11 @@ TEST(XJFxExport, SignedExportVerifiesAndLoadsTwice)
         ASSERT_TRUE(to.Close());
     }
     XJDataXJFxInterface changed(nullptr);
-    EXPECT_FALSE(changed.Open(copy.Get(), -1, nullptr));
-    EXPECT_NE(AllTexts(changed).find("Digital signature does not match the file contents"),
-              std::string::npos);
+    XJDatabaseMetaData changedMeta(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenWithMetaData(changed, copy.Get(), -1, changedMeta));
+    EXPECT_NE(std::string(~changedMeta.m_sAnalysisDescription).find("Signed : No"),
+              std::string::npos)
+        << ~changedMeta.m_sAnalysisDescription;
 }
 
 namespace test_xjfx_export

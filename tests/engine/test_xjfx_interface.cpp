@@ -15,10 +15,13 @@
 #include "XJODatabase.h"
 #include "XJODataValues.h"
 #include "XJODisplayGeometry.h"
+#include "XJOCorvexAPIInstance.h"
 #include "XJOElementTypes.h"
 #include "XJOError.h"
 #include "XJOIFS.h"
+#include "XJOInfoHandler.h"
 #include "XJORef.h"
+#include "XJOTrace.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxBlocks.h"
 #include "XJOXJFxDatabase.h"
@@ -354,6 +357,31 @@ struct Opened
     }
 };
 
+// An engine instance of the test's own whose info handler keeps what it is
+// shown, as "type:text".
+class ShownMessages : public XJInfoHandler
+{
+  public:
+    void ShowMessage(int type, const XJString& text) override
+    {
+        shown.push_back(std::to_string(type) + ":" + ~text);
+    }
+    std::vector<std::string> shown;
+};
+
+struct Warnings
+{
+    // The instance stays private to the test, also when an assertion stops it.
+    struct PrivateMode
+    {
+        PrivateMode() { XJAPISetGlobalMode(false); }
+        ~PrivateMode() { XJAPISetGlobalMode(true); }
+    } mode;
+    XJCorvexAPIInstance instance{1};
+    ShownMessages* handler = new ShownMessages;
+    Warnings() { instance.SetInfoHandler(handler); }
+};
+
 std::vector<float> Scalars(const XJDataScalarResult& r, int part)
 {
     const XJDataPartScalarResult* p = r.GetPartResult(part);
@@ -496,18 +524,23 @@ TEST(XJDataXJFxInterface, ArchiveWithoutDatabasesIsNoPasswordQuestion)
     EXPECT_EQ(1257, Code(xjfx));
 }
 
-TEST(XJDataXJFxInterface, SignatureIsVerifiedBeforeAnythingLoads)
+TEST(XJDataXJFxInterface, ASignatureThatDoesNotMatchIsWarnedAndTheArchiveStillOpens)
 {
     Builder b(true);
     Standard(b, false);
     XJZipMemFile* mem = b.Finish();
     {
-        Opened o(mem);
-        EXPECT_NE(std::string::npos,
-                  std::string(~o.meta.m_sAnalysisDescription).find("Signed : Yes"))
-            << ~o.meta.m_sAnalysisDescription;
+        Warnings w;
+        XJDataXJFxInterface xjfx(&w.instance);
+        XJDatabaseMetaData meta(nullptr);
+        ASSERT_TRUE(xjfx.Open(mem, -1, nullptr)) << AllTexts(xjfx);
+        ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+        EXPECT_NE(std::string::npos, std::string(~meta.m_sAnalysisDescription).find("Signed : Yes"))
+            << ~meta.m_sAnalysisDescription;
+        EXPECT_TRUE(w.handler->shown.empty());
     }
-    // One byte of the node data changed after signing.
+    // One byte of the node data changed after signing: the archive opens,
+    // its model loads, the mismatch is a warning and it is not "Signed".
     {
         XJFxAccess access;
         ASSERT_TRUE(access.Open(mem, 0));
@@ -521,12 +554,27 @@ TEST(XJDataXJFxInterface, SignatureIsVerifiedBeforeAnythingLoads)
         std::free(data);
         ASSERT_TRUE(access.Close());
     }
-    XJDataXJFxInterface xjfx(nullptr);
-    EXPECT_FALSE(xjfx.Open(mem, -1, nullptr));
-    EXPECT_EQ(1252, Code(xjfx));
-    EXPECT_EQ("Digital signature does not match the file contents", Text(xjfx));
-    EXPECT_FALSE(xjfx.IsOpen());
-    EXPECT_EQ(nullptr, xjfx.GetActiveDatabase());
+    {
+        Warnings w;
+        XJDataXJFxInterface xjfx(&w.instance);
+        XJDatabaseMetaData meta(nullptr);
+        ASSERT_TRUE(xjfx.Open(mem, -1, nullptr)) << AllTexts(xjfx);
+        EXPECT_TRUE(xjfx.IsOpen());
+        EXPECT_NE(nullptr, xjfx.GetActiveDatabase());
+        ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+        EXPECT_NE(std::string::npos, std::string(~meta.m_sAnalysisDescription).find("Signed : No"))
+            << ~meta.m_sAnalysisDescription;
+        EXPECT_EQ(w.handler->shown,
+                  std::vector<std::string>(
+                      {"10:Digital signature does not match the file contents"}));
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        XJFEMGeometrySpec spec;
+        spec.m_iGeometryID = 1;
+        spec.m_iStateID = meta.m_apStateInfo[0]->m_iID;
+        spec.m_iFEMModelID = 1;
+        ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+        EXPECT_GT(geometry->GetNumParts(), 0);
+    }
 
     Builder plain;
     Standard(plain, false);

@@ -411,8 +411,9 @@ TEST(ZipEntriesInOrder, SignedArchivesOfMegabytesVerifyAndLoadAsUnsignedOnes)
         EXPECT_TRUE(access.VerifyDigitalSignature());
     }
 
-    // One byte of the connectivity changed after signing: Open fails and
-    // nothing is loaded.
+    // One byte of the connectivity changed after signing: the archive still
+    // opens and loads its model (the changed byte with it), and the file
+    // details no longer say it is signed.
     {
         XJFxAccess access;
         ASSERT_TRUE(access.Open(signedModel.Get(), 0));
@@ -427,11 +428,13 @@ TEST(ZipEntriesInOrder, SignedArchivesOfMegabytesVerifyAndLoadAsUnsignedOnes)
         ASSERT_TRUE(access.Close());
     }
     corvex_test::ErrorCapture capture;
-    capture.Expect(1252);
+    const std::string changed = tzo::LoadedModel(signedModel.Get(), &failure);
+    EXPECT_FALSE(changed.empty()) << failure;
+    EXPECT_FALSE(changed == expected);
     XJDataXJFxInterface xjfx(nullptr);
-    EXPECT_FALSE(xjfx.Open(signedModel.Get(), -1, nullptr));
-    EXPECT_EQ(1252, corvex_test::Code(xjfx));
-    EXPECT_EQ("Digital signature does not match the file contents", tzo::Text(xjfx));
-    EXPECT_FALSE(xjfx.IsOpen());
-    EXPECT_EQ(nullptr, xjfx.GetActiveDatabase());
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.Open(signedModel.Get(), -1, nullptr)) << tzo::Text(xjfx);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << tzo::Text(xjfx);
+    EXPECT_NE(std::string(~meta.m_sAnalysisDescription).find("Signed : No"), std::string::npos)
+        << ~meta.m_sAnalysisDescription;
 }
