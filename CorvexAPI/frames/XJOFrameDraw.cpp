@@ -433,9 +433,10 @@ bool XJFrame::DrawParticleTracePass(XJDrawContext* dc, const XJFrameDrawRequest&
         return true;
     const XJFramePosition* position = request.position;
     const int index = position ? position->frameIndex : GetIndexInFrameSet();
-    // A trace animation steps the time the view shows.
-    const bool stepped = position && position->time < 3.0e38f;
-    return m_pFrameSet->DrawParticleTraces(dc, index, stepped ? position->time : GetTime(),
+    // The time the view shows, as it is: a trace animation steps it, and
+    // without one it is "no time", which shows the traces whole. The state's
+    // own time would cut an incremental trace in every still picture.
+    return m_pFrameSet->DrawParticleTraces(dc, index, position ? position->time : 3.4028235e38f,
                                            &request, pass);
 }
 

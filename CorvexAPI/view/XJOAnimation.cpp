@@ -340,6 +340,14 @@ bool XJAnimationControl::SetCurrentAnimationFrame(int index)
         return XJDebugError("XJAnimationControl::SetCurrentAnimationFrame", "XJOAnimation",
                             __LINE__, "Index is out of range");
     m_iCurrent = index;
+    if (!m_bParticleAnimation)
+    {
+        // Whole frames show their own traces complete, as a step onto the
+        // frame does: the time of the frame shown before would cut them, or
+        // run a transient trace on into later frames.
+        float minTime, maxTime;
+        m_fCurrentTime = GetParticleTimeRange(index, &minTime, &maxTime) ? maxTime : kNoTime;
+    }
     m_iLastChangeTime = XJGetTimeMs();
     m_iPassCount = 0;
     return ApplyCurrentFrameToView();

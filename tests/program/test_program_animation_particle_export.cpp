@@ -5,7 +5,9 @@
 // with the particles animated the trace's steps are still images of their
 // own.
 // Exports one after another start on the first frame and draw the trace
-// the same each time, and every frame gives its steps once.
+// the same each time, and every frame gives its steps once. A frame the
+// view is put on shows its own trace time: another view exported beside the
+// active one, and the first frame after the animation is stopped and rewound.
 // GoogleTest before the rest, as in the other program tests.
 #include <gtest/gtest.h>
 
@@ -296,5 +298,107 @@ TEST(ProgramAnimationParticleExport, EveryFrameGivesItsStepsOnceWithTheParticles
     }
     // The trace runs on to the block's end in the last image.
     EXPECT_GT(Distance(steps[11], steps[8], labels.scene), 0);
+}
+// The box around the pixels of the region whose grey differs plainly
+// between two pictures of one size.
+QRect ChangedIn(const QImage& a, const QImage& b, const QRect& region)
+{
+    QRect box;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The block's transient trace seen from above, drawn thick.
+std::string TransientTrace()
+{
+    return "particletrace new T, basic\n"
+           "particletrace singlepos 1 5 5\n"
+           "particletrace vector \"Velocity\"\n"
+           "particletrace transient on\n"
+           "particletrace linewidth 4\n";
+}
+
+// Two views of the block side by side, exported together: the second view
+// is put on the active view's frame, and its trace is the active view's in
+// every image, a dot where the trace has not moved on and the length of the
+// block in the last frame (it kept the time of the frame it stood on before
+// and showed the dot in every image).
+TEST(ProgramAnimationParticleExport, AViewExportedBesideTheActiveOneShowsItsFramesTrace)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-anim-particle-views");
+    ASSERT_TRUE(WriteText(folder.Path("block.xjf"), ThreeStateRowText(1, 10)));
+    const program_process::Outcome run =
+        RunOpened(folder, "block.xjf", "",
+                  "view viewportcfg 2h\n"
+                  "view activate \"View 2\"\n"
+                  "view case \"Case 1\"\n"
+                  "view navcube off\n"
+                  "view viewfrom 0 0 1\n"
+                  "view frame\n"
+                  "view activate \"View 1\"\n"
+                  "view navcube off\n"
+                  "view viewfrom 0 0 1\n"
+                  "view frame\n" +
+                      TransientTrace() +
+                      "animation setup 1, 3, 1, off, \"View 2\"\n"
+                      "export anim gif \"trace.gif\", 640, 240, 1, 0, off, 10, all\n"
+                      // The parts stay drawn as the trace left them.
+                      "particletrace delete T\n"
+                      "export anim gif \"plain.gif\", 640, 240, 1, 0, off, 10, all\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<QImage> plain = GifFrames(folder.Path("plain.gif"));
+    const std::vector<QImage> trace = GifFrames(folder.Path("trace.gif"));
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_EQ(trace.size(), 3u);
+    const int half = plain[0].width() / 2;
+    const QRect left(0, 0, half, plain[0].height());
+    const QRect right(half, 0, plain[0].width() - half, plain[0].height());
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const QRect active = ChangedIn(trace[k], plain[k], left);
+        const QRect beside = ChangedIn(trace[k], plain[k], right);
+        ASSERT_FALSE(active.isEmpty()) << "image " << k + 1;
+        ASSERT_FALSE(beside.isEmpty()) << "image " << k + 1;
+        EXPECT_NEAR(beside.width(), active.width(), 2) << "image " << k + 1;
+        EXPECT_NEAR(beside.height(), active.height(), 2) << "image " << k + 1;
+    }
+    // The trace runs on to the block's end in the last frame.
+    EXPECT_GT(ChangedIn(trace[2], plain[2], right).width(),
+              4 * ChangedIn(trace[0], plain[0], right).width());
+}
+
+// An animation stopped and rewound stands on its first frame as the
+// export's first image shows it, the trace a dot where it has not moved on
+// yet (it was drawn at the last frame's time, run on to the block's end).
+TEST(ProgramAnimationParticleExport, ARewoundAnimationShowsTheFirstFramesTrace)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-anim-particle-rewound");
+    ASSERT_TRUE(WriteText(folder.Path("block.xjf"), ThreeStateRowText(1, 10)));
+    const program_process::Outcome run =
+        RunOpened(folder, "block.xjf", "",
+                  "view viewfrom 0 0 1\n"
+                  "view frame\n" +
+                      TransientTrace() +
+                      "animation setup 1, 3, 1, off\n"
+                      "export anim gif \"trace.gif\", 320, 240, 1, 0, off, 10\n"
+                      // The first stops the animation, the second rewinds it.
+                      "animation stop\n"
+                      "animation stop\n"
+                      "export image save \"rewound.png\", png, 320, 240\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<QImage> trace = GifFrames(folder.Path("trace.gif"));
+    ASSERT_EQ(trace.size(), 3u);
+    const QImage rewound = QImage(QString::fromStdString(folder.Path("rewound.png")))
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(rewound.size(), trace[0].size()) << run.output;
+    // The last frame's trace is not the first's, and the rewound picture is
+    // the first.
+    ASSERT_GT(Distance(trace[2], trace[0], trace[0].rect()), 100);
+    EXPECT_LT(Distance(rewound, trace[0], trace[0].rect()), 5);
 }
 } // namespace test_program_animation_particle_export

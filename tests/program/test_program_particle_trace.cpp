@@ -1,6 +1,7 @@
 // The program on the X display running a command file that seeds a box of
 // particle traces in a generated block: the traces are drawn, their export
-// holds the eight traces of the box, and a clip plane cuts them.
+// holds the eight traces of the box, and a clip plane cuts them; a still
+// picture shows a trace whole.
 // GoogleTest before the rest, as in the other program tests.
 #include <gtest/gtest.h>
 
@@ -124,6 +125,47 @@ TEST(ProgramParticleTrace, AClipPlaneCutsTheTracesBelowIt)
         ASSERT_EQ(traces.size(), none.size());
         EXPECT_GT(Differing(traces, none, 0, middle), 10);
         EXPECT_EQ(Differing(traces, none, middle, none.height()), 0);
+    }
+}
+
+// A still picture has no trace time: a trace shown with the default
+// incremental attribute stands whole, as with the attribute off, also a
+// transient one. The trace seeded at x = 1 at the state's time 1 runs back
+// to x = 0 and on to x = 10; it was cut at the state's time, one tenth of it
+// drawn.
+TEST(ProgramParticleTrace, AStillPictureShowsAnIncrementalTraceWhole)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    for (const char* transient : {"off", "on"})
+    {
+        SCOPED_TRACE(std::string("transient ") + transient);
+        corvex_test::TempFolder folder("program-particle-still");
+        const program_process::Outcome run =
+            RunOnBlock(folder, false,
+                       std::string("view viewfrom 0 0 1\n"
+                                   "view frame\n"
+                                   "particletrace new T, basic\n"
+                                   "particletrace singlepos 1 5 5\n"
+                                   "particletrace vector \"Velocity\"\n"
+                                   "particletrace linewidth 4\n"
+                                   "particletrace transient ") +
+                           transient +
+                           "\n"
+                           "export image save \"incremental.png\", png, 320, 240\n"
+                           "particletrace incremental off\n"
+                           "export image save \"whole.png\", png, 320, 240\n"
+                           "particletrace delete T\n"
+                           "export image save \"none.png\", png, 320, 240\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const QImage incremental(QString::fromStdString(folder.Path("incremental.png")));
+        const QImage whole(QString::fromStdString(folder.Path("whole.png")));
+        const QImage none(QString::fromStdString(folder.Path("none.png")));
+        ASSERT_FALSE(none.isNull()) << run.output;
+        ASSERT_EQ(incremental.size(), none.size());
+        ASSERT_EQ(whole.size(), none.size());
+        // The whole trace is there to be seen, and the incremental one is it.
+        EXPECT_GT(Differing(whole, none, 0, none.height()), 300);
+        EXPECT_EQ(Differing(incremental, whole, 0, none.height()), 0);
     }
 }
 
