@@ -1596,7 +1596,8 @@ TEST(VdmANSFil, PlainElementTakesTheNodesItsKeyOptionsGiveIt)
 // (the space node of a radiation surface, off the face) is the linear form
 // of its key options, its corners alone: the extra node is no mid-side.
 // The nine SURF152 of the real archive (KEYOPT(4) = 1, KEYOPT(5) = 1) are
-// four-node quadrilaterals, and so are plain decks of SURF151 and SURF152.
+// four-node quadrilaterals, and so are plain decks of SURF151 and SURF152
+// (one with a repeated corner a triangle).
 TEST(VdmANSFil, SurfaceElementsLeaveTheirExtraNodeOutOfTheirEdges)
 {
     using namespace test_vdm_ansinp;
@@ -1661,6 +1662,12 @@ TEST(VdmANSFil, SurfaceElementsLeaveTheirExtraNodeOutOfTheirEdges)
          SYS_SHAPE_QUADRILATERAL,
          3,
          {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"surf152_triangle",
+         "ET,1,152\nKEYOPT,1,4,1\nKEYOPT,1,5,1\n",
+         "E,1,2,3,3,9\n",
+         SYS_SHAPE_TRIANGLE,
+         2,
+         {1, 2, 3}},
         {"surf151_space",
          "ET,1,151\nKEYOPT,1,4,1\nKEYOPT,1,5,1\n",
          "E,1,2,9\n",
