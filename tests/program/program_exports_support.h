@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@ inline std::string ReadFile(const std::string& path)
 {
     const std::vector<uint8_t> bytes = corvex_test::ReadBytes(path);
     return std::string(bytes.begin(), bytes.end());
+}
+
+// The lines of the block of an exported XJF text that starts with the line
+// `head` (up to its empty line); none when there is no such block.
+inline std::vector<std::string> Block(const std::string& xjf, const std::string& head)
+{
+    std::vector<std::string> lines;
+    const size_t at = xjf.find(head + "\n");
+    if (at == std::string::npos)
+        return lines;
+    std::istringstream in(xjf.substr(at + head.size() + 1));
+    std::string line;
+    while (std::getline(in, line) && !line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 // The names in the folder, dot files too (a working copy left behind).

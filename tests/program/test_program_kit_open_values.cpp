@@ -16,23 +16,10 @@
 
 namespace test_program_kit_open_values
 {
+using program_exports_support::Block;
 using program_exports_support::ReadFile;
 using program_exports_support::RunOpened;
 using program_exports_support::WriteText;
-
-// The lines of the block that starts with `head` (up to its empty line).
-std::vector<std::string> Block(const std::string& xjf, const std::string& head)
-{
-    std::vector<std::string> lines;
-    const size_t at = xjf.find(head + "\n");
-    if (at == std::string::npos)
-        return lines;
-    std::istringstream in(xjf.substr(at + head.size() + 1));
-    std::string line;
-    while (std::getline(in, line) && !line.empty())
-        lines.push_back(line);
-    return lines;
-}
 
 // The layout ("%PER_NODE", "%PER_ELEMENT", ...) and values of the scalar
 // result named `name`; the last line of its block numbers its results.

@@ -18,6 +18,7 @@
 #include "vis_modelwriters.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
+#include "vis_shape.h"
 #include "vis_sprop.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
@@ -1589,6 +1590,105 @@ TEST(VdmANSFil, PlainElementTakesTheNodesItsKeyOptionsGiveIt)
     for (int k = 0; k < 20; k++)
         want[(size_t)k] = k + 1;
     EXPECT_EQ(got, want);
+}
+
+// A surface element whose record carries an extra node behind its corners
+// (the space node of a radiation surface, off the face) is the linear form
+// of its key options, its corners alone: the extra node is no mid-side.
+// The nine SURF152 of the real archive (KEYOPT(4) = 1, KEYOPT(5) = 1) are
+// four-node quadrilaterals, and so are plain decks of SURF151 and SURF152
+// (one with a repeated corner a triangle).
+TEST(VdmANSFil, SurfaceElementsLeaveTheirExtraNodeOutOfTheirEdges)
+{
+    using namespace test_vdm_ansinp;
+    auto numbers = [](Reader& r, int index)
+    {
+        std::vector<int> nid = r.ints("NID.N");
+        std::vector<int> got;
+        for (int ix : r.elemNodes(index))
+            got.push_back(ix >= 1 && ix <= (int)nid.size() ? nid[(size_t)ix - 1] : -ix);
+        return got;
+    };
+    {
+        Reader r;
+        ASSERT_EQ(r.open(dataPath("ErnoRadiation.cdb")), 0)
+            << (g_errors.empty() ? "" : g_errors[0]);
+        std::vector<int> eid = r.ints("EID.E");
+        ASSERT_EQ(eid.size(), 36u);
+        const std::vector<std::vector<int>> corners = {
+            {36, 29, 33, 35}, {37, 31, 29, 36}, {25, 26, 31, 37},
+            {29, 30, 34, 33}, {31, 32, 30, 29}, {26, 27, 32, 31},
+            {30, 39, 40, 34}, {32, 38, 39, 30}, {27, 28, 38, 32}};
+        for (int k = 0; k < 9; k++)
+        {
+            const int index = 28 + k;
+            SCOPED_TRACE(eid[(size_t)index - 1]);
+            EXPECT_EQ(eid[(size_t)index - 1], 82 + k);
+            int s = -1, i = -1, j = -1, kk = -1;
+            vis_ConnectTopology(r.p->own, index, &s, &i, &j, &kk);
+            EXPECT_EQ(s, SYS_SHAPE_QUADRILATERAL);
+            EXPECT_EQ(i, 2);
+            EXPECT_EQ(j, 0);
+            EXPECT_EQ(numbers(r, index), corners[(size_t)k]);
+        }
+        /* the space node stays a node of the model */
+        std::vector<int> nid = r.ints("NID.N");
+        EXPECT_NE(std::find(nid.begin(), nid.end(), 65), nid.end());
+    }
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        const char* elem;
+        int shape, maxi;
+        std::vector<int> nodes;
+    };
+    const Case cases[] = {
+        {"surf152_space",
+         "ET,1,152\nKEYOPT,1,4,1\nKEYOPT,1,5,1\n",
+         "E,1,2,3,4,9\n",
+         SYS_SHAPE_QUADRILATERAL,
+         2,
+         {1, 2, 3, 4}},
+        {"surf152_plain",
+         "ET,1,152\nKEYOPT,1,4,1\n",
+         "E,1,2,3,4\n",
+         SYS_SHAPE_QUADRILATERAL,
+         2,
+         {1, 2, 3, 4}},
+        {"surf152_quadratic",
+         "ET,1,152\nKEYOPT,1,5,1\n",
+         "E,1,2,3,4,5,6,7,8\n",
+         SYS_SHAPE_QUADRILATERAL,
+         3,
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"surf152_triangle",
+         "ET,1,152\nKEYOPT,1,4,1\nKEYOPT,1,5,1\n",
+         "E,1,2,3,3,9\n",
+         SYS_SHAPE_TRIANGLE,
+         2,
+         {1, 2, 3}},
+        {"surf151_space",
+         "ET,1,151\nKEYOPT,1,4,1\nKEYOPT,1,5,1\n",
+         "E,1,2,9\n",
+         SYS_SHAPE_LINE,
+         2,
+         {1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        const std::string deck = std::string(kCube) + "N,9,0.5,0.5,3\n" + c.type + c.elem;
+        ASSERT_EQ(r.openText(deck, (std::string(c.name) + ".cdb").c_str()), 0)
+            << (g_errors.empty() ? "" : g_errors[0]);
+        int s = -1, i = -1, j = -1, k = -1;
+        vis_ConnectTopology(r.p->own, 1, &s, &i, &j, &k);
+        EXPECT_EQ(s, c.shape);
+        EXPECT_EQ(i, c.maxi);
+        EXPECT_EQ(j, 0);
+        EXPECT_EQ(numbers(r, 1), c.nodes);
+    }
 }
 
 // An orthotropic material whose moduli and minor Poisson ratio depend on

@@ -2148,7 +2148,9 @@ TEST(VdmANSLib, KeyOptionsChooseTheElementSystemAndSpecialType)
 TEST(VdmANSLib, KeyOptionsChangeTheFormOfTheElement)
 {
     // SURF154 with KEYOPT(4) = 1 is a 4-node quadrilateral, with KEYOPT(4)
-    // = 0 an 8-node one; PLANE183 with KEYOPT(1) = 1 a 6-node triangle
+    // = 0 an 8-node one; PLANE183 with KEYOPT(1) = 1 a 6-node triangle; a
+    // SURF152 of KEYOPT(4) = 1 whose record carries its space node after the
+    // corners is the 4-node quadrilateral of its corners
     ElemFile f;
     Elem a(154);
     a.nodes = {1, 2, 3, 4};
@@ -2158,7 +2160,10 @@ TEST(VdmANSLib, KeyOptionsChangeTheFormOfTheElement)
     Elem c(183);
     c.nodes = {1, 2, 3, 4, 5, 6};
     c.keyopt1 = 1;
-    f.elems = {a, b, c};
+    Elem d(152);
+    d.nodes = {1, 2, 3, 4, 8};
+    d.keyopt4 = 1;
+    f.elems = {a, b, c, d};
     std::string path = f.save("forms.rst");
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
@@ -2174,8 +2179,9 @@ TEST(VdmANSLib, KeyOptionsChangeTheFormOfTheElement)
         {SYS_SHAPE_QUADRILATERAL, 2, 4},
         {SYS_SHAPE_QUADRILATERAL, 3, 8},
         {SYS_SHAPE_TRIANGLE, 3, 6},
+        {SYS_SHAPE_QUADRILATERAL, 2, 4},
     };
-    for (int e = 1; e <= 3; e++)
+    for (int e = 1; e <= 4; e++)
     {
         SCOPED_TRACE(e);
         int shape = -1, maxi = -1, maxj = -1, maxk = -1, nix = 0, ix[32];

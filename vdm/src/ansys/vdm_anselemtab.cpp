@@ -529,14 +529,17 @@ void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12
     plan->cls = vdm_ANSElemClassOf(routine, plan->keyopt);
     int s = row->col[0], mi = row->col[1], mj = row->col[2], mk = row->col[3], n = row->col[6];
     /* a form the type's key options widen (an infinite solid of KEYOPT(2) =
-       1, say) takes its nodes; narrower forms keep the row's, whose absent
-       nodes are squeezed out below, and with them the extra nodes records
-       carry behind their corners */
+       1, say) takes its nodes, and so does a surface element that may carry
+       an extra node behind its corners: that node (a radiation surface's
+       space node, say) lies off the face and is no mid-side, so it stays
+       out of the element as every node past the form does. Other narrower
+       forms keep the row's, whose absent mid-sides are squeezed out below */
     int ko[13] = {0};
     memcpy(ko + 1, plan->keyopt, sizeof plan->keyopt);
     int ws = 0, wi = 0, wj = 0, wk = 0, wn = 0, extra = 0;
     vdm_ANSElemTopology(routine, ko, 0, &ws, &wi, &wj, &wk, &wn, &extra);
-    if (wn > n)
+    const bool extraNode = routine == 151 || routine == 152 || routine == 156;
+    if (wn > n || (extraNode && wn > 0))
         s = ws, mi = wi, mj = wj, mk = wk, n = wn;
     if (routine == 200)
     {

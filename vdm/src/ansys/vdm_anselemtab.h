@@ -53,9 +53,11 @@ int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode
    counts along i, j, k and the kit's node list (out holds at least
    have + 20). Repeated nodes collapse the element; mid-side nodes that are
    0 leave it, flagged from bit 16 of maxj, and an element left without
-   any is linear. A routine the table lacks keeps its non-zero nodes as a
-   point element. Returns the node count; topo receives the collapse code
-   (0 none). MESH200 takes its form from KEYOPT(1). */
+   any is linear. Nodes past the form stay out of it (a surface element's
+   extra node behind its corners). A routine the table lacks keeps its
+   non-zero nodes as a point element. Returns the node count; topo
+   receives the collapse code (0 none). MESH200 takes its form from
+   KEYOPT(1). */
 int vdm_ANSElemForm(int routine, const int keyopt[12], const int* nodes, int have, int* shape,
                     int* maxi, int* maxj, int* maxk, int* out, int* topo);
 
