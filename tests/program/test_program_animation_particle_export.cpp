@@ -7,7 +7,8 @@
 // Exports one after another start on the first frame and draw the trace
 // the same each time, and every frame gives its steps once. A frame the
 // view is put on shows its own trace time: another view exported beside the
-// active one, and the first frame after the animation is stopped and rewound.
+// active one, and the first frame after the animation is stopped and rewound;
+// a state chosen after it shows its trace whole.
 // GoogleTest before the rest, as in the other program tests.
 #include <gtest/gtest.h>
 
