@@ -346,6 +346,10 @@ bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& re
     if (!manager)
         return false;
     const float modelSize = XJFrameParticleTraceImpl::ModelSize(m_pFrameSet);
+    // "No time", as a still picture draws the traces: whole. The state's own
+    // time would leave all of an incremental trace past it unpickable, though
+    // it is drawn.
+    const float noTime = 3.4028235e38f;
     bool hit = false;
     for (int i = 0; i < m_displayParticleTraces.GetNumItems(); ++i)
     {
@@ -355,7 +359,7 @@ bool XJFrame::PickParticleTraces(const XJRaySpecification& ray, XJPickResult& re
         if (!display || !attributes || !attributes->m_bShowTrace)
             continue;
         XJPickResult fresh;
-        if (!XJParticleTraceDrawer::Pick(*display, *attributes, ray, fresh, GetTime(), modelSize))
+        if (!XJParticleTraceDrawer::Pick(*display, *attributes, ray, fresh, noTime, modelSize))
             continue;
         for (int k = 0; k < fresh.GetNumItems(); ++k)
         {

@@ -31,6 +31,7 @@
 #include "XJQStatusBar.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -154,6 +155,24 @@ float SampleValue(const XJPart& part, int element, const XJVector& point)
             coordinates, display->GetNumNodes(), values->GetData(), values->GetNumItems());
     default:
         return 3.0e38f;
+    }
+}
+
+
+// The trace time a view shows belongs to the animation it stepped: a model
+// of other states is a still picture, which shows its traces whole, as the
+// animation menu leaves a view it clears. The old time would cut them.
+void ShowNoTraceTime(XJViewManager* views, int caseID)
+{
+    for (int i = 0; views && i < views->GetNumViews(); ++i)
+    {
+        XJView* view = views->GetView(i);
+        const XJFrameSet* shown = view ? view->GetCurrentFrameSet() : nullptr;
+        if (!shown || shown->GetID() != caseID)
+            continue;
+        XJFrameRef ref = *view->GetCurrentFrameRef();
+        ref.time = FLT_MAX;
+        view->SetCurrentFrameRef(ref);
     }
 }
 
@@ -582,13 +601,14 @@ unsigned int NGCMResult::ApplySelection(bool force, bool verbose)
     if (viewCase->ValidateResultSelection())
         PrintWarning("Some of the selected results are not available in the selected "
                      "state\nResult selection for these results has been reset");
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    const XJIntArray statesBefore = generator ? generator->GetStateIDs() : XJIntArray();
     if (!viewCase->SyncResultSelection(true) && !force)
     {
         if (verbose)
             PrintWarning("Nothing to apply, no change in result selection");
         return ng_cm_result::kStatusUnchanged;
     }
-    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
     if (!generator)
         return ReportError("Error applying selected results");
     NGWaitCursorScope wait(GetUILink());
@@ -618,6 +638,8 @@ unsigned int NGCMResult::ApplySelection(bool force, bool verbose)
             ReportErrorObject(generator, "Error applying selected results");
         return XJCommandHandlerBase::kStatusError;
     }
+    if (!(generator->GetStateIDs() == statesBefore))
+        ng_cm_result::ShowNoTraceTime(GetViewManager(), viewCase->GetID());
     if (verbose)
         PrintInfo("Selected results applied");
     SyncPartDisplaySwitches(viewCase, verbose);

@@ -625,14 +625,19 @@ TEST(ParticleTraceChannel, PickingFindsTheNearestTracePoint)
     ray.rayVect.Set(0.0f, 0.0f, -1.0f);
     ray.fRayRadius = 0.0f;
     XJPickResult result;
-    // Drawn incrementally, the traces show nothing past their start at the
-    // frame's time 0 yet, and nothing of them can be picked.
+    // Drawn incrementally, a still picture shows the traces whole, and they
+    // are picked so beyond the frame's time 0, as with the attribute off.
     ASSERT_TRUE(c.traces()->GetAttributes(0)->m_bIncremental);
-    EXPECT_FALSE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
+    ASSERT_EQ(c.fs->GetFrame(0)->GetTime(), 0.0f);
+    ASSERT_TRUE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
+    ASSERT_EQ(result.GetNumItems(), 1);
+    const XJPickItem incremental = *result.GetFirstItem();
     for (int i = 0; i < 2; ++i)
         c.traces()->GetAttributes(i)->m_bIncremental = false;
     ASSERT_TRUE(c.fs->PickParticleTraces(ray, 0, 0.01f, result));
     ASSERT_EQ(result.GetNumItems(), 1);
+    EXPECT_EQ(incremental.m_element.first, result.GetFirstItem()->m_element.first);
+    EXPECT_NEAR(incremental.m_coordinate.x, result.GetFirstItem()->m_coordinate.x, 1e-6f);
     const XJPickItem* item = result.GetFirstItem();
     EXPECT_EQ(item->m_nPartType, 99);
     EXPECT_EQ(item->m_partTypeItem.first, 0);

@@ -7,7 +7,8 @@
 // Exports one after another start on the first frame and draw the trace
 // the same each time, and every frame gives its steps once. A frame the
 // view is put on shows its own trace time: another view exported beside the
-// active one, and the first frame after the animation is stopped and rewound.
+// active one, and the first frame after the animation is stopped and rewound;
+// a state chosen after it shows its trace whole.
 // GoogleTest before the rest, as in the other program tests.
 #include <gtest/gtest.h>
 
@@ -400,5 +401,54 @@ TEST(ProgramAnimationParticleExport, ARewoundAnimationShowsTheFirstFramesTrace)
     // the first.
     ASSERT_GT(Distance(trace[2], trace[0], trace[0].rect()), 100);
     EXPECT_LT(Distance(rewound, trace[0], trace[0].rect()), 5);
+}
+
+// A state chosen after an animation, stopped and rewound on its first
+// frame, rebuilds the model of that state alone: its still picture has no
+// trace time and shows the incremental trace whole, as with the attribute
+// off, transient or not (it kept the first frame's time and showed the last
+// state's trace cut there, a few markers).
+TEST(ProgramAnimationParticleExport, AStateChosenAfterAnAnimationShowsTheTraceWhole)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    for (const char* transient : {"on", "off"})
+    {
+        SCOPED_TRACE(std::string("transient ") + transient);
+        corvex_test::TempFolder folder("program-anim-particle-laststate");
+        ASSERT_TRUE(WriteText(folder.Path("block.xjf"), ThreeStateRowText(1, 10)));
+        const program_process::Outcome run =
+            RunOpened(folder, "block.xjf", "",
+                      "view viewfrom 0 0 1\n"
+                      "view frame\n" +
+                          TransientTrace() + "particletrace transient " + transient +
+                          "\n"
+                          "animation setup 1, 3, 1, off\n"
+                          "export anim gif \"trace.gif\", 320, 240, 1, 0, off, 10\n"
+                          "animation stop\n"
+                          "animation stop\n"
+                          "result laststate\n"
+                          "export image save \"incremental.png\", png, 320, 240\n"
+                          "particletrace incremental off\n"
+                          "export image save \"whole.png\", png, 320, 240\n"
+                          "particletrace delete T\n"
+                          "export image save \"none.png\", png, 320, 240\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_EQ(GifFrames(folder.Path("trace.gif")).size(), 3u);
+        const auto load = [&folder](const char* name)
+        {
+            return QImage(QString::fromStdString(folder.Path(name)))
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage incremental = load("incremental.png");
+        const QImage whole = load("whole.png");
+        const QImage none = load("none.png");
+        ASSERT_FALSE(none.isNull()) << run.output;
+        ASSERT_EQ(incremental.size(), none.size());
+        ASSERT_EQ(whole.size(), none.size());
+        // The whole trace runs the block's length, and the incremental one
+        // is it.
+        EXPECT_GT(Changed(whole, none).width(), none.width() / 3);
+        EXPECT_TRUE(Changed(incremental, whole).isEmpty());
+    }
 }
 } // namespace test_program_animation_particle_export
