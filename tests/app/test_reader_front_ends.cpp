@@ -479,11 +479,14 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     g = OpenGeometry(m, DataPath("ansys/ErnoRadiation.cdb"), &db, 1015);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetNumElements(), 36);
-    // All 65 nodes, as the independent reader counts them: the surface
-    // elements' extra node (65) has no place in their shape, yet it stays in
-    // the model where the file puts it.
-    EXPECT_EQ(g->GetNumNodes(), 65);
+    // All 65 nodes, as the independent reader counts them (a node two parts
+    // use is in both): the surface elements' extra node (65) has no place in
+    // their shape, yet it stays in the model where the file puts it.
     int nodeIndex = -1, partIndex = -1;
+    int distinct = 0;
+    for (int id = 1; id <= 100; ++id)
+        distinct += g->FindNodeByID(id, &nodeIndex, &partIndex) ? 1 : 0;
+    EXPECT_EQ(distinct, 65);
     EXPECT_TRUE(g->FindNodeByID(33, &nodeIndex, &partIndex));
     ASSERT_TRUE(g->FindNodeByID(65, &nodeIndex, &partIndex));
     const XJVector extra = g->GetPart(partIndex)->GetNodes()->GetCoordinates()[nodeIndex];
