@@ -340,14 +340,11 @@ bool XJAnimationControl::SetCurrentAnimationFrame(int index)
         return XJDebugError("XJAnimationControl::SetCurrentAnimationFrame", "XJOAnimation",
                             __LINE__, "Index is out of range");
     m_iCurrent = index;
+    // Whole frames show their own traces complete, as a step onto the
+    // frame does: the time of the frame shown before would cut them, or run
+    // a transient trace on into later frames.
     if (!m_bParticleAnimation)
-    {
-        // Whole frames show their own traces complete, as a step onto the
-        // frame does: the time of the frame shown before would cut them, or
-        // run a transient trace on into later frames.
-        float minTime, maxTime;
-        m_fCurrentTime = GetParticleTimeRange(index, &minTime, &maxTime) ? maxTime : kNoTime;
-    }
+        m_fCurrentTime = WholeFrameTime(index, kNoTime);
     m_iLastChangeTime = XJGetTimeMs();
     m_iPassCount = 0;
     return ApplyCurrentFrameToView();
@@ -410,14 +407,10 @@ bool XJAnimationControl::MoveToStartOrEnd(bool toStart)
     {
         if (toStart == (m_iDirection == kBackward))
             target = n - 1;
-        float minTime, maxTime;
+        // Whole frames: the end shows its traces complete, as every other
+        // frame the animation steps to does, not cut at their start.
         if (!m_bParticleAnimation)
-        {
-            // Whole frames: the end shows its traces complete, as every other
-            // frame the animation steps to does, not cut at their start.
-            if (GetParticleTimeRange(target, &minTime, &maxTime))
-                time = maxTime;
-        }
+            time = WholeFrameTime(target, 0.0f);
         else if (!ComputeParticleStep(m_iDirection, target, true, &step, &time))
         {
             step = 0;
@@ -532,6 +525,12 @@ bool XJAnimationControl::GetParticleTimeRange(int frame, float* minTime, float* 
     return true;
 }
 
+float XJAnimationControl::WholeFrameTime(int frame, float none) const
+{
+    float minTime, maxTime;
+    return GetParticleTimeRange(frame, &minTime, &maxTime) ? maxTime : none;
+}
+
 bool XJAnimationControl::ComputeParticleStep(int direction, int frame, bool reset, int* step,
                                              float* time) const
 {
@@ -626,9 +625,8 @@ bool XJAnimationControl::Step(int direction, bool particles, bool wrap, bool hon
             ComputeParticleStep(direction, e, true, &newStep, &newTime);
         else
         {
-            float minTime, maxTime;
             newStep = s;
-            newTime = GetParticleTimeRange(e, &minTime, &maxTime) ? maxTime : kNoTime;
+            newTime = WholeFrameTime(e, kNoTime);
         }
     }
     if (newIndex == i && newStep == s && newTime == t)

@@ -209,6 +209,9 @@ class XJAnimationControl : public XJObject, public XJErrorBase
   private:
     // The frame's particle-trace time range; false when it has none.
     bool GetParticleTimeRange(int frame, float* minTime, float* maxTime) const;
+    // The time a frame shows without particle animation: the end of its
+    // traces' range (traces complete), or none when it has no range.
+    float WholeFrameTime(int frame, float none) const;
     int ImagesOf(int frame) const;
 
     XJView* m_pView; // not owned

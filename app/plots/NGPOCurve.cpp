@@ -74,20 +74,6 @@ const XJDataStateInfo* FindStateInfo(const XJDatabaseMetaData* meta, int stateID
     return nullptr;
 }
 
-// The x title of a history names the states' reference. A load-case group
-// entry is only a folder in the state list and has no reference of its own,
-// so the first entry that is a state counts.
-const XJDataStateInfo* FirstStateRecord(const XJDatabaseMetaData* meta)
-{
-    for (int i = 0; meta && i < meta->m_apStateInfo.GetNumItems(); ++i)
-    {
-        const XJDataStateInfo* info = meta->m_apStateInfo[i];
-        if (info && !info->m_bGroup)
-            return info;
-    }
-    return nullptr;
-}
-
 XJString ErrorText(const XJErrorBase& holder)
 {
     const XJError* error = holder.GetErrorRecord();
@@ -776,7 +762,8 @@ void NGPOCurve::GetAxisTitles(XJString& xTitle, XJString& yTitle)
         xTitle = "Length";
         break;
     default:
-        if (const XJDataStateInfo* first = ng_po_curve::FirstStateRecord(meta))
+        // The states' reference: a load-case group entry has none of its own.
+        if (const XJDataStateInfo* first = NGViewCase::FirstState(meta))
             xTitle = first->GetReferenceTypeName();
         break;
     }
@@ -800,7 +787,7 @@ XJString NGPOCurve::GetXTitle()
         return XJString("Length");
     default:
     {
-        const XJDataStateInfo* first = ng_po_curve::FirstStateRecord(database->GetMetaData());
+        const XJDataStateInfo* first = NGViewCase::FirstState(database->GetMetaData());
         return first ? first->GetReferenceTypeName() : XJString("");
     }
     }

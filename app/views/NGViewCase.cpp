@@ -141,6 +141,17 @@ int NGViewCase::IndexOfID(const XJIntArray& ids, int id)
     return -1;
 }
 
+const XJDataStateInfo* NGViewCase::FirstState(const XJDatabaseMetaData* meta)
+{
+    for (int i = 0; meta && i < meta->m_apStateInfo.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo[i];
+        if (info && !info->m_bGroup)
+            return info;
+    }
+    return nullptr;
+}
+
 NGViewCase::~NGViewCase()
 {
     m_pObjectClassManager.reset();

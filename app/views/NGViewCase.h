@@ -24,6 +24,7 @@ class XJDataFEMPartInfo;
 class XJDataPartScalarResult;
 class XJDataResultInfo;
 class XJDataResultInfoINPArray;
+class XJDataStateInfo;
 class XJDatabaseMetaData;
 class XJDisplayCutPlane;
 class XJDisplayDerivedObject;
@@ -324,6 +325,9 @@ class NGViewCase : public XJFrameSet, public NGPropertiesCase
     const XJDataResultInfoINPArray* GetResultList(int kind) const;
     // The position of the id in the list, -1 when absent.
     static int IndexOfID(const XJIntArray& ids, int id);
+    // The first entry of the metadata's state list that is a state: a
+    // load-case group entry is a heading without data. Null when none is.
+    static const XJDataStateInfo* FirstState(const XJDatabaseMetaData* meta);
 
   private:
     bool SetPointFromPick(const XJPickResult& result, int propertyID);

@@ -282,10 +282,7 @@ void NGViewCase::SetDatabase(int databaseID)
             models.Add(meta->m_apFEMModelInfo[i]->m_iID);
     generator->SetFEMModelIDs(models);
 
-    const XJDataStateInfo* chosen = nullptr;
-    for (int i = 0; i < meta->m_apStateInfo.GetNumItems() && !chosen; ++i)
-        if (meta->m_apStateInfo[i] && !meta->m_apStateInfo[i]->m_bGroup)
-            chosen = meta->m_apStateInfo[i];
+    const XJDataStateInfo* chosen = FirstState(meta);
     generator->SetStateID(chosen ? chosen->m_iID : -1);
 
     if (meta->m_apResultSectionInfo.GetNumItems() > 0 && meta->m_apResultSectionInfo[0])
