@@ -53,7 +53,8 @@ struct Model
     std::vector<Domain> domains = {{1, 0.0}};
     std::string analysis = "STATICS"; // of subcase 1
     std::string nodal = "DISPLACEMENT";
-    bool onlyX = false;  // the nodal rows hold one member X
+    const char* single = nullptr; // the nodal rows hold one member of this name
+    bool complexParts = false;    // ... or XR .. RZR and XI .. RZI, the second the first negated
     int indexLength = 4; // rows of the displacement block
     std::function<void(hid_t)> more;
 };
@@ -134,9 +135,17 @@ void writeModel(const std::string& path, const Model& m)
         Table index;
         index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
         Table disp;
-        int values = m.onlyX ? 1 : 6;
-        if (m.onlyX)
-            disp.Int("ID").Real("X").Int("DOMAIN_ID");
+        int values = m.single ? 1 : 6;
+        if (m.single)
+            disp.Int("ID").Real(m.single).Int("DOMAIN_ID");
+        else if (m.complexParts)
+        {
+            disp.Int("ID");
+            for (const char* part : {"R", "I"})
+                for (const char* c : {"X", "Y", "Z", "RX", "RY", "RZ"})
+                    disp.Real((std::string(c) + part).c_str());
+            disp.Int("DOMAIN_ID");
+        }
         else if (m.oldDisplacement)
             disp.Int("ID").Real("VALUE", 6).Int("DOMAIN_ID");
         else
@@ -153,6 +162,8 @@ void writeModel(const std::string& path, const Model& m)
                 disp.Row().I(11 + n);
                 for (int c = 0; c < values; c++)
                     disp.D(id * 100 + n * 10 + c);
+                for (int c = 0; c < (m.complexParts ? values : 0); c++)
+                    disp.D(-(id * 100 + n * 10 + c));
                 disp.I(id);
             }
             id++;
@@ -1161,21 +1172,48 @@ TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
         const char* what;
         std::string analysis, nodal;
         long long schema;
-        bool onlyX;
+        const char* single; // the one member of each row, or null for six
         std::vector<Model::Domain> domains;
         const char* name; // the dataset of the last domain
         int nval;
         float first; // its first value
     } cases[] = {
-        {"structural velocity", "STATICS", "VELOCITY", 20175, false, {{6, 0.5}}, "V.N:1:1", 6, 100},
-        {"heat velocity", "HEAT", "VELOCITY", 20175, true, {{6, 0.5}}, "H.N:1:1", 1, 100},
-        {"spc force", "STATICS", "SPC_FORCE", 20175, false, {{1, 0}}, "R.N:1:1", 6, 100},
-        {"mpc force", "STATICS", "MPC_FORCE", 20185, false, {{1, 0}}, "R.[MPC].N:1:1", 6, 100},
+        {"structural velocity",
+         "STATICS",
+         "VELOCITY",
+         20175,
+         nullptr,
+         {{6, 0.5}},
+         "V.N:1:1",
+         6,
+         100},
+        {"heat velocity", "HEAT", "VELOCITY", 20175, "X", {{6, 0.5}}, "H.N:1:1", 1, 100},
+        {"spc force", "STATICS", "SPC_FORCE", 20175, nullptr, {{1, 0}}, "R.N:1:1", 6, 100},
+        {"mpc force", "STATICS", "MPC_FORCE", 20185, nullptr, {{1, 0}}, "R.[MPC].N:1:1", 6, 100},
+        {"temperature", "HEAT", "TEMPERATURE", 20175, "VALUE", {{6, 0.5}}, "TEMP.N:1:1", 1, 100},
+        {"older heat load",
+         "HEAT",
+         "APPLIED_LOAD",
+         20165,
+         "VALUE",
+         {{1, 0}},
+         "XF_HEAT_FLOW.N:1:1",
+         1,
+         100},
+        {"newer heat load",
+         "HEAT",
+         "APPLIED_LOAD",
+         20185,
+         "X",
+         {{1, 0}},
+         "XF_HEAT_FLOW.N:1:1",
+         1,
+         100},
         {"second step",
          "STATICS",
          "DISPLACEMENT",
          20175,
-         false,
+         nullptr,
          {{6, 0.1, 1, 0}, {6, 0.2, 2, 0}},
          "D.N:1:2",
          6,
@@ -1184,21 +1222,22 @@ TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
          "STATICS",
          "DISPLACEMENT",
          20175,
-         false,
+         nullptr,
          {{6, 0.1, 1, 0}, {6, 0.2, 2, 0}, {6, 0.1, 1, 0}},
          "D.N:1:1",
          6,
          300},
     };
     corvex_test::TempFolder dir("nash5");
-    for (const Case& k : cases)
+    // each case on its own, a failed check ending only its case
+    auto check = [&](const Case& k)
     {
         SCOPED_TRACE(k.what);
         Model m;
         m.analysis = k.analysis;
         m.nodal = k.nodal;
         m.schema = k.schema;
-        m.onlyX = k.onlyX;
+        m.single = k.single;
         m.domains = k.domains;
         Opened o;
         writeAndOpen(o, dir, "nodal.h5", m);
@@ -1209,15 +1248,93 @@ TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
         ASSERT_EQ(v.size(), (size_t)(4 * k.nval));
         EXPECT_FLOAT_EQ(v[0], k.first);
         EXPECT_FLOAT_EQ(v[(size_t)k.nval], k.first + 10);
+    };
+    for (const Case& k : cases)
+        check(k);
+    // the MPC forces and the heat loads of versions 20170 to 20179 match no
+    // row, nor do temperatures of a structural subcase: no dataset
+    struct Gap
+    {
+        const char* nodal;
+        const char* analysis;
+        const char* single;
+        const char* names;
+    } gaps[] = {{"MPC_FORCE", "STATICS", nullptr, "R.*"},
+                {"APPLIED_LOAD", "HEAT", "X", "XF*"},
+                {"TEMPERATURE", "STATICS", "VALUE", "TEMP*"}};
+    for (const Gap& g : gaps)
+    {
+        SCOPED_TRACE(g.nodal);
+        Model gap;
+        gap.nodal = g.nodal;
+        gap.analysis = g.analysis;
+        gap.single = g.single;
+        gap.schema = 20175;
+        Opened o;
+        writeAndOpen(o, dir, "gap.h5", gap);
+        ASSERT_EQ(o.err, 0) << o.text;
+        EXPECT_LT(o.find(g.names), 0) << o.names();
     }
-    // the MPC force rows of versions 20170 to 20179 match no row: no dataset
-    Model gap;
-    gap.nodal = "MPC_FORCE";
-    gap.schema = 20175;
-    Opened o;
-    writeAndOpen(o, dir, "gap.h5", gap);
-    ASSERT_EQ(o.err, 0) << o.text;
-    EXPECT_LT(o.find("R.*"), 0);
+}
+
+// Complex nodal results: the real and imaginary parts (members XR .. RZR and
+// XI .. RZI) in two datasets, or in one as pairs when the library keeps
+// complex values together.
+TEST(NASH5, ComplexNodalResultsApartOrTogether)
+{
+    struct Case
+    {
+        const char* nodal;
+        const char* real; // the dataset of the real part or of both
+        const char* imag; // that of the imaginary part when apart
+    } cases[] = {{"DISPLACEMENT_CPLX", "D.N:1:1", "D.I.N:1:1"},
+                 {"EIGENVECTOR_CPLX", "D.N:1:1", "D.I.N:1:1"},
+                 {"VELOCITY_CPLX", "V.N:1:1", "V.I.N:1:1"},
+                 {"ACCELERATION_CPLX", "A.N:1:1", "A.I.N:1:1"},
+                 {"SPC_FORCE_CPLX", "R.N:1:1", "R.I.N:1:1"},
+                 {"MPC_FORCE_CPLX", "R.[MPC].N:1:1", "R.[MPC].I.N:1:1"},
+                 {"APPLIED_LOAD_CPLX", "XF.N:1:1", "XF.I.N:1:1"}};
+    // grid n's component c: 100 + 10 n + c, its imaginary part negated
+    std::vector<float> want[2], both;
+    for (int n = 0; n < 4; n++)
+        for (int c = 0; c < 6; c++)
+            for (int part = 0; part < 2; part++)
+            {
+                want[part].push_back((part ? -1.0f : 1.0f) * (float)(100 + 10 * n + c));
+                both.push_back(want[part].back());
+            }
+    corvex_test::TempFolder dir("nash5");
+    auto check = [&](const Case& k, bool together)
+    {
+        SCOPED_TRACE(std::string(k.nodal) + (together ? " together" : " apart"));
+        Model m;
+        m.nodal = k.nodal;
+        m.complexParts = true;
+        m.domains = {{5, 400.0}};
+        std::string path = dir.Path("complex_nodal.h5");
+        writeModel(path, m);
+        Opened o;
+        if (together)
+            vdm_NASLibSetConvention(o.lib, 0x100000);
+        open(o, path);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int real = o.find(k.real), imag = o.find(k.imag);
+        ASSERT_GE(real, 0) << o.names();
+        if (together)
+        {
+            EXPECT_LT(imag, 0) << o.names();
+            EXPECT_EQ(o.read(real), both);
+            return;
+        }
+        ASSERT_GE(imag, 0) << o.names();
+        EXPECT_EQ(attributeText(o, real, "Complex"), "Real");
+        EXPECT_EQ(attributeText(o, imag, "Complex"), "Imaginary");
+        EXPECT_EQ(o.read(real), want[0]);
+        EXPECT_EQ(o.read(imag), want[1]);
+    };
+    for (const Case& k : cases)
+        for (bool together : {false, true})
+            check(k, together);
 }
 
 // Grid lists come in the kit's node order, as the bulk data reader puts the
@@ -1935,4 +2052,288 @@ TEST(NASH5, ComplexShellForcesAndFibres)
             EXPECT_EQ(o.read(si), (std::vector<float>{2, 4, 0, 6, 0, 0, 8, 10, 0, 12, 0, 0}));
         }
     }
+}
+
+// The values of one entity of a result as the column read hands them out,
+// empty when it has none.
+std::vector<float> entityValues(Opened& o, int idst, int entity)
+{
+    std::vector<float> v(o.read(idst).size(), -7.0f);
+    int64_t off[2] = {-2, -2};
+    vdm_NASLibReadDatasetCols(o.lib, idst, 1, &entity, v.data(), off);
+    if (off[0] < 0 || off[1] < off[0])
+        return {};
+    return slice(v, (size_t)off[0], (size_t)(off[1] - off[0]));
+}
+
+// Complex element results of each family: a block whose members are the
+// real ones' names with "R" and "I" after them (the imaginary values the
+// real ones negated) gives the real part and the imaginary part in two
+// datasets, or both as pairs of one dataset when the library keeps complex
+// values together, each laid out as the real result is.
+TEST(NASH5, ComplexElementResultsApartOrTogether)
+{
+    struct Case
+    {
+        const char* what;
+        const char* path; // below NASTRAN/RESULT/ELEMENTAL
+        int moreGrids;
+        std::function<void(hid_t)> elements; // beyond the quadrilateral 100
+        int eid;                             // the element whose values are checked
+        std::vector<const char*> stems;      // the real members' names
+        int array;                           // values of each member
+        std::vector<int> plies;              // the element's plies, one row each; none: one row
+        const char* real;                    // the dataset of the real part or of both
+        const char* imag;                    // that of the imaginary part when apart
+        std::vector<float> want;             // the element's real part
+    };
+    auto rod = [](hid_t f)
+    {
+        element(f, "CROD", 300, 9, {11, 13});
+        Table prod;
+        prod.Int("PID").Int("MID").Real("A").Real("J").Real("C").Real("NSM");
+        prod.Row().I(9).I(3).D(1).D(0).D(0).D(0);
+        prod.Write(f, "NASTRAN/INPUT/PROPERTY/PROD");
+    };
+    auto hexa = [](hid_t f)
+    {
+        element(f, "CHEXA", 600, 2,
+                {21, 22, 23, 24, 25, 26, 27, 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        Table psolid;
+        psolid.Int("PID").Int("MID").Int("IN").Int("CORDM");
+        psolid.Row().I(2).I(3).I(0).I(5);
+        psolid.Write(f, "NASTRAN/INPUT/PROPERTY/PSOLID");
+        quarterTurn(f);
+    };
+    auto spring = [](const char* card, int eid)
+    {
+        return [card, eid](hid_t f)
+        {
+            Table t;
+            t.Int("EID").Int("PID").Int("G1").Int("G2").Int("C1").Int("C2");
+            t.Row().I(eid).I(0).I(11).I(12).I(1).I(1);
+            t.Write(f, std::string("NASTRAN/INPUT/ELEMENT/") + card);
+        };
+    };
+    auto none = [](hid_t) {};
+    // member k's value j of the element's row r is 1000 r + 100 (k + 1) + j
+    // bar stress points: four sections of two ends, the axial stress (500)
+    // added to each
+    std::vector<float> barStress;
+    for (int s = 0; s < 4; s++)
+        for (int n = 0; n < 2; n++)
+            for (float v : {(float)(100 * (s + 1 + 5 * n) + 500), 0.f, 0.f, 0.f, 0.f, 0.f})
+                barStress.push_back(v);
+    // corners: fibre s of node n takes the (n + 1)th value of its arrays
+    std::vector<float> cornerStress;
+    for (int s = 0; s < 2; s++)
+        for (int n = 0; n < 4; n++)
+            for (float v : {(float)(100 * (3 * s + 1) + n + 1), (float)(100 * (3 * s + 2) + n + 1),
+                            0.f, (float)(100 * (3 * s + 3) + n + 1), 0.f, 0.f})
+                cornerStress.push_back(v);
+    // corner forces: node n its corner of each array, the moments negated
+    std::vector<float> cornerForces;
+    for (int n = 0; n < 4; n++)
+        for (int k = 0; k < 8; k++)
+            cornerForces.push_back((k >= 3 && k <= 5 ? -1.0f : 1.0f) *
+                                   (float)(100 * (k + 1) + n + 1));
+    const std::vector<Case> cases = {
+        {"bar stress",
+         "STRESS/BAR_CPLX",
+         0,
+         writeBar,
+         200,
+         {"X1A", "X2A", "X3A", "X4A", "AX", "X1B", "X2B", "X3B", "X4B"},
+         1,
+         {},
+         "S.EL:1:1",
+         "S.I.EL:1:1",
+         barStress},
+        {"bar strain",
+         "STRAIN/BAR_CPLX",
+         0,
+         writeBar,
+         200,
+         {"X1A", "X2A", "X3A", "X4A", "AX", "X1B", "X2B", "X3B", "X4B"},
+         1,
+         {},
+         "E.EL:1:1",
+         "E.I.EL:1:1",
+         barStress},
+        {"bar forces with the kit's sign of the shears",
+         "ELEMENT_FORCE/BAR_CPLX",
+         0,
+         writeBar,
+         200,
+         {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"},
+         1,
+         {},
+         "SFM.EL:1:1",
+         "SFM.I.EL:1:1",
+         {700, -200, -100, 800, 500, 600, 0, 0, 700, -400, -300, 800, 500, 600, 0, 0}},
+        {"composite plies",
+         "STRESS/QUAD4_COMP_CPLX",
+         0,
+         none,
+         100,
+         {"X1", "Y1", "T1", "L1", "L2"},
+         1,
+         {1, 2},
+         "S.[PLY].E:1:1",
+         "S.[PLY].I.E:1:1",
+         {100, 200, 0, 300, 0, 0, 1100, 1200, 0, 1300, 0, 0}},
+        {"interlaminar shears",
+         "STRAIN/TRIA3_COMP_CPLX",
+         0,
+         [](hid_t f) {
+             element(f, "CTRIA3", 101, 7, {11, 12, 13});
+         },
+         101,
+         {"X1", "Y1", "T1", "L1", "L2"},
+         1,
+         {1, 2},
+         "E.[INTERLAMINAR].E:1:1",
+         "E.[INTERLAMINAR].I.E:1:1",
+         {0, 0, 0, 0, 500, 400, 0, 0, 0, 0, 1500, 1400}},
+        {"solid centre turned into the basic system",
+         "STRESS/HEXA_CPLX",
+         8,
+         hexa,
+         600,
+         {"X", "Y", "Z", "TXY", "TYZ", "TZX"},
+         9,
+         {},
+         "S.E:1:1",
+         "S.I.E:1:1",
+         {200, 100, 300, -400, 600, -500}},
+        {"shell corner stresses",
+         "STRESS/QUAD_CN_CPLX",
+         0,
+         none,
+         100,
+         {"X1", "Y1", "XY1", "X2", "Y2", "XY2"},
+         5,
+         {},
+         "S.EL:1:1",
+         "S.I.EL:1:1",
+         cornerStress},
+        {"drilling shell corner forces",
+         "ELEMENT_FORCE/QUADR_CN_CPLX",
+         0,
+         [](hid_t f) {
+             element(f, "CQUADR", 400, 7, {11, 12, 13, 14});
+         },
+         400,
+         {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"},
+         5,
+         {},
+         "SFM.EL:1:1",
+         "SFM.I.EL:1:1",
+         cornerForces},
+        {"rod forces",
+         "ELEMENT_FORCE/ROD_CPLX",
+         0,
+         rod,
+         300,
+         {"AF", "TRQ"},
+         1,
+         {},
+         "SFM.E:1:1",
+         "SFM.I.E:1:1",
+         {100, 0, 0, 200, 0, 0, 0, 0}},
+        {"spring stress",
+         "STRESS/ELAS1_CPLX",
+         0,
+         spring("CELAS1", 500),
+         500,
+         {"S"},
+         1,
+         {},
+         "S.E:1:1",
+         "S.I.E:1:1",
+         {100}},
+        {"spring force",
+         "ELEMENT_FORCE/ELAS2_CPLX",
+         0,
+         spring("CELAS2", 501),
+         501,
+         {"F"},
+         1,
+         {},
+         "SF.E:1:1",
+         "SF.I.E:1:1",
+         {100}},
+    };
+    corvex_test::TempFolder dir("nash5");
+    auto check = [&](const Case& k, bool together)
+    {
+        SCOPED_TRACE(std::string(k.what) + (together ? ", together" : ", apart"));
+        Model m;
+        m.domains = {{5, 400.0}};
+        m.moreGrids = k.moreGrids;
+        m.more = [&k](hid_t f)
+        {
+            k.elements(f);
+            Table t;
+            t.Int("EID");
+            if (!k.plies.empty())
+                t.Int("PLY");
+            for (const char* part : {"R", "I"})
+                for (const char* stem : k.stems)
+                    t.Real((std::string(stem) + part).c_str(), k.array);
+            t.Int("DOMAIN_ID");
+            const std::vector<int> plies = k.plies.empty() ? std::vector<int>{0} : k.plies;
+            for (size_t r = 0; r < plies.size(); r++)
+            {
+                t.Row().I(k.eid);
+                if (!k.plies.empty())
+                    t.I(plies[r]);
+                for (double sign : {1.0, -1.0})
+                    for (size_t s = 0; s < k.stems.size(); s++)
+                        for (int j = 0; j < k.array; j++)
+                            t.D(sign * (double)(1000 * r + 100 * (s + 1) + j));
+                t.I(1);
+            }
+            block(f, k.path, t, (int)plies.size());
+        };
+        std::string path = dir.Path("complex_element.h5");
+        writeModel(path, m);
+        Opened o;
+        if (together)
+            vdm_NASLibSetConvention(o.lib, 0x100000);
+        open(o, path);
+        ASSERT_EQ(o.err, 0) << o.text;
+        const int e = elemIndex(o.connect(), k.eid);
+        ASSERT_GT(e, 0);
+        int real = o.find(k.real), imag = o.find(k.imag);
+        ASSERT_GE(real, 0) << o.names();
+        std::vector<float> want;
+        if (together)
+        {
+            EXPECT_LT(imag, 0) << o.names();
+            for (float v : k.want)
+                for (float part : {v, -v})
+                    want.push_back(part);
+        }
+        else
+        {
+            ASSERT_GE(imag, 0) << o.names();
+            EXPECT_EQ(attributeText(o, real, "Complex"), "Real");
+            EXPECT_EQ(attributeText(o, imag, "Complex"), "Imaginary");
+            want = k.want;
+        }
+        std::vector<float> got = entityValues(o, real, e);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t j = 0; j < want.size(); j++)
+            EXPECT_NEAR(got[j], want[j], 1e-3) << j;
+        if (together)
+            return;
+        got = entityValues(o, imag, e);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t j = 0; j < want.size(); j++)
+            EXPECT_NEAR(got[j], -want[j], 1e-3) << j;
+    };
+    for (const Case& k : cases)
+        for (bool together : {false, true})
+            check(k, together);
 }

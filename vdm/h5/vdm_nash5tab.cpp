@@ -84,6 +84,28 @@ struct Table
         add(r);
     }
 
+    /* the complex parts of a nodal quantity, one member per component and
+       part in every schema version */
+    void nodalComplex(const char* path, const char* prefix, const char* qual)
+    {
+        for (int part : {1, 3})
+        {
+            vdm_NASH5Row& r = add(base(path, prefix, 1, 6, {}));
+            r.values = parted({"X", "Y", "Z", "RX", "RY", "RZ"}, part);
+            r.qual[0] = qual;
+            r.part = part;
+        }
+    }
+
+    /* a heat-transfer quantity of one value per grid, from one member */
+    void heat(const char* path, const char* prefix, const char* value, int64_t low, int64_t high)
+    {
+        vdm_NASH5Row& r = add(base(path, prefix, 1, 1, {value}));
+        r.cls = 2;
+        r.low = low;
+        r.high = high;
+    }
+
     /* stresses or strains of a shell at its two fibres: at the element, or
        at its corners, where each value is an array whose first value is
        the centre (the midside nodes of a quadratic shell are completed
@@ -106,9 +128,11 @@ struct Table
 
     /* a solid at its centre, the first of each array; the components are
        in the element's material system and turned into the basic one */
-    void solid(const char* path, const char* prefix, int points, int code)
+    void solid(const char* path, const char* prefix, int points, int code, int part = 0)
     {
-        vdm_NASH5Row& r = add(base(path, prefix, 4, 6, {"X", "Y", "Z", "TXY", "TYZ", "TZX"}));
+        vdm_NASH5Row& r = add(base(path, prefix, 4, 6, {}));
+        r.values = parted({"X", "Y", "Z", "TXY", "TYZ", "TZX"}, part);
+        r.part = part;
         for (int n = 0; n < 2; n++)
             for (int k = 0; k < 6; k++)
                 r.map[n][k] = (signed char)(k * points);
@@ -118,10 +142,11 @@ struct Table
     }
 
     /* a bar's four stress points at each end, the axial value added */
-    void bar(const char* path, const char* prefix)
+    void bar(const char* path, const char* prefix, int part = 0)
     {
-        vdm_NASH5Row& r = add(base(path, prefix, 5, 6,
-                                   {"X1A", "X2A", "X3A", "X4A", "AX", "X1B", "X2B", "X3B", "X4B"}));
+        vdm_NASH5Row& r = add(base(path, prefix, 5, 6, {}));
+        r.values = parted({"X1A", "X2A", "X3A", "X4A", "AX", "X1B", "X2B", "X3B", "X4B"}, part);
+        r.part = part;
         setMap(r, 0, {0, -1, -1, -1, -1, -1});
         setMap(r, 1, {5, -1, -1, -1, -1, -1});
         r.nsect = 4;
@@ -167,25 +192,33 @@ struct Table
     }
 
     /* one value of each element */
-    void scalar(const char* path, const char* prefix, const char* value, const char* id = "EID")
+    void scalar(const char* path, const char* prefix, const char* value, const char* id = "EID",
+                int part = 0)
     {
-        add(base(path, prefix, 4, 1, {value})).id = id;
+        vdm_NASH5Row& r = add(base(path, prefix, 4, 1, {}));
+        r.values = parted({value}, part);
+        r.id = id;
+        r.part = part;
     }
 
     /* plies of a composite shell: in-plane values at each ply and the
        interlaminar shears between plies */
-    void plies(const char* path, const char* prefix)
+    void plies(const char* path, const char* prefix, int part = 0)
     {
-        vdm_NASH5Row& r = add(base(path, prefix, 4, 6, {"X1", "Y1", "T1"}));
+        vdm_NASH5Row& r = add(base(path, prefix, 4, 6, {}));
+        r.values = parted({"X1", "Y1", "T1"}, part);
         setMap(r, 0, {0, 1, -1, 2, -1, -1});
         r.qual[0] = "PLY";
         r.second = "PLY";
         r.group = 1;
-        vdm_NASH5Row& l = add(base(path, prefix, 4, 6, {"L1", "L2"}));
+        r.part = part;
+        vdm_NASH5Row& l = add(base(path, prefix, 4, 6, {}));
+        l.values = parted({"L1", "L2"}, part);
         setMap(l, 0, {-1, -1, -1, -1, 1, 0});
         l.qual[0] = "INTERLAMINAR";
         l.second = "PLY";
         l.group = 1;
+        l.part = part;
     }
 
     /* membrane forces, moments and shears of a shell */
@@ -205,6 +238,27 @@ struct Table
         r.pstride = 1;
         r.npos = 4;
     }
+
+    /* a bar's forces at its two ends: axial force, shears, torque and the
+       bending moments of each end, in the kit's order */
+    void barForces(const char* path, int part = 0)
+    {
+        vdm_NASH5Row& r = add(base(path, "SFM", 5, 8, {}));
+        r.values = parted({"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"}, part);
+        r.part = part;
+        setMap(r, 0, {6, 1, 0, 7, 4, 5, -1, -1});
+        setMap(r, 1, {6, 3, 2, 7, 4, 5, -1, -1});
+        r.npos = 2;
+    }
+
+    /* a rod's axial force and torque */
+    void rodForces(const char* path, int part = 0)
+    {
+        vdm_NASH5Row& r = add(base(path, "SFM", 4, 8, {}));
+        r.values = parted({"AF", "TRQ"}, part);
+        r.part = part;
+        setMap(r, 0, {0, -1, -1, 1, -1, -1, -1, -1});
+    }
 };
 
 std::vector<vdm_NASH5Row> build()
@@ -218,7 +272,19 @@ std::vector<vdm_NASH5Row> build()
     t.nodal("APPLIED_LOAD", "XF", nullptr, 20170, 20170);
     /* the newer MPC force layout came a version later than the others */
     t.nodal("MPC_FORCE", "R", "MPC", 20180, 20170);
-    t.add(base("VELOCITY", "H", 1, 1, {"X"})).cls = 2;
+    t.nodalComplex("DISPLACEMENT_CPLX", "D", nullptr);
+    t.nodalComplex("EIGENVECTOR_CPLX", "D", nullptr);
+    t.nodalComplex("VELOCITY_CPLX", "V", nullptr);
+    t.nodalComplex("ACCELERATION_CPLX", "A", nullptr);
+    t.nodalComplex("SPC_FORCE_CPLX", "R", nullptr);
+    t.nodalComplex("APPLIED_LOAD_CPLX", "XF", nullptr);
+    t.nodalComplex("MPC_FORCE_CPLX", "R", "MPC");
+    /* heat transfer: temperatures, and the applied heat flows in the older
+       layout or, like the MPC forces, from a version later in the newer */
+    t.heat("VELOCITY", "H", "X", 0, 0);
+    t.heat("TEMPERATURE", "TEMP", "VALUE", 0, 0);
+    t.heat("APPLIED_LOAD", "XF_HEAT_FLOW", "VALUE", 20160, 20170);
+    t.heat("APPLIED_LOAD", "XF_HEAT_FLOW", "X", 20180, 0);
 
     struct Group
     {
@@ -237,20 +303,41 @@ std::vector<vdm_NASH5Row> build()
             t.plies(path(g.group, std::string(s) + "_COMP"), g.prefix);
             /* complex parts: the members of each with "R" or "I" after them */
             for (int part : {1, 3})
+            {
                 t.fibres(path(g.group, std::string(s) + "_CPLX"), g.prefix, false, part);
+                t.plies(path(g.group, std::string(s) + "_COMP_CPLX"), g.prefix, part);
+            }
+        }
+        struct Solid
+        {
+            const char* name;
+            int points, code;
+        };
+        for (const Solid& so : {Solid{"TETRA", 5, 39}, Solid{"PENTA", 7, 68}, Solid{"HEXA", 9, 67}})
+        {
+            t.solid(path(g.group, so.name), g.prefix, so.points, so.code * g.sign);
+            for (int part : {1, 3})
+                t.solid(path(g.group, std::string(so.name) + "_CPLX"), g.prefix, so.points,
+                        so.code * g.sign, part);
         }
         t.fibres(path(g.group, "QUAD_CN"), g.prefix, true);
-        t.solid(path(g.group, "TETRA"), g.prefix, 5, 39 * g.sign);
-        t.solid(path(g.group, "PENTA"), g.prefix, 7, 68 * g.sign);
-        t.solid(path(g.group, "HEXA"), g.prefix, 9, 67 * g.sign);
         t.bar(path(g.group, "BAR"), g.prefix);
+        for (int part : {1, 3})
+        {
+            t.fibres(path(g.group, "QUAD_CN_CPLX"), g.prefix, true, part);
+            t.bar(path(g.group, "BAR_CPLX"), g.prefix, part);
+        }
         for (const char* r : {"ROD", "CONROD", "TUBE"})
         {
             t.rod(path(g.group, r), g.prefix, false);
             t.rod(path(g.group, std::string(r) + "_CPLX"), g.prefix, true);
         }
         for (const char* e : {"ELAS1", "ELAS2", "ELAS3", "ELAS4"})
+        {
             t.scalar(path(g.group, e), g.prefix, "S");
+            for (int part : {1, 3})
+                t.scalar(path(g.group, std::string(e) + "_CPLX"), g.prefix, "S", "EID", part);
+        }
     }
     t.margins("STRESS/BAR");
 
@@ -261,18 +348,22 @@ std::vector<vdm_NASH5Row> build()
             t.shellForces(path("ELEMENT_FORCE", std::string(s) + "_CPLX"), false, part);
     }
     t.shellForces("ELEMENT_FORCE/QUAD4_CN", true);
-    vdm_NASH5Row& bar = t.add(base("ELEMENT_FORCE/BAR", "SFM", 5, 8,
-                                   {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"}));
-    setMap(bar, 0, {6, 1, 0, 7, 4, 5, -1, -1});
-    setMap(bar, 1, {6, 3, 2, 7, 4, 5, -1, -1});
-    bar.npos = 2;
+    t.barForces("ELEMENT_FORCE/BAR");
     for (const char* r : {"ROD", "CONROD", "TUBE"})
-    {
-        vdm_NASH5Row& f = t.add(base(path("ELEMENT_FORCE", r), "SFM", 4, 8, {"AF", "TRQ"}));
-        setMap(f, 0, {0, -1, -1, 1, -1, -1, -1, -1});
-    }
+        t.rodForces(path("ELEMENT_FORCE", r));
     for (const char* e : {"ELAS1", "ELAS2", "ELAS3", "ELAS4"})
         t.scalar(path("ELEMENT_FORCE", e), "SF", "F");
+    for (int part : {1, 3})
+    {
+        /* the corners of every quadrilateral kind as QUAD4_CN has them */
+        for (const char* c : {"QUAD4_CN_CPLX", "QUADR_CN_CPLX", "QUAD_CN_CPLX"})
+            t.shellForces(path("ELEMENT_FORCE", c), true, part);
+        t.barForces("ELEMENT_FORCE/BAR_CPLX", part);
+        for (const char* r : {"ROD_CPLX", "CONROD_CPLX", "TUBE_CPLX"})
+            t.rodForces(path("ELEMENT_FORCE", r), part);
+        for (const char* e : {"ELAS1_CPLX", "ELAS2_CPLX", "ELAS3_CPLX", "ELAS4_CPLX"})
+            t.scalar(path("ELEMENT_FORCE", e), "SF", "F", "EID", part);
+    }
 
     /* energies by element: the file's total row is passed over */
     for (const char* e : {"STRAIN_ELEM", "KINETIC_ELEM"})
