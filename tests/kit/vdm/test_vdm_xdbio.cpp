@@ -39,6 +39,14 @@ struct Db
         else
             std::memcpy(at(page, word), name, 8);
     }
+    // page 1: the page size words of the form, the first directory page 2
+    void header()
+    {
+        put(1, 0, pagesize);
+        if (!wide)
+            put(1, 1, 1);
+        put(1, 8, 2);
+    }
     // entry k of a directory page
     void entry(int page, int k, const char* name, int type, int first, int reclen, int w3 = 0)
     {
@@ -66,10 +74,7 @@ struct Db
 Db sample(bool wide, bool reverse)
 {
     Db db(4096, wide, reverse, 7);
-    db.put(1, 0, 4096);
-    if (!wide)
-        db.put(1, 1, 1);
-    db.put(1, 8, 2);
+    db.header();
     db.put(1, 13, 2024);
     db.put(2, 1, 3);
     db.put(2, 3, 3);
@@ -282,10 +287,7 @@ Db chain(bool wide, bool reverse)
 {
     const int first = 3, longfirst = first + kChainPages;
     Db db(1024, wide, reverse, longfirst + 3);
-    db.put(1, 0, 1024);
-    if (!wide)
-        db.put(1, 1, 1);
-    db.put(1, 8, 2);
+    db.header();
     db.put(2, 3, 2);
     db.entry(2, 0, "CHAIN   ", 1, first, 7);
     db.entry(2, 1, "LONG    ", 1, longfirst, kLong);
@@ -417,9 +419,7 @@ TEST(VdmXDBio, LargeReversedFileIsReadReversed)
     {
         SCOPED_TRACE("reverse " + std::to_string(reverse));
         Db db(4096, false, reverse, 300);
-        db.put(1, 0, 4096);
-        db.put(1, 1, 1);
-        db.put(1, 8, 2);
+        db.header();
         db.put(1, 13, 2005);
         db.put(2, 3, 1);
         db.entry(2, 0, "DISPLACE", 1, 300, 3);
@@ -464,10 +464,7 @@ TEST(VdmXDBio, NegativeKeysSplitByTheDivisor)
     for (int wide = 0; wide < 2; wide++)
     {
         Db db(64, wide, false, 3);
-        db.put(1, 0, 64);
-        if (!wide)
-            db.put(1, 1, 1);
-        db.put(1, 8, 2);
+        db.header();
         db.put(2, 3, 1);
         db.entry(2, 0, "STRESSES", 1, 3, 2);
         db.put(3, 3, nrec);
