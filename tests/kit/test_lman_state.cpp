@@ -134,7 +134,9 @@ TEST(LManState, NodeStatesRoundTrip)
         EXPECT_EQ(dt, c.datatype);
         EXPECT_EQ(pre, c.pre);
         if (c.complex)
+        {
             EXPECT_EQ(cm, 5);
+        }
         for (int id = 1; id <= 14; id++)
         {
             std::vector<double> a((size_t)(nval * parts)), b(a.size());
