@@ -164,9 +164,10 @@ TEST(LManRedMat, RoundTrips)
         Lib l;
         vis_RedMat* a = vis_RedMatBegin();
         vis_RedMatPre(a, 4);
+        vis_RedMatDef(a, 3, c.type);
+        // after the definition, which starts a matrix over as real
         if (c.complex)
             vis_RedMatSetComplexMode(a, 5);
-        vis_RedMatDef(a, 3, c.type);
         for (int j = 1; j <= 3; j++)
         {
             vis_RedMatSetDof(a, j, 100 + j, j);
@@ -187,6 +188,7 @@ TEST(LManRedMat, RoundTrips)
         vdm_Dataset* d = nullptr;
         vdm_LibraryGetDataset(l.lib(), idst, &d);
         EXPECT_EQ(d->nrow, c.rows);
+        EXPECT_EQ(d->type, c.complex ? 7 : 4);
         EXPECT_EQ(l.mem.ints("DOF.D:1"), std::vector<int>({101, 1, 102, 2, 103, 3}));
 
         vis_RedMat* b = vis_RedMatBegin();
@@ -202,19 +204,58 @@ TEST(LManRedMat, RoundTrips)
         vis_RedMatNum(a, &na, &pa);
         vis_RedMatNum(b, &nb, &pb);
         EXPECT_EQ(na, nb);
-        EXPECT_EQ(pa, pb);
+        EXPECT_EQ(pa, c.complex ? 2 : 1);
+        EXPECT_EQ(pb, pa);
+        int mode = 0;
+        vis_RedMatGetComplexMode(b, &mode);
+        EXPECT_EQ(mode, c.complex ? 5 : 1);
         for (int j = 1; j <= 3; j++)
             for (int i = 1; i <= j; i++)
             {
-                double x[2] = {0, 0}, y[2] = {0, 0};
-                vis_RedMatDatadv(a, i, j, x);
+                if ((c.type == 6 && i != j) || (c.type == 1 && i != 1))
+                    continue;
+                double y[2] = {0, 0};
                 vis_RedMatDatadv(b, i, j, y);
-                EXPECT_EQ(x[0], y[0]) << i << "," << j;
-                EXPECT_EQ(x[1], y[1]) << i << "," << j;
+                EXPECT_EQ(y[0], 10.0 * i + j) << i << "," << j;
+                EXPECT_EQ(y[1], c.complex ? -0.5 * j : 0.0) << i << "," << j;
             }
         vis_RedMatEnd(a);
         vis_RedMatEnd(b);
         vis_RPropEnd(r);
+        vis_RPropEnd(q);
+    }
+}
+
+// Complex datasets another writer made, single and double precision: both
+// parts of every value reach the matrix.
+TEST(LManRedMat, ComplexDatasetsLoadBothParts)
+{
+    for (int type : {6, 7})
+    {
+        SCOPED_TRACE(type);
+        Lib l;
+        // a 2 x 2 symmetric matrix, column j holding rows 1..j
+        const std::vector<double> pairs = {1, -1, 2, -2, 3, -3};
+        int idst = type == 6 ? l.mem.put("K_MAT.D:1", 2, 2, 6,
+                                         std::vector<float>(pairs.begin(), pairs.end()))
+                             : l.mem.put("K_MAT.D:1", 2, 2, 7, pairs);
+        vdm_DataFunAddAttribute(l.mem.df, idst, "DataType", 0, 3, "SymmetricMatrix");
+        vis_RedMat* b = vis_RedMatBegin();
+        vis_RProp* q = named("K_MAT.D:1");
+        vdm_LManLoadRedMat(l.lm, b, q);
+        ASSERT_EQ(vdm_LManError(l.lm), 0);
+        int pre = 0;
+        vis_RedMatGetPre(b, &pre);
+        EXPECT_EQ(pre, type == 6 ? 2 : 4);
+        const int at[3][2] = {{1, 1}, {1, 2}, {2, 2}};
+        for (int k = 0; k < 3; k++)
+        {
+            double y[2] = {0, 0};
+            vis_RedMatDatadv(b, at[k][0], at[k][1], y);
+            EXPECT_EQ(y[0], k + 1.0) << k;
+            EXPECT_EQ(y[1], -(k + 1.0)) << k;
+        }
+        vis_RedMatEnd(b);
         vis_RPropEnd(q);
     }
 }

@@ -134,7 +134,9 @@ TEST(LManState, NodeStatesRoundTrip)
         EXPECT_EQ(dt, c.datatype);
         EXPECT_EQ(pre, c.pre);
         if (c.complex)
+        {
             EXPECT_EQ(cm, 5);
+        }
         for (int id = 1; id <= 14; id++)
         {
             std::vector<double> a((size_t)(nval * parts)), b(a.size());
@@ -223,6 +225,41 @@ TEST(LManState, IntegerDatasetsSetTheIntegerFlag)
     EXPECT_EQ(values(s, 14), std::vector<float>({-13.f}));
     vis_StateEnd(s);
     vis_RPropEnd(r);
+}
+
+// A request that leaves the solution code 0 gets it from the load: 2 when
+// the dataset carries a "Frequency", 1 when not; a code already given stays.
+TEST(LManState, AnOpenSolutionCodeIsFilledFromTheFrequencyAttribute)
+{
+    struct Case
+    {
+        int given;
+        bool frequency;
+        int expected;
+    };
+    const Case cases[] = {{0, true, 2}, {0, false, 1}, {6, true, 6}, {1, true, 1}, {3, false, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.given << " " << c.frequency);
+        World w;
+        int idst = put(w, "D.N:1", 1, 14, 2, std::vector<float>(14, 1.f), "Scalar");
+        if (c.frequency)
+        {
+            const float hz = 12.5f;
+            vdm_DataFunAddAttribute(w.l.mem.df, idst, "Frequency", 1, 2, &hz);
+        }
+        vis_State* s = vis_StateBegin();
+        vis_RProp* r = request(1, 0, "D.N:1");
+        vis_RPropSetSolution(r, c.given);
+        vdm_LManLoadState(w.l.lm, s, r);
+        ASSERT_EQ(vdm_LManError(w.l.lm), 0);
+        EXPECT_EQ(values(s, 14), std::vector<float>({1.f}));
+        int solution = -1;
+        vis_RPropGetSolution(r, &solution);
+        EXPECT_EQ(solution, c.expected);
+        vis_StateEnd(s);
+        vis_RPropEnd(r);
+    }
 }
 
 TEST(LManState, Refusals)

@@ -158,7 +158,7 @@ TEST(KitProximityFace, SegmentFaceStatuses)
     const Case cases[] = {
         {"crossing", {0.5f, 1.5f, -1, 0.5f, 1.5f, 1}, 1, 0, {0.5f, 1.5f, 0}},
         {"parallel over the face", {0.5f, 0.5f, 0.3f, 1.5f, 0.5f, 0.3f}, 0, 0.3f, {0.5f, 0.5f, 0}},
-        {"parallel beside the face", {3, 1, 0, 3, 5, 0}, -1, 1, {2, 1, 0}},
+        {"parallel beside the face", {3, 1, 0, 3, 5, 0}, 0, 1, {2, 1, 0}},
         {"above, not reaching", {1, 1, 0.5f, 1, 1, 2}, 0, 0.5f, {1, 1, 0}},
     };
     for (const Case& c : cases)
@@ -176,14 +176,19 @@ TEST(KitProximityFace, SegmentFaceStatuses)
         EXPECT_NEAR(nat[0], k[0] - 1, 1e-5);
         EXPECT_NEAR(nat[1], k[1] - 1, 1e-5);
     }
-    // a degenerate face has no normal: parallel, answered by its edges
+    // a degenerate face has no normal: parallel, answered by its first edge
     const float flat[9] = {0, 0, 0, 1, 0, 0, 2, 0, 0};
     const float seg[6] = {0, 1, 0, 1, 1, 0};
     float nat[2], k[3], v[3], dist;
     int status = 9;
     vut_segFaceDistf(3, flat, seg, nat, k, v, &dist, &status);
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(status, 0);
     EXPECT_NEAR(dist, 1.0f, 1e-6);
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_NEAR(k[i], 0.0f, 1e-6) << i;
+        EXPECT_NEAR(v[i], i == 1 ? 1.0f : 0.0f, 1e-6) << i;
+    }
 
     const float t3[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const float across[6] = {0.25f, 0.25f, 1, 0.25f, 0.25f, -1};
@@ -195,15 +200,24 @@ TEST(KitProximityFace, SegmentFaceStatuses)
 
 TEST(KitProximityFace, SegmentFaceParallelStatus)
 {
-    // parallel above the plane, over no part of the face: -1 with the edge distance
+    // parallel above the plane, over no part of the face: the edges give the
+    // closest point, the corner (1, 0, 0), and the status is 0
     const float quad[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
     const float seg[6] = {2, 0, 1, 2, 1, 1};
     float nat[2], k[3], v[3], dist;
     int status = 9;
     vut_segFaceDistf(4, quad, seg, nat, k, v, &dist, &status);
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(status, 0);
     EXPECT_NEAR(dist, std::sqrt(2.0f), 1e-6);
-    EXPECT_NEAR(k[0], 1.0f, 1e-6);
+    const float corner[3] = {1, 0, 0}, toSeg[3] = {1, 0, 1};
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_NEAR(k[i], corner[i], 1e-6) << i;
+        EXPECT_NEAR(v[i], toSeg[i], 1e-6) << i;
+    }
+    // bilinear natural coordinates of that corner of the unit square
+    EXPECT_NEAR(nat[0], 1.0f, 1e-5);
+    EXPECT_NEAR(nat[1], -1.0f, 1e-5);
     // one end over the face: that end's height, status 0
     const float half[6] = {0.5f, 0.5f, 1, 2, 0.5f, 1};
     vut_segFaceDistf(4, quad, half, nat, k, v, &dist, &status);

@@ -39,6 +39,14 @@ struct Db
         else
             std::memcpy(at(page, word), name, 8);
     }
+    // page 1: the page size words of the form, the first directory page 2
+    void header()
+    {
+        put(1, 0, pagesize);
+        if (!wide)
+            put(1, 1, 1);
+        put(1, 8, 2);
+    }
     // entry k of a directory page
     void entry(int page, int k, const char* name, int type, int first, int reclen, int w3 = 0)
     {
@@ -66,10 +74,7 @@ struct Db
 Db sample(bool wide, bool reverse)
 {
     Db db(4096, wide, reverse, 7);
-    db.put(1, 0, 4096);
-    if (!wide)
-        db.put(1, 1, 1);
-    db.put(1, 8, 2);
+    db.header();
     db.put(1, 13, 2024);
     db.put(2, 1, 3);
     db.put(2, 3, 3);
@@ -282,10 +287,7 @@ Db chain(bool wide, bool reverse)
 {
     const int first = 3, longfirst = first + kChainPages;
     Db db(1024, wide, reverse, longfirst + 3);
-    db.put(1, 0, 1024);
-    if (!wide)
-        db.put(1, 1, 1);
-    db.put(1, 8, 2);
+    db.header();
     db.put(2, 3, 2);
     db.entry(2, 0, "CHAIN   ", 1, first, 7);
     db.entry(2, 1, "LONG    ", 1, longfirst, kLong);
@@ -417,9 +419,7 @@ TEST(VdmXDBio, LargeReversedFileIsReadReversed)
     {
         SCOPED_TRACE("reverse " + std::to_string(reverse));
         Db db(4096, false, reverse, 300);
-        db.put(1, 0, 4096);
-        db.put(1, 1, 1);
-        db.put(1, 8, 2);
+        db.header();
         db.put(1, 13, 2005);
         db.put(2, 3, 1);
         db.entry(2, 0, "DISPLACE", 1, 300, 3);
@@ -447,5 +447,52 @@ TEST(VdmXDBio, LargeReversedFileIsReadReversed)
         EXPECT_EQ(v[0], 7);
         EXPECT_EQ(v[2], 700);
         vdm_XDBioEnd(io);
+    }
+}
+
+// Keys of one key word: a record with 0 first sets the divisor from its
+// second word; a negative key word, taken with the key flag set, splits by
+// the divisor as a positive one does (truncating toward zero).
+TEST(VdmXDBio, NegativeKeysSplitByTheDivisor)
+{
+    const int recs[][2] = {{-7, 70}, {0, 10}, {-25, 0}, {25, 0}, {-3, 0},
+                           {0, 1},   {-4, 0}, {9, 0}};
+    const int nrec = (int)(sizeof recs / sizeof recs[0]);
+    using Keys = std::vector<std::pair<int, int>>;
+    const Keys withFlag = {{-7, 1}, {-2, -5}, {2, 5}, {0, -3}, {-4, 1}, {9, 1}};
+    const Keys withoutFlag = {{2, 5}, {9, 1}};
+    for (int wide = 0; wide < 2; wide++)
+    {
+        Db db(64, wide, false, 3);
+        db.header();
+        db.put(2, 3, 1);
+        db.entry(2, 0, "STRESSES", 1, 3, 2);
+        db.put(3, 3, nrec);
+        for (int r = 0; r < nrec; r++)
+            for (int k = 0; k < 2; k++)
+                db.put(3, 4 + 2 * r + k, recs[r][k]);
+        std::string path = db.save();
+        for (int quick = 0; quick < 2; quick++)
+            for (int flag = 0; flag < 2; flag++)
+            {
+                SCOPED_TRACE(testing::Message() << "wide " << wide << " quick " << quick
+                                                << " flag " << flag);
+                vdm_XDBio* io = vdm_XDBioBegin();
+                char text[32] = "", name[9];
+                int err = -1, kw = 0;
+                vdm_XDBioOpen(io, path.c_str(), text, &err);
+                ASSERT_EQ(err, 0);
+                ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+                ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+                EXPECT_EQ(kw, 1);
+                vdm_XDBioKeyFlag(io, flag);
+                int key[4] = {0, 0, 0, 0};
+                Keys keys;
+                while (quick ? vdm_XDBioNextKeyQuick(io, 4, key) : vdm_XDBioNextKey(io, 4, key))
+                    keys.push_back({key[0], key[1]});
+                EXPECT_EQ(keys, flag ? withFlag : withoutFlag);
+                EXPECT_EQ(vdm_XDBioError(io), 0);
+                vdm_XDBioEnd(io);
+            }
     }
 }

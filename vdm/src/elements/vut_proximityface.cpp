@@ -327,8 +327,9 @@ void vut_segFaceDistf(int n, const float p[], const float seg[6], float nat[2], 
                 copy3(V, v);
             }
         }
+        /* the edges found a closest point: no longer merely parallel */
+        *status = 0;
     }
-    // a parallel segment answered by the edges keeps its -1
     faceNat(n, p, k, nat);
     *dist = best;
 }

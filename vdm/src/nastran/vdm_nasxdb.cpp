@@ -1601,6 +1601,13 @@ bool layeredRow(const vdm_NASXDBResult& row, int kw)
     return kw >= 1 && kw <= 3 && (row.keykind == 41 || row.keykind == 42 || row.keykind == 5);
 }
 
+/* a further record of a linked table: its key word is negative, and
+   that word as it stands (not split by the divisor) is what links name */
+bool furtherRecord(const vdm_XDBio* io)
+{
+    return vdm_XDBioInt(io, 1) < 0;
+}
+
 /* the further records of a linked table (negative entities) by entity:
    their link and words; the table is opened again after */
 bool sideRecords(vdm_XDBio* io, int64_t word, int64_t page, std::unordered_map<int, Side>& out)
@@ -1609,11 +1616,12 @@ bool sideRecords(vdm_XDBio* io, int64_t word, int64_t page, std::unordered_map<i
     int key[4] = {0, 0, 0, 0};
     while (vdm_XDBioNextKeyQuick(io, 4, key))
     {
-        if (key[0] >= 0 || key[0] == -1)
+        int b = vdm_XDBioInt(io, 1);
+        if (!furtherRecord(io) || b == -1)
             continue;
         int len = 0;
         vdm_XDBioRecordLength(io, &len);
-        Side& sd = out[key[0]];
+        Side& sd = out[b];
         vdm_XDBioGetInt(io, 2, 1, &sd.link);
         sd.words.assign((size_t)std::max(len, 0), 0.0f);
         if (len > 0)
@@ -1686,7 +1694,7 @@ void readResults(Open& o, int rowindex)
     while (vdm_XDBioNextKeyQuick(o.x->io, 4, key))
     {
         int f = kw == 3 ? key[1] : key[0];
-        if (linked && f <= 0)
+        if (linked && (f <= 0 || furtherRecord(o.x->io)))
             continue;
         int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
         if (step == 0 && o.x->subcase != 0)
@@ -2870,7 +2878,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         while (vdm_XDBioNextKeyQuick(io, 4, key))
         {
             int f = kw == 3 ? key[1] : key[0];
-            if (linked && f <= 0)
+            if (linked && (f <= 0 || furtherRecord(io)))
                 continue;
             int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
             if (step != 0 && step != loc.step)

@@ -520,15 +520,7 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
                 int b = (int)(uint32_t)vdm_XDBioWord(io, 1);
                 if (b > 0 || (b < 0 && io->keyflag))
                 {
-                    /* a further record of an entity keeps its number as
-                       it stands */
-                    if (b < 0)
-                    {
-                        key[0] = b;
-                        key[1] = 0;
-                    }
-                    else
-                        vdm_XDBioKeySplit(io, b, key);
+                    vdm_XDBioKeySplit(io, b, key);
                     io->keyused = 1;
                     return 1;
                 }

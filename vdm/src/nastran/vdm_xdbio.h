@@ -150,8 +150,9 @@ static inline float vdm_XDBioFloat(const vdm_XDBio* io, int pos)
     return (float)vdm_XDBioDouble(io, pos);
 }
 
-/* A record's one key word b above 0 as the entity and step the divisor
-   gives (vdm_XDBioNextKey). */
+/* A record's one key word b as the entity and step the divisor gives
+   (vdm_XDBioNextKey), negative words alike; a divisor of 0 divides
+   nothing. */
 static inline void vdm_XDBioKeySplit(const vdm_XDBio* io, int b, int* key)
 {
     int64_t d = io->keydiv;

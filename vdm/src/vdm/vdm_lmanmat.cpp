@@ -102,9 +102,10 @@ void vdm_LManLoadRedMat(vdm_LMan* p, vis_RedMat* redmat, vis_RProp* rprop)
             return lmanFail(p, fn, SYS_ERROR_VALUE, "Dataset too short= %s", name);
     }
     vis_RedMatPre(redmat, s.type == 2 || s.type == 6 ? 2 : 4);
+    vis_RedMatDef(redmat, n, mtype);
+    /* after the definition: defining starts the matrix over as real */
     if (cplx)
         vis_RedMatSetComplexMode(redmat, 5);
-    vis_RedMatDef(redmat, n, mtype);
     if (!known)
         return;
     bool single = s.type == 2 || s.type == 6;

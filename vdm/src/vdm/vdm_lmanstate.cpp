@@ -541,6 +541,12 @@ void vdm_LManLoadState(vdm_LMan* p, vis_State* state, vis_RProp* rprop)
     x.fn = "vdm_LManLoadState";
     if (!objectsOk(p, x.fn, state, "State object", rprop) || !lookup(p, x, state, rprop))
         return;
+    /* a request that leaves the solution open learns it here, so that a
+       writer given it back does not take a frequency result for statics */
+    int solution = 0;
+    vis_RPropGetSolution(rprop, &solution);
+    if (solution == 0)
+        vis_RPropSetSolution(rprop, hasAtt(x.d, "Frequency") ? 2 : 1);
     loadWhole(p, x, state, NULL, false);
 }
 
