@@ -518,6 +518,9 @@ bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
     XJXmlElement::SetAttributeBool(element, "ShowOutOfRangeResultsAsGray",
                                    viewCase->GetShowOutOfRangeResultsAsGray());
     XJXmlElement::SetAttributeBool(element, "ShowSensors", viewCase->GetShowSensors());
+    // The case's section: its cut planes, iso-surfaces and traces keep
+    // only their results, which take the case's section when applied.
+    XJXmlElement::SetAttributeInt(element, "SectionID", viewCase->GetSectionID());
     if (XJFrameGenerator* generator = viewCase->GetFrameGenerator())
     {
         XJPropertyGroupAPI group;
@@ -790,6 +793,13 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             group.SetGroupType(kFrameGeneratorGroup);
             generator->ApplyPropertyGroup(group);
         }
+        // Binding chose the database's first section; the saved one must
+        // be back before the objects resolve their results against it, or
+        // they would show another section than the model, each with a
+        // legend of its own.
+        bool sectionGiven = false;
+        const int section = XJXmlElement::GetAttributeInt(element, "SectionID", -1, &sectionGiven);
+        viewCase->RestoreResultSection(sectionGiven, section);
         if (generator)
             generator->GenerateDisplayModel(progress, -1, false, false);
     }

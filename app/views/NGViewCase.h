@@ -156,6 +156,11 @@ class NGViewCase : public XJFrameSet, public NGPropertiesCase
     bool ValidateResultSelection();
     bool SyncResultSelection(bool apply);
     void SetDatabase(int databaseID);
+    // The section a saved case showed, taken back after SetDatabase chose
+    // the first one: the given id when the database has it (given false
+    // for a file that did not record one), else the section of the results
+    // the frame generator was restored with. True when a section was taken.
+    bool RestoreResultSection(bool given, int sectionID);
 
     // -- result sections and result texts ----------------------------------------------
     XJString GetSectionName() const;

@@ -311,6 +311,41 @@ void NGViewCase::SetDatabase(int databaseID)
         generator->SetTransformationResultID(meta->m_apTransformationInfo[0]->m_iID);
 }
 
+bool NGViewCase::RestoreResultSection(bool given, int sectionID)
+{
+    const XJDatabaseMetaData* meta = GetMetaData();
+    if (!meta)
+        return false;
+    const XJDataResultSectionInfoINPArray& sections = meta->m_apResultSectionInfo;
+    if (given && (sectionID == -1 || sections.FindByID(sectionID)))
+    {
+        m_iSectionID = sectionID;
+        return true;
+    }
+    // Every result the generator was handed carries the case's section
+    // (an unset fringe or contour result too): the first one that names a
+    // section of this database is the one the case showed.
+    const XJFrameGenerator* generator = GetFrameGenerator();
+    if (!generator)
+        return false;
+    XJResultIDArray shown;
+    shown.Add(generator->GetFringeResultID());
+    shown.Add(generator->GetContourResultID());
+    const XJResultIDArray& vectors = generator->GetVectorResultIDs();
+    for (int i = 0; i < vectors.GetNumItems(); ++i)
+        shown.Add(vectors.Get(i));
+    for (int i = 0; i < shown.GetNumItems(); ++i)
+    {
+        const int section = shown.Get(i).secondID;
+        if (section >= 0 && sections.FindByID(section))
+        {
+            m_iSectionID = section;
+            return true;
+        }
+    }
+    return false;
+}
+
 // -- sections -------------------------------------------------------------------------
 
 XJString NGViewCase::GetSectionName() const
