@@ -700,6 +700,14 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
     exporter.GetMpegSettings().SetFramesInGop(framesInGop);
     exporter.GetMpegSettings().SetBitRate(bitRate);
     exporter.GetMpegSettings().SetPFrameDistance(pFrameDistance);
+    // The video takes the nearest size the encoder is given; the user is
+    // told, rather than finding another size in the file.
+    int mpegWidth = width, mpegHeight = height;
+    NGMpegSettings::GetMpegSize(width, height, mpegWidth, mpegHeight);
+    if (mpegWidth != width || mpegHeight != height)
+        PrintInfo("MPEG video written at %d x %d instead of %d x %d: its sides are multiples of "
+                  "16 from 16 to 2048",
+                  mpegWidth, mpegHeight, width, height);
     XJQBusyOperation busy;
     XJString error;
     const bool saved = exporter.SaveMPEG(fileName, &error, busy.GetProgress());

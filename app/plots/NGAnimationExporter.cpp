@@ -274,7 +274,18 @@ bool NGAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
         return XJAnimationExporter::SaveSequence(format, pattern, firstNumber, writeRepeats,
                                                  progress);
     }
-    return SaveAllViewsSequence(format, pattern, firstNumber, writeRepeats, progress);
+    // Held on this exporter's context the active view would report the
+    // image size as its own, and the layout would be shared out as if that
+    // view filled the picture: the tiles, and so the frames, came out of
+    // another size than asked. Each view is drawn from its window size on a
+    // context of its own; the view is taken back for the caller afterwards.
+    XJView* attached = GetView();
+    if (attached)
+        DetachView();
+    const bool saved = SaveAllViewsSequence(format, pattern, firstNumber, writeRepeats, progress);
+    if (attached)
+        AttachView(attached);
+    return saved;
 }
 
 bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& pattern, int firstNumber,
@@ -403,6 +414,12 @@ bool NGAnimationExporter::SaveAllViewsSequence(int format, const XJString& patte
                     NGImageExporter::RenderViewports(&image, &size, 0, nullptr, nullptr, &error);
                 if (drawn < 0)
                     return SetError(location, kErrAnimationExport, "%s", ~error);
+                // A frame of another size would make a GIF of mixed sizes or
+                // a video whose frames the encoder cannot read: told here.
+                if (drawn > 0 && (image.GetWidth() != m_iWidth || image.GetHeight() != m_iHeight))
+                    return SetError(location, kErrAnimationExport,
+                                    "The views were drawn at %d x %d instead of %d x %d",
+                                    image.GetWidth(), image.GetHeight(), m_iWidth, m_iHeight);
                 // The viewports come joined as the image export saves them,
                 // which turns them over on the way; the sequence writer
                 // does not, so they are turned here.
