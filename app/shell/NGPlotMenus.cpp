@@ -228,6 +228,10 @@ void NGPlotMenus::NewPlotOfKind(const XJString& kind)
         NGGlobalOCManager* classes = NGGetProject()->GetGlobalOCManager();
         NGObjectClass* curveClass = classes ? classes->GetClassWithSelection() : nullptr;
         auto* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
+        // A pick that an earlier plot left waiting belongs to a curve no
+        // longer shown: it must not take the click meant for this one.
+        if (views)
+            views->ClearPickMode();
         if (kind == "history" || kind == "historyall" || kind == "cross")
         {
             if (!curveClass || !views)

@@ -58,6 +58,16 @@ bool SeparateLabel(const NGPropInfo* info)
         return true;
     }
 }
+// A value typed for the property that a view pick waits for settles it as
+// the pick would: the pick ends, so the next click is not taken for it.
+void EndPickSettledByValue(const NGObjectClass* objectClass, int propertyID, int result)
+{
+    NGViewManager* views = NGGetAppViewManager();
+    if (result >= 256 && result < 512 && views &&
+        views->GetPickMode() == NGViewManager::kPickProperty &&
+        views->GetPickTarget() == objectClass && views->GetPickPropertyID() == propertyID)
+        views->ClearPickMode();
+}
 } // namespace ng_properties_widget
 
 NGScrolledWidgetView::NGScrolledWidgetView(QWidget* parent, const char* name) : QScrollArea(parent)
@@ -997,7 +1007,8 @@ void NGPropertiesWidget::slotPropWidgetValueChanged(NGPWBase* pPropWidget)
         return;
     }
     NGObjectClass* objectClass = m_pObjectClass;
-    objectClass->SetPropertyValue(propertyID, value.get(), 0, -1);
+    const int result = objectClass->SetPropertyValue(propertyID, value.get(), 0, -1);
+    ng_properties_widget::EndPickSettledByValue(objectClass, propertyID, result);
     // The objects now hold what was applied (or kept their own value on a
     // refusal): the widget shows that.
     if (m_pObjectClass != objectClass)
@@ -1041,6 +1052,7 @@ void NGPropertiesWidget::ApplyModifiedWidgets()
         }
         const int result =
             objectClass->SetPropertyValue(widget->GetPropertyID(), value.get(), 0, i);
+        ng_properties_widget::EndPickSettledByValue(objectClass, widget->GetPropertyID(), result);
         if (m_pObjectClass != objectClass)
             return;
         RefreshWidget(i, true);

@@ -5,6 +5,7 @@
 #include "NGAnimCaseMenus.h"
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
+#include "NGIconMaps.h"
 #include "NGMainWindow.h"
 #include "NGObjectClass.h"
 #include "NGSelectionPane.h"
@@ -217,24 +218,29 @@ QMenu* NGViewContextMenu::CreateViewMenu()
     NGViewManager* manager = AppViewManager();
     QMenu* menu = new QMenu(m_pParent);
 
+    // The pictures are those of the View menu's entries of the same modes.
     struct Mode
     {
         const char* text;
+        const XJQIconSetHandle* icon;
         void (NGViewContextMenu::*slot)();
         int itemType; // 0: object selection
     };
     static const Mode modes[] = {
-        {"Object Select", &NGViewContextMenu::slotObjectSelectMode, 0},
-        {"Pick Node(s)", &NGViewContextMenu::slotPickModeNodes, 1},
-        {"Pick Element(s)", &NGViewContextMenu::slotPickModeElements, 4},
-        {"Pick Element Node(s)", &NGViewContextMenu::slotPickModeElementNodes, 5},
-        {"Pick Polygon(s)", &NGViewContextMenu::slotPickModePolygons, 2},
-        {"Pick Coordinate(s)", &NGViewContextMenu::slotPickModeCoordinates, 11}};
+        {"Object Select", &kNGIconViewObjectSelect, &NGViewContextMenu::slotObjectSelectMode, 0},
+        {"Pick Node(s)", &kNGIconViewPickNode, &NGViewContextMenu::slotPickModeNodes, 1},
+        {"Pick Element(s)", &kNGIconViewPickElement, &NGViewContextMenu::slotPickModeElements, 4},
+        {"Pick Element Node(s)", &kNGIconViewPickElementNode,
+         &NGViewContextMenu::slotPickModeElementNodes, 5},
+        {"Pick Polygon(s)", &kNGIconViewPickPolygon, &NGViewContextMenu::slotPickModePolygons, 2},
+        {"Pick Coordinate(s)", &kNGIconViewPickCoordinate,
+         &NGViewContextMenu::slotPickModeCoordinates, 11}};
     const bool objectSelect = manager && manager->IsObjectSelection();
     const int itemType = viewCase ? viewCase->GetSelectItemType() : -1;
     for (const Mode& mode : modes)
     {
-        QAction* action = menu->addAction(Tr(mode.text), this, mode.slot);
+        QAction* action =
+            menu->addAction(XJQMakeIconSet(*mode.icon), Tr(mode.text), this, mode.slot);
         action->setCheckable(true);
         action->setChecked(mode.itemType == 0 ? objectSelect
                                               : !objectSelect && mode.itemType == itemType);
@@ -248,7 +254,8 @@ QMenu* NGViewContextMenu::CreateViewMenu()
     menu->addAction(Tr("Case Properties..."), this, &NGViewContextMenu::slotCaseProperties);
     menu->addSeparator();
     menu->addAction(Tr("Reset View"), this, &NGViewContextMenu::slotResetView);
-    menu->addAction(Tr("Frame Model"), this, &NGViewContextMenu::slotFrameModel);
+    menu->addAction(XJQMakeIconSet(kNGIconViewFrameModel), Tr("Frame Model"), this,
+                    &NGViewContextMenu::slotFrameModel);
     menu->addSeparator();
     // The Plot menu's entries for the selected items, without its six "New"
     // actions; they plot through the main window's plot menus.
