@@ -436,23 +436,35 @@ void NGViewCaseOCManager::SyncSelectionToEngine(int mask)
 {
     if (!m_pViewCase)
         return;
+    // The outline moves on the screen only when the views draw again; the
+    // redraw is deferred, so one per kind costs no more than one in all.
+    auto redraw = [this]()
+    {
+        if (XJViewManager* views = m_pViewCase->GetViewManager())
+            views->RedrawViewsShowingFrameSet(m_pViewCase->GetID(), false);
+    };
     if (mask & 0x20)
+    {
         if (XJCutPlaneManager* manager = m_pViewCase->GetCutPlaneManager())
             ng_view_case_oc_manager::OutlineSelected(FindByType(32), manager->GetNumCutPlanes(),
                                                      [manager](int i)
                                                      { return manager->GetPartAttributes(i); });
+        redraw();
+    }
     if (mask & 0x40)
+    {
         if (XJIsoSurfaceManager* manager = m_pViewCase->GetIsoSurfaceManager())
             ng_view_case_oc_manager::OutlineSelected(FindByType(64), manager->GetNumIsoSurfaces(),
                                                      [manager](int i)
                                                      { return manager->GetPartAttributes(i); });
+        redraw();
+    }
     if (mask & 0x2000)
+    {
         if (XJIsoVolumeManager* manager = m_pViewCase->GetIsoVolumeManager())
             ng_view_case_oc_manager::OutlineSelected(FindByType(8192), manager->GetNumIsoVolumes(),
                                                      [manager](int i)
                                                      { return manager->GetPartAttributes(i); });
-    // The outline moves on the screen only when the views draw again.
-    if (mask & (0x20 | 0x40 | 0x2000))
-        if (XJViewManager* views = m_pViewCase->GetViewManager())
-            views->RedrawViewsShowingFrameSet(m_pViewCase->GetID(), false);
+        redraw();
+    }
 }
