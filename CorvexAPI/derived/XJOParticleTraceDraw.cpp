@@ -617,7 +617,11 @@ void XJParticleTraceDrawer::DrawVectors(XJDrawContext* dc, const XJDisplayPartic
     const bool byScalar = a.m_bColorVectorsByScalar && legend;
     if (!byScalar)
         SetColor(settings->GetColor());
-    const float scale = a.m_fVectorScaleFactor;
+    // Scaled absolutely, the result's settings give every arrow of it its
+    // length, on the parts and on the traces alike; scaled relatively, the
+    // trace keeps its own factor.
+    const float scale =
+        settings->GetAutoScale() ? a.m_fVectorScaleFactor : settings->GetScaleFactor();
     const float sceneSize = dc ? dc->GetSceneSize() : 1.0f;
     const float threshold = sceneSize * sceneSize * 5e-5f;
     float fmin = 0.0f, fmax = 0.0f, cmin = 0.0f, cmax = 0.0f;

@@ -46,9 +46,11 @@ bool TrueScaleNode(const XJFrame* frame, const XJPartItem& item, XJVector& out)
 }
 
 // The transformed item position of an anchor, when the frame gives one.
+// Element and element-node anchors already stand where the eye sees them:
+// the frame's position would put them back at the centroid or the node.
 void Transformed(const XJFrame* frame, const XJAnnotationAnchor& anchor, XJVector& point)
 {
-    if (!frame)
+    if (!frame || anchor.GetType() == 4 || anchor.GetType() == 5)
         return;
     XJVector offset = anchor.GetCoordinate();
     if (offset.IsUndefined())
@@ -62,11 +64,24 @@ void Transformed(const XJFrame* frame, const XJAnnotationAnchor& anchor, XJVecto
 // ---------------------------------------------------------------------------
 // Anchor
 
-XJVector XJAnnotationAnchor::GetPosition(const XJFrame* frame, const XJVector&) const
+XJVector XJAnnotationAnchor::GetPosition(const XJFrame* frame, const XJVector& eye) const
 {
-    // Element faces as seen from the eye are not offered by the part yet:
-    // an element anchor stands at its centroid, an element node at its node.
-    return GetPlainPosition(frame);
+    if (m_iType != 4 && m_iType != 5)
+        return GetPlainPosition(frame);
+    // An element is marked on the face the eye sees, not inside at its
+    // centroid; an element node just in from its corner on that face.
+    XJVector position = XJAnnotationsImpl::Undefined();
+    const XJPart* part = frame && m_item.IsValid(m_iType) ? frame->FindPart(m_item) : nullptr;
+    if (!part)
+        return position;
+    XJVector p;
+    const bool placed =
+        m_iType == 4
+            ? part->GetElementPositionToEye(m_item.itemIndex, eye, p, true)
+            : part->GetElementNodePositionToEye(m_item.itemIndex, m_item.itemSubIndex, eye, p);
+    if (placed)
+        position = p;
+    return position;
 }
 
 XJVector XJAnnotationAnchor::GetPlainPosition(const XJFrame* frame) const

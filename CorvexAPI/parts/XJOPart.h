@@ -389,6 +389,18 @@ public:
     // The undefined vector when the item cannot be reached.
     bool GetElementCenter(XJVector& center, int element, bool drawn) const;
     bool GetPolygonCenter(XJVector& center, int polygon, bool drawn) const;
+    // Where an element shows itself to an eye in model coordinates: the
+    // centre of the face nearest the eye among the faces the face set draws
+    // (all its faces when none is drawn), the centroid for an element
+    // without faces (beams, points). Drawn coordinates; through the
+    // effective transformation when applyMatrix is set.
+    bool GetElementPositionToEye(int element, const XJVector& eye, XJVector& position,
+                                 bool applyMatrix) const;
+    // The element's node at place node, a quarter of the way toward that
+    // nearest face centre (toward the centroid without faces), through the
+    // effective transformation.
+    bool GetElementNodePositionToEye(int element, int node, const XJVector& eye,
+                                     XJVector& position) const;
     bool ShrinkTowardElementCenter(int element, XJVector* points, int count, float factor) const;
     // Node i of the drawn (or own) nodes through the effective transformation.
     bool GetNode(int index, XJNode& node, bool drawn) const;

@@ -19,6 +19,7 @@
 #include "XJOViewDrawSettings.h"
 #include "XJOViewSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace XJPartItemsImpl
@@ -70,6 +71,93 @@ const int* PolygonNodesOf(const XJPartIFS* ifs, int polygon, int numNodes, int* 
             return nullptr;
     *count = n;
     return nodes;
+}
+
+// The element faces the part's face set draws, one bit per face; 0 when
+// it draws none of them (an interior element, a face set without element
+// faces).
+unsigned DrawnFacesOf(const XJPart& part, int element, int numFaces)
+{
+    const XJPartIFS* ifs = part.GetPartIFS();
+    const XJIntArray* ids = ifs && ifs->GetIFS() ? ifs->GetPolygonIDArray() : nullptr;
+    if (!ids || !ifs->GetFaceNumbers())
+        return 0;
+    const XJUbyteArray& flags = part.GetPolygonFlags();
+    const unsigned char hidden = part.GetHiddenPolygonMask();
+    const int n = std::min(ifs->GetNumPolygons(), ids->GetNumItems());
+    unsigned drawn = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if ((*ids)[i] != element)
+            continue;
+        const int face = ifs->GetFaceNumber(i);
+        if (face < 0 || face >= numFaces || face >= 32)
+            continue;
+        if (i < flags.GetNumItems() && (flags[i] & hidden) != 0)
+            continue;
+        drawn |= 1u << face;
+    }
+    return drawn;
+}
+
+// The centre, in the part's own frame, of the element's face nearest the
+// eye; the matrix (or none) takes centres to where the eye is. The
+// element must be reachable with these nodes.
+bool NearestFaceCentre(const XJPart& part, const XJDataFEMElements& elements,
+                       const XJNodes& nodes, int element, const XJVector& eye,
+                       const XJMatrix4* matrix, XJVector& centre)
+{
+    const int numFaces = elements.GetNumElementFaces(element);
+    if (numFaces <= 0)
+        return elements.GetElementCenter(element, nodes, centre);
+    unsigned faces = DrawnFacesOf(part, element, numFaces);
+    if (faces == 0)
+        faces = ~0u;
+    bool found = false;
+    double best = 0.0;
+    for (int f = 0; f < numFaces && f < 32; ++f)
+    {
+        XJVector c;
+        if (!(faces & (1u << f)) || elements.GetElementFaceCenter(element, f, nodes, c) <= 0)
+            continue;
+        XJVector seen = c;
+        if (matrix)
+            seen.TransformPoint(*matrix);
+        const double dx = double(seen.x) - eye.x, dy = double(seen.y) - eye.y,
+                     dz = double(seen.z) - eye.z;
+        const double d = dx * dx + dy * dy + dz * dz;
+        // Ties keep the earlier face, so the answer does not flicker.
+        if (!found || d < best)
+        {
+            found = true;
+            best = d;
+            centre = c;
+        }
+    }
+    return found;
+}
+
+// An element as an eye sees it: the part's drawn nodes and elements, its
+// effective matrix, and the nearest face centre in the part's own frame.
+struct ElementSeen
+{
+    const XJDataFEMElements* elements = nullptr;
+    const XJNodes* nodes = nullptr;
+    XJMatrix4 matrix;
+    bool transformed = false;
+    XJVector centre;
+};
+
+bool SeeElement(const XJPart& part, int element, const XJVector& eye, ElementSeen& seen)
+{
+    seen.elements = ElementsOf(part);
+    seen.nodes = XJDisplayNodes::GetNodes(part.GetDisplayNodes(nullptr));
+    if (!seen.nodes || !seen.nodes->GetCoordinates() ||
+        !ElementReachable(seen.elements, element, seen.nodes->GetNumNodes()))
+        return false;
+    seen.transformed = part.GetEffectiveTransformationMatrix(seen.matrix);
+    return NearestFaceCentre(part, *seen.elements, *seen.nodes, element, eye,
+                             seen.transformed ? &seen.matrix : nullptr, seen.centre);
 }
 
 } // namespace XJPartItemsImpl
@@ -306,6 +394,38 @@ bool XJPart::GetPolygonCenter(XJVector& center, int polygon, bool drawn) const
         sum += p;
     }
     center = sum / float(count);
+    return true;
+}
+
+bool XJPart::GetElementPositionToEye(int element, const XJVector& eye, XJVector& position,
+                                     bool applyMatrix) const
+{
+    using namespace XJPartItemsImpl;
+    position = UndefinedVector();
+    ElementSeen seen;
+    if (!SeeElement(*this, element, eye, seen))
+        return false;
+    position = seen.centre;
+    if (applyMatrix && seen.transformed)
+        position.TransformPoint(seen.matrix);
+    return true;
+}
+
+bool XJPart::GetElementNodePositionToEye(int element, int node, const XJVector& eye,
+                                         XJVector& position) const
+{
+    using namespace XJPartItemsImpl;
+    position = UndefinedVector();
+    ElementSeen seen;
+    if (!SeeElement(*this, element, eye, seen) || node < 0 ||
+        node >= seen.elements->GetNumElementNodes(element))
+        return false;
+    XJVector p = seen.nodes->GetCoordinates()[seen.elements->GetElementNodes(element)[node]];
+    // A quarter of the way in keeps the point on the element, off its edges.
+    p += (seen.centre - p) * 0.25f;
+    if (seen.transformed)
+        p.TransformPoint(seen.matrix);
+    position = p;
     return true;
 }
 

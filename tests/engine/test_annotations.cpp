@@ -133,8 +133,9 @@ TEST(Annotations, AnchorPositionsInAFrame)
         {"node with offset", Anchor(1, Item(2), &offset), true, XJVector(2, 3, 5)},
         {"node of another part", Anchor(1, XJPartItem(3, 4, 1, 9, 2)), false, XJVector()},
         {"node past the part", Anchor(1, Item(40)), false, XJVector()},
-        {"element centroid", Anchor(4, Item(0)), true, XJVector(1, 2.5f, 0)},
-        {"element node", Anchor(5, Item(0, 1)), true, XJVector(2, 2, 0)},
+        {"element: its face's centre", Anchor(4, Item(0)), true, XJVector(1, 2.5f, 0)},
+        // Node (2, 2, 0) a quarter of the way toward the face's centre.
+        {"element node", Anchor(5, Item(0, 1)), true, XJVector(1.75f, 2.125f, 0)},
         {"element node without sub-index", Anchor(5, Item(0)), false, XJVector()},
         {"part centre", Anchor(9, XJPartItem(3, 4, 1, 2, -1)), true, XJVector(1, 2.5f, 0)},
         {"fixed 3D", Fixed(7, 8, 9), true, XJVector(7, 8, 9)},
