@@ -12,6 +12,9 @@
 #include "vis_connect.h"
 #include "vis_fluentlwt.h"
 #include "vis_model.h"
+#include "vis_eprop.h"
+#include "vis_mprop.h"
+#include "vsy_hashtable.h"
 #include "vis_rewrite.h"
 #include "vis_gridfun.h"
 #include "vis_rprop.h"
@@ -1494,10 +1497,13 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
         "   (viscosity (polynomial 1 2))) (steel solid (density (constant . 7800)))))))\n"
         "(39 (2 fluid block 1)((material . air) (porous? . #f) (fixes ((x . 1.5)))\n"
         "  (source-terms ((mass (constant . 2.75)) (energy (profile \"\" \"\"))))))\n"
-        "(39 (4 wall outer 1)((t . 300) (p (constant . 2.5)) (q . 7)))\n";
+        "(39 (4 wall outer 1)((t . 300) (p (constant . 2.5)) (q . 7)))\n"
+        "(39 (4 wall outer 2)((t . 400) (mass-flow . 9)))\n";
     Save(tmp.Path("set.cas"), b.Case(extra));
     Opened o(tmp.Path("set.cas"));
     ASSERT_EQ(o.error, 0) << o.lastText();
+    // "time-step" 0 leaves the fields at time index 1
+    EXPECT_EQ(o.lib->timeindex, 1);
     int e = 3, mat = -1, prop = -1;
     vis_ConnectElemAssoc(o.mesh(), 1, 1, &e, &mat);
     vis_ConnectElemAssoc(o.mesh(), 2, 1, &e, &prop);
@@ -1550,6 +1556,78 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
     EXPECT_NE(std::find(glob.begin(), glob.end(), 3.5), glob.end());
     EXPECT_EQ(std::find(glob.begin(), glob.end(), 2.5), glob.end())
         << ::testing::PrintToString(glob);
+
+    // the wall's boundary values of domain 1 ride on its face set, by key;
+    // an unlisted key and the values of domain 2 are not kept
+    k = o.find("SET.ELEM.FACE.T:4");
+    ASSERT_GE(k, 0) << ::testing::PrintToString(names);
+    std::map<std::string, std::vector<float>> values;
+    int natt = 0;
+    vdm_LibraryNumAttribute(o.lib->frame.library, k, &natt);
+    for (int a = 0; a < natt; a++)
+    {
+        char an[256];
+        int len = 0, at = 0;
+        vdm_LibraryInqAttribute(o.lib->frame.library, k, a, an, &len, &at);
+        if (at != SYS_SINGLE || len < 1)
+            continue;
+        std::vector<float> v((size_t)len);
+        vdm_LibraryAttValue(o.lib->frame.library, k, a, v.data());
+        values[an] = v;
+    }
+    EXPECT_EQ(values, (std::map<std::string, std::vector<float>>{{"t", {300}}, {"p", {2.5f}}}));
+
+    // the materials by id in the order read, with the constant values of
+    // the listed keys (the polynomial viscosity is passed over); the fluid
+    // zone's property names the material of its zone
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_FLUENTLibDataFun(o.lib, df);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, df);
+    vis_Model* model = vis_ModelBegin();
+    vdm_LManLoadModel(lm, model);
+    EXPECT_EQ(vdm_LManError(lm), 0);
+    vsy_HashTable* mats = nullptr;
+    vis_ModelGetHashTable(model, VIS_MPROP, &mats);
+    ASSERT_NE(mats, nullptr);
+    struct Material
+    {
+        int id;
+        const char* name;
+        double density;
+    };
+    for (const Material& want : {Material{1, "air", 1.225}, Material{2, "steel", 7800}})
+    {
+        SCOPED_TRACE(want.name);
+        void* v = nullptr;
+        vsy_HashTableLookup(mats, want.id, &v);
+        ASSERT_NE(v, nullptr);
+        vis_MProp* mp = (vis_MProp*)v;
+        char mn[256] = "";
+        vis_MPropGetName(mp, mn);
+        EXPECT_STREQ(mn, want.name);
+        int flag = 0;
+        double density = 0;
+        vis_MPropValueFlag(mp, 0, &flag);
+        ASSERT_TRUE(flag);
+        vis_MPropValueDouble(mp, 0, &density);
+        EXPECT_EQ(density, want.density);
+        vis_MPropValueFlag(mp, 33, &flag);
+        EXPECT_FALSE(flag);
+    }
+    vsy_HashTable* props = nullptr;
+    vis_ModelGetHashTable(model, VIS_EPROP, &props);
+    ASSERT_NE(props, nullptr);
+    void* ep = nullptr;
+    vsy_HashTableLookup(props, 1, &ep);
+    ASSERT_NE(ep, nullptr);
+    int matid = -1;
+    vis_EPropValueInteger((vis_EProp*)ep, 0, &matid);
+    EXPECT_EQ(matid, 1);
+    vis_ModelFreeObjects(model);
+    vis_ModelEnd(model);
+    vdm_LManEnd(lm);
+    vdm_DataFunEnd(df);
 }
 } // namespace test_vdm_fluent
 
