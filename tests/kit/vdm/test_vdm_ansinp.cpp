@@ -1025,6 +1025,46 @@ TEST(VdmANSFil, HeatGenerationOnSolidElements)
     EXPECT_EQ(n, 1); /* the label it does not know */
 }
 
+/* The start position of a heat generation counts the nodes as the solver
+   writes the element: a brick collapsed to a tetrahedron or a wedge
+   repeats its nodes, a quadratic brick keeps the place of a mid-side node
+   it lacks; a node written at several positions takes the first. */
+TEST(VdmANSFil, HeatGenerationCountsNodesAsTheSolverWritesThem)
+{
+    using namespace test_vdm_ansinp;
+    std::string mids;
+    for (int k = 9; k <= 20; k++)
+        mids += "N," + std::to_string(k) + "," + std::to_string(k) + ",0.5,0.5\n";
+    struct Case
+    {
+        const char* name;
+        std::string deck;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"tetrahedron, every position",
+         "E,1,2,3,3,5,5,5,5\nBFE,1,HGEN,1,10,20,30,40,50,60,70,80\n",
+         {10, 20, 30, 50}},
+        {"tetrahedron, from its apex", "E,1,2,3,3,5,5,5,5\nBFE,1,HGEN,5,7\n", {0, 0, 0, 7}},
+        {"wedge, from the repeated corner",
+         "E,1,2,3,3,5,6,7,7\nBFE,1,HGEN,4,40,50,60,70,80\n",
+         {0, 0, 0, 50, 60, 70}},
+        {"brick without its first mid-side node",
+         mids + "ET,1,186\nE,1,2,3,4,5,6,7,8\nEMORE,0,10,11,12,13,14,15,16\nEMORE,17,18,19,20\n"
+                "BFE,1,HGEN,9,90,100\n",
+         {0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        ASSERT_EQ(r.openText(std::string(kCube) + "ET,1,185\n" + c.deck, "bfeform.cdb"), 0)
+            << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(r.elemNodes(1).size(), c.want.size());
+        EXPECT_EQ(r.doubles("LOAD.HEAT.ELEM.EL:1"), c.want);
+    }
+}
+
 namespace test_vdm_ansinp
 {
 /* the values of the first dataset whose name begins with a prefix */

@@ -8,6 +8,7 @@
 #include "vdm_library.h"
 #include "vdm_readframe.h"
 #include "vis_connect.h"
+#include "vis_idtran.h"
 #include "vis_shape.h"
 #include "corvex_test_env.h"
 
@@ -1463,6 +1464,146 @@ TEST(D3DLibHistory, OnlyBeamsListedGiveOnlyResultants)
     int id = 0;
     vdm_D3DLibReadDataset(lib.p, k, &id);
     EXPECT_EQ(id, 3); // after the two solids
+}
+
+// the text (type 3) or first integer (type 1) of a dataset's attribute,
+// "<none>" without it
+std::string attributeText(Lib& lib, const std::string& name, const std::string& att)
+{
+    int k = lib.find(name);
+    int n = 0;
+    vdm_LibraryNumAttribute(lib.p->frame.library, k, &n);
+    for (int a = 0; a < n; a++)
+    {
+        char an[256];
+        int len = 0, type = 0;
+        vdm_LibraryInqAttribute(lib.p->frame.library, k, a, an, &len, &type);
+        if (att != an)
+            continue;
+        std::vector<char> v((size_t)len * 4 + 8, '\0');
+        vdm_LibraryAttValue(lib.p->frame.library, k, a, v.data());
+        if (type == 1)
+        {
+            int i = 0;
+            memcpy(&i, v.data(), sizeof i);
+            return std::to_string(i);
+        }
+        return v.data();
+    }
+    return "<none>";
+}
+
+// Every element list that the listed entities make is declared, whether a
+// history reads it or not (shells with no output flags, beams without
+// resultants), each once with the check sum of its ids: equal lists, the
+// solids' and the sectioned elements' when only solids are listed, or a
+// shell's lists, are one dataset; each history links to the list of its
+// entities.
+TEST(D3DLibHistory, ElementListsAreDeclaredOnceEachWithItsCheckSum)
+{
+    std::string dir = scratchDir("d3dhistlists");
+    struct Case
+    {
+        const char* name;
+        bool solids, beam, shell;
+        std::vector<std::vector<int>> lists;          // INDX.ELEM.T:1, :2, ...
+        std::map<std::string, std::string> histories; // history -> its list
+    };
+    const Case cases[] = {
+        {"solids",
+         true,
+         false,
+         false,
+         {{1, 2}},
+         {{"HIST.X.EL:1", "INDX.ELEM.T:1"}, {"HIST.S.E:1", "INDX.ELEM.T:1"}}},
+        {"a shell", false, false, true, {{1}}, {{"HIST.X.EL:1", "INDX.ELEM.T:1"}}},
+        {"solids, a beam and a shell",
+         true,
+         true,
+         true,
+         {{1, 2}, {1, 2, 4}, {3, 4}, {4}},
+         {{"HIST.X.EL:1", "INDX.ELEM.T:2"}, {"HIST.S.E:1", "INDX.ELEM.T:1"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Model m = test_vdm_d3dwriter::twoHexes();
+        if (!c.solids)
+            m.solids.clear();
+        if (c.shell)
+            m.shells = {{7, 8, 11, 10}};
+        m.nv2d = 0;
+        m.word36 = 3;
+        Words w = m.base();
+        const int nsolid = (int)m.solids.size();
+        if (c.beam)
+        {
+            w.w[28].i = 1;
+            w.w[29].i = 1;
+            w.w[30].i = 6;
+            Words beam;
+            for (int v : {1, 2, 3, 0, 0, 1})
+                beam.i(v);
+            // beams lie between the solids and the shells
+            w.w.insert(w.w.begin() + 64 + 36 + 9 * nsolid, beam.w.begin(), beam.w.end());
+        }
+        Words lists;
+        int ranges = 0;
+        for (bool listed : {c.solids, c.beam, c.shell})
+        {
+            ++ranges;
+            w.w[59 + ranges].i = listed ? 1 : 0;
+            if (!listed)
+                continue;
+            lists.i(1);
+            lists.i(ranges == 1 ? 2 : 1);
+        }
+        w.w[26].i = (c.solids ? 1 : 0) + (c.beam ? 1 : 0) + (c.shell ? 1 : 0);
+        w.w.insert(w.w.begin() + 64, lists.w.begin(), lists.w.end());
+        const int blockWords =
+            (7 + 56) * nsolid + 1 + 1 + 28 * (c.shell ? 1 : 0) + 1 + 6 * (c.beam ? 1 : 0) + 1;
+        Words st;
+        for (int s = 0; s < 2; s++)
+        {
+            st.r(0.25 * (s + 1));
+            st.r(1.0);
+            for (int k = 0; k < blockWords; k++)
+                st.r(0.0);
+        }
+        st.r(-999999.0);
+        writeFile(dir + "/d3thdt", w.bytes(4, false));
+        writeFile(dir + "/d3thdt01", st.bytes(4, false));
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/d3thdt").c_str(), 32);
+        ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+        EXPECT_EQ(lib.names("INDX.ELEM.T").size(), c.lists.size())
+            << ::testing::PrintToString(lib.names("INDX."));
+        for (size_t k = 0; k < c.lists.size(); k++)
+        {
+            std::string name = "INDX.ELEM.T:" + std::to_string(k + 1);
+            int idst = lib.find(name);
+            ASSERT_GE(idst, 0) << name;
+            char nm[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_LibraryInqDataset(lib.p->frame.library, idst, nm, &lrec, &nrow, &ncol, &type);
+            std::vector<int> ids((size_t)lrec, -1);
+            vdm_D3DLibReadDataset(lib.p, idst, ids.data());
+            EXPECT_EQ(ids, c.lists[k]) << name;
+            vis_IdTran* t = vis_IdTranBegin();
+            vis_IdTranSetIdEnts(t, (int)c.lists[k].size(), c.lists[k].data(), nullptr);
+            int sum = 0;
+            vis_IdTranCheckSum(t, &sum);
+            vis_IdTranEnd(t);
+            EXPECT_EQ(attributeText(lib, name, "CheckSum"), std::to_string(sum)) << name;
+        }
+        for (const auto& h : c.histories)
+        {
+            EXPECT_EQ(attributeText(lib, h.first, "Link.Index"), h.second) << h.first;
+            EXPECT_EQ(attributeText(lib, h.first, "Link.Step"), "HIST.STEP.T:1") << h.first;
+        }
+    }
 }
 
 // a side-file line with fields at given columns

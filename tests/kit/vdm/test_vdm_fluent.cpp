@@ -8,9 +8,13 @@
 #include "vdm_fluentlib.h"
 #include "vdm_fluentlibio.h"
 #include "vdm_library.h"
+#include "vdm_lman.h"
 #include "vis_connect.h"
 #include "vis_fluentlwt.h"
 #include "vis_model.h"
+#include "vis_eprop.h"
+#include "vis_mprop.h"
+#include "vsy_hashtable.h"
 #include "vis_rewrite.h"
 #include "vis_gridfun.h"
 #include "vis_rprop.h"
@@ -1493,10 +1497,13 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
         "   (viscosity (polynomial 1 2))) (steel solid (density (constant . 7800)))))))\n"
         "(39 (2 fluid block 1)((material . air) (porous? . #f) (fixes ((x . 1.5)))\n"
         "  (source-terms ((mass (constant . 2.75)) (energy (profile \"\" \"\"))))))\n"
-        "(39 (4 wall outer 1)((t . 300) (p (constant . 2.5)) (q . 7)))\n";
+        "(39 (4 wall outer 1)((t . 300) (p (constant . 2.5)) (q . 7)))\n"
+        "(39 (4 wall outer 2)((t . 400) (mass-flow . 9)))\n";
     Save(tmp.Path("set.cas"), b.Case(extra));
     Opened o(tmp.Path("set.cas"));
     ASSERT_EQ(o.error, 0) << o.lastText();
+    // "time-step" 0 leaves the fields at time index 1
+    EXPECT_EQ(o.lib->timeindex, 1);
     int e = 3, mat = -1, prop = -1;
     vis_ConnectElemAssoc(o.mesh(), 1, 1, &e, &mat);
     vis_ConnectElemAssoc(o.mesh(), 2, 1, &e, &prop);
@@ -1549,6 +1556,78 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
     EXPECT_NE(std::find(glob.begin(), glob.end(), 3.5), glob.end());
     EXPECT_EQ(std::find(glob.begin(), glob.end(), 2.5), glob.end())
         << ::testing::PrintToString(glob);
+
+    // the wall's boundary values of domain 1 ride on its face set, by key;
+    // an unlisted key and the values of domain 2 are not kept
+    k = o.find("SET.ELEM.FACE.T:4");
+    ASSERT_GE(k, 0) << ::testing::PrintToString(names);
+    std::map<std::string, std::vector<float>> values;
+    int natt = 0;
+    vdm_LibraryNumAttribute(o.lib->frame.library, k, &natt);
+    for (int a = 0; a < natt; a++)
+    {
+        char an[256];
+        int len = 0, at = 0;
+        vdm_LibraryInqAttribute(o.lib->frame.library, k, a, an, &len, &at);
+        if (at != SYS_SINGLE || len < 1)
+            continue;
+        std::vector<float> v((size_t)len);
+        vdm_LibraryAttValue(o.lib->frame.library, k, a, v.data());
+        values[an] = v;
+    }
+    EXPECT_EQ(values, (std::map<std::string, std::vector<float>>{{"t", {300}}, {"p", {2.5f}}}));
+
+    // the materials by id in the order read, with the constant values of
+    // the listed keys (the polynomial viscosity is passed over); the fluid
+    // zone's property names the material of its zone
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_FLUENTLibDataFun(o.lib, df);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, df);
+    vis_Model* model = vis_ModelBegin();
+    vdm_LManLoadModel(lm, model);
+    EXPECT_EQ(vdm_LManError(lm), 0);
+    vsy_HashTable* mats = nullptr;
+    vis_ModelGetHashTable(model, VIS_MPROP, &mats);
+    ASSERT_NE(mats, nullptr);
+    struct Material
+    {
+        int id;
+        const char* name;
+        double density;
+    };
+    for (const Material& want : {Material{1, "air", 1.225}, Material{2, "steel", 7800}})
+    {
+        SCOPED_TRACE(want.name);
+        void* v = nullptr;
+        vsy_HashTableLookup(mats, want.id, &v);
+        ASSERT_NE(v, nullptr);
+        vis_MProp* mp = (vis_MProp*)v;
+        char mn[256] = "";
+        vis_MPropGetName(mp, mn);
+        EXPECT_STREQ(mn, want.name);
+        int flag = 0;
+        double density = 0;
+        vis_MPropValueFlag(mp, 0, &flag);
+        ASSERT_TRUE(flag);
+        vis_MPropValueDouble(mp, 0, &density);
+        EXPECT_EQ(density, want.density);
+        vis_MPropValueFlag(mp, 33, &flag);
+        EXPECT_FALSE(flag);
+    }
+    vsy_HashTable* props = nullptr;
+    vis_ModelGetHashTable(model, VIS_EPROP, &props);
+    ASSERT_NE(props, nullptr);
+    void* ep = nullptr;
+    vsy_HashTableLookup(props, 1, &ep);
+    ASSERT_NE(ep, nullptr);
+    int matid = -1;
+    vis_EPropValueInteger((vis_EProp*)ep, 0, &matid);
+    EXPECT_EQ(matid, 1);
+    vis_ModelFreeObjects(model);
+    vis_ModelEnd(model);
+    vdm_LManEnd(lm);
+    vdm_DataFunEnd(df);
 }
 } // namespace test_vdm_fluent
 
@@ -1890,6 +1969,82 @@ TEST(FluentReader, TwoDimensionalCellsFromEdges)
 
 namespace test_vdm_fluent
 {
+// A planar case holds no w and no z: its velocity, built from the u and v
+// sections, a wall's two-valued shear and moved nodes read their third
+// component as 0 even with undefined values marked, as the library manager
+// reads them; a cell that no section reaches stays undefined.
+TEST(FluentFields, PlanarVectorsReadTheirThirdComponentAsZero)
+{
+    corvex_test::TempFolder tmp("fluentplanar");
+    // nodes 1..6: a 2 x 1 strip of two quadrilaterals and one of a zone
+    // without values; edges: one interior, the rest a wall
+    std::string cas =
+        "(0 \"fluent 2d\")\n(2 2)\n(10 (0 1 8 0 2))\n(12 (0 1 3 0))\n(13 (0 1 a 0))\n"
+        "(12 (1 1 2 1 3))\n(12 (2 3 3 1 3))\n"
+        "(13 (3 1 2 2 2)(\n5 2 2 1\n6 3 3 2\n))\n"
+        "(13 (4 3 a 3 2)(\n1 2 1 0\n5 4 1 0\n4 1 1 0\n2 3 2 0\n6 5 2 0\n3 7 3 0\n7 8 3 0\n"
+        "8 6 3 0\n))\n"
+        "(10 (1 1 8 1 2)(\n0 0\n1 0\n2 0\n0 1\n1 1\n2 1\n3 0\n3 1\n))\n";
+    Save(tmp.Path("flat.cas"), cas);
+    Opened c(tmp.Path("flat.cas"));
+    ASSERT_EQ(c.error, 0) << c.lastText();
+    std::vector<double> shear;
+    for (int k = 0; k < 8; k++)
+        shear.push_back(10.0 + k);
+    // the nodes moved by a half in x
+    std::string moved = "(10 (1 1 8 1 2)(\n";
+    for (int k = 0; k < 8; k++)
+        moved += std::to_string(k % 3 + (k >= 6 ? 3 : 0) + 0.5) + " 1\n";
+    moved += "))\n";
+    Save(tmp.Path("flat.dat"), "(0 \"fluent data\")\n(2 2)\n(33 (3 10 8))\n" + moved +
+                                   DataSection(111, 1, 1, 1, 1, 2, {1.5, 2.5}) +
+                                   DataSection(112, 1, 1, 1, 1, 2, {-1, -2}) +
+                                   DataSection(19, 4, 2, 1, 3, 6, shear));
+    Opened d(tmp.Path("flat.dat"), 0, c.lib, c.mesh());
+    ASSERT_EQ(d.error, 0) << d.lastText();
+    vdm_FLUENTLibSetMode(d.lib, 1, 1);
+    int nrow = 0;
+    std::vector<float> v = d.read("V.E:1", &nrow);
+    ASSERT_EQ(nrow, 3) << ::testing::PrintToString(d.names());
+    ASSERT_EQ(v.size(), 9u);
+    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6),
+              (std::vector<float>{1.5f, -1.0f, 0.0f, 2.5f, -2.0f, 0.0f}));
+    uint32_t bits = 0;
+    memcpy(&bits, &v[6], 4);
+    EXPECT_EQ(bits, 0xffffffffu); // cell 3: no section
+    std::vector<float> s = d.read("WALL_SHEAR.EE:1", &nrow);
+    ASSERT_EQ(nrow, 3) << ::testing::PrintToString(d.names());
+    EXPECT_EQ(s, (std::vector<float>{10, 11, 0, 12, 13, 0, 14, 15, 0, 16, 17, 0}));
+    std::vector<float> x = d.read("X.N:1", &nrow);
+    ASSERT_EQ(x.size(), 24u) << ::testing::PrintToString(d.names());
+    EXPECT_EQ(std::vector<float>(x.begin(), x.begin() + 6),
+              (std::vector<float>{0.5f, 1, 0, 1.5f, 1, 0}));
+    EXPECT_EQ(x[23], 0.0f);
+
+    // through the library manager, which marks what no section gives
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_FLUENTLibDataFun(d.lib, df);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, df);
+    vis_State* st = vis_StateBegin();
+    vis_RProp* rp = vis_RPropBegin();
+    vis_RPropDef(rp, SYS_ELEM, 0);
+    vis_RPropSetDatasetName(rp, "V.E:1");
+    vdm_LManLoadState(lm, st, rp);
+    EXPECT_EQ(vdm_LManError(lm), 0);
+    for (int e = 1; e <= 2; e++)
+    {
+        float w[3] = {-9, -9, -9};
+        vis_StateData(st, 1, &e, w);
+        EXPECT_EQ(w[0], e == 1 ? 1.5f : 2.5f) << e;
+        EXPECT_EQ(w[2], 0.0f) << e;
+    }
+    vis_RPropEnd(rp);
+    vis_StateEnd(st);
+    vdm_LManEnd(lm);
+    vdm_DataFunEnd(df);
+}
+
 // A velocity is written as three component sections per cell zone, and the
 // written data file reads back through our reader onto the written case.
 TEST(FluentWriter, VelocityStateWritesComponentSectionsThatReadBack)

@@ -98,6 +98,40 @@ TEST(VdmLibFrame, StubsThroughTheirTables)
     }
 }
 
+void noProgress(void*, void*) {}
+
+// The stubs take a progress function without a type, as every reader
+// does, and their attribute query outside the table answers nothing, for
+// they hold no dataset.
+TEST(VdmLibFrame, StubsTakeACallbackAndTellNoAttribute)
+{
+    for (bool isPam : {true, false})
+    {
+        SCOPED_TRACE(isPam ? "PAM" : "STAR-CCM");
+        Stub s(isPam);
+        ReportCapture cap;
+        int data = 0;
+        vdm_LibFrame* f = isPam ? &s.pam->frame : &s.star->frame;
+        if (isPam)
+            vdm_PAMLibSetCallback(s.pam, noProgress, &data);
+        else
+            vdm_STARCCMLibSetCallback(s.star, noProgress, &data);
+        EXPECT_EQ(f->progress, &noProgress);
+        EXPECT_EQ(f->progressdata, &data);
+        char name[64] = "unchanged";
+        int len = -5, type = -6;
+        if (isPam)
+            vdm_PAMLibInqAttribute(s.pam, 0, 0, name, &len, &type);
+        else
+            vdm_STARCCMLibInqAttribute(s.star, 0, 0, name, &len, &type);
+        EXPECT_STREQ(name, "unchanged");
+        EXPECT_EQ(len, -5);
+        EXPECT_EQ(type, -6);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(vdm_DataFunError(s.df), 0);
+    }
+}
+
 TEST(VdmLibFrame, StatusVariantsAndConnect)
 {
     ReportCapture cap;

@@ -7,6 +7,7 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
+#include "vdm_nasentry.h"
 #include "vis_connect.h"
 #include "vis_gprop.h"
 #include "vis_shape.h"
@@ -475,5 +476,46 @@ TEST(NASLibFun, HeaderGivesTheGeneralProperties)
             EXPECT_STREQ(text, k.second) << k.first;
         }
     }
+}
+} // namespace test_vdm_naslibfun
+
+namespace test_vdm_naslibfun
+{
+struct Progress
+{
+    int calls = 0;
+    int phase = -1;
+    void* object = nullptr;
+};
+
+void countProgress(void* object, void* data)
+{
+    Progress* pr = (Progress*)data;
+    pr->calls++;
+    pr->object = object;
+    vdm_NASLibGetInteger((vdm_NASLib*)object, 1, &pr->phase);
+}
+
+// The progress function given without a type runs through the scan as the
+// one of SetFunction does; Init of no object reports its creation failure.
+TEST(NASLibFun, ProgressWithoutATypeAndInitOfNoObject)
+{
+    kittest::ReportCapture cap;
+    vdm_NASLibInit(nullptr);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].name, "NASLib");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_MEMORY);
+    EXPECT_EQ(cap.reports()[0].text, "Creation Failure");
+
+    Table t;
+    Progress pr;
+    vdm_NASLibSetProgress(t.lib.get(), countProgress, &pr);
+    std::string path = dataDir() + "unit_pload4_chexa/chexa.op2";
+    vdm_DataFunOpen(t.f(), 0, path.c_str(), VDM_NASTRAN_OUTPUT2);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+    EXPECT_GT(pr.calls, 0);
+    EXPECT_EQ(pr.object, (void*)t.lib.get());
+    EXPECT_GE(pr.phase, 1);
+    EXPECT_EQ(cap.reports().size(), 1u);
 }
 } // namespace test_vdm_naslibfun

@@ -1201,6 +1201,47 @@ void cmdSfe(vdm_ANSFil* p)
     vis_LCaseSetComplexMode(lc, mode);
 }
 
+/* For each node position of element e as the solver numbers it (I, J, K,
+   ... of the full brick, quadrilateral or line a collapsed element is
+   written as), the element's node in the kit's order, or -1 for a mid-side
+   node the element lacks. The number of positions is returned. */
+int ansysPositions(vis_Connect* m, int e, std::vector<int>& at)
+{
+    static const int kCorners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0, collapse = 0, nix = 0;
+    vis_ConnectTopology(m, e, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectElemAssoc(m, 15, 1, &e, &collapse);
+    vis_ConnectNumElemNode(m, e, &nix);
+    const int corners = shape >= 0 && shape < 8 ? kCorners[shape] : nix;
+    const int missing = maxj >> 16;
+    const vdm_ANSCollapse* c = collapse ? vdm_ANSCollapseRow(collapse) : nullptr;
+    int n = nix;
+    if (c)
+        n = c->nperm;
+    else
+        for (int k = 0; k < 15; k++)
+            n += (missing >> k) & 1;
+    at.assign((size_t)(n > 0 ? n : 0), -1);
+    for (int i = 0; i < n; i++)
+    {
+        int full = c ? c->perm[i] : i;
+        int shift = 0;
+        bool gone = false;
+        for (int q = corners; q <= full; q++)
+        {
+            bool flagged = q - corners < 15 && ((missing >> (q - corners)) & 1);
+            if (q == full)
+                gone = flagged;
+            else
+                shift += flagged ? 1 : 0;
+        }
+        int kit = full - shift;
+        if (!gone && kit >= 0 && kit < nix)
+            at[(size_t)i] = kit;
+    }
+    return n;
+}
+
 /* heat generation at the nodes of solid elements */
 void cmdBfe(vdm_ANSFil* p)
 {
@@ -1237,6 +1278,7 @@ void cmdBfe(vdm_ANSFil* p)
     if (given.empty() || elems.empty())
         return;
     vis_LCase* lc = nullptr;
+    std::vector<int> at;
     for (int e : elems)
     {
         int cls = 0;
@@ -1257,9 +1299,27 @@ void cmdBfe(vdm_ANSFil* p)
         else
         {
             vis_LCaseElemdv(lc, e, 2, v.data());
+            /* the start position counts the nodes as the solver writes the
+               element, a collapsed one with its repeated nodes and a
+               quadratic one with the mid-side nodes it lacks; a node that
+               several positions share takes the first of them */
+            int npos = ansysPositions(p->own, e, at);
+            std::vector<double> ans((size_t)npos, 0.0);
+            for (int i = 0; i < npos; i++)
+                if (at[(size_t)i] >= 0)
+                    ans[(size_t)i] = v[(size_t)at[(size_t)i]];
             for (size_t k = 0; k < given.size(); k++)
-                if ((size_t)start - 1 + k < v.size())
-                    v[(size_t)start - 1 + k] = given[k];
+                if ((size_t)start - 1 + k < ans.size())
+                    ans[(size_t)start - 1 + k] = given[k];
+            std::vector<char> done((size_t)nix, 0);
+            for (int i = 0; i < npos; i++)
+            {
+                int kit = at[(size_t)i];
+                if (kit < 0 || done[(size_t)kit])
+                    continue;
+                done[(size_t)kit] = 1;
+                v[(size_t)kit] = ans[(size_t)i];
+            }
         }
         vis_LCaseSetElemdv(lc, e, 2, v.data());
     }

@@ -2693,6 +2693,10 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
             vdm_FLUENTLibioSetFormat(io, bf ? bf : 2);
             vdm_FLUENTLibioBeginSection(io, &st);
             for (int k = v[1]; k <= v[2] && st == 1; k++)
+            {
+                /* a planar node lies in z = 0 */
+                if (p->dim == 2)
+                    store(k - 1, 2, 0.0);
                 for (int a = 0; a < p->dim && st == 1; a++)
                 {
                     double x = 0;
@@ -2700,6 +2704,7 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
                     if (st == 1)
                         store(k - 1, a, x);
                 }
+            }
         }
         vdm_FLUENTLibioSetFormat(io, 1);
         vdm_FLUENTLibioSetParami(io, 2, 0);
@@ -2771,7 +2776,17 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
                 int got = vdm_FLUENTLibioReadDoubleRun(io, want, chunk, &st);
                 for (int j = 0; j < got; j++, i++)
                 {
-                    store(entryOf(item), form == -3 ? cpos : comp, chunk[j]);
+                    const int64_t entry = entryOf(item);
+                    /* an entry the first component reaches is a value: the
+                       components no section gives (w of a planar case) are
+                       0, not undefined */
+                    if (form == -3 && cpos == 0)
+                        for (int c = 1; c < nrow; c++)
+                            store(entry, c, 0.0);
+                    /* a planar vector of two values in a dataset of three */
+                    if (form == -2 && ssize == 2 && nrow == 3 && comp == 1)
+                        store(entry, 2, 0.0);
+                    store(entry, form == -3 ? cpos : comp, chunk[j]);
                     if (compmajor && ++item == nitem)
                     {
                         item = 0;

@@ -2,6 +2,7 @@
  * geometry, the state walk, remeshed families and dataset reading. */
 #include "vdm_d3dlib.h"
 
+#include "vdm_auxtab.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
@@ -14,7 +15,10 @@
 #include "vis_connect.h"
 #include "vis_d3dfwt.h"
 #include "vis_gprop.h"
+#include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_dictionary.h"
+#include "vsy_vector.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -31,6 +35,28 @@
 
 namespace vdm_d3dlib_detail
 {
+/* a dictionary of support lists by dataset name, ending the copies it holds */
+template <class T, void (*End)(T*)> struct DictEnd
+{
+    void operator()(vsy_Dictionary* d) const
+    {
+        vsy_DictionaryInitIter(d);
+        for (;;)
+        {
+            char* key = NULL;
+            void* value = NULL;
+            vsy_DictionaryNextIter(d, &key, &value);
+            if (!key)
+                break;
+            if (value)
+                End((T*)value);
+        }
+        vsy_DictionaryEnd(d);
+    }
+};
+template <class T, void (*End)(T*)>
+using SupportDict = std::unique_ptr<vsy_Dictionary, DictEnd<T, End>>;
+
 /* what Open derives from the control words, and the model objects */
 struct Impl
 {
@@ -85,8 +111,14 @@ struct Impl
     /* time-history database: listed entities, their lists and the states */
     std::vector<int> hnodes, hsolids, hresult, hsect, hshells, hsurface;
     int hnsolid = 0, hnbeam = 0, hnshell = 0, hntshell = 0;
-    std::vector<std::vector<int>> lists;    /* by list dataset index */
-    std::vector<std::vector<float>> flists; /* time vectors */
+    std::vector<std::vector<int>> lists; /* the entities of each history */
+    /* the support datasets of the histories, each declared once: entity
+       lists (nodes and elements), step numbers and times, by name */
+    SupportDict<vis_IdTran, vis_IdTranEnd> indexdict;
+    SupportDict<vsy_IntVec, vsy_IntVecEnd> stepdict;
+    SupportDict<vsy_DblVec, vsy_DblVecEnd> timedict;
+    int numnodeindex = 0, numelemindex = 0, numsteps = 0, numtimes = 0;
+    std::string histstep, histtime; /* the names the histories link to */
     /* "swforc": values of the blocks with data, 3 per weld and block */
     int numwelds = 0, numwblocks = 0;
     std::vector<float> wvalues;
@@ -868,6 +900,7 @@ bool readCounted(vdm_D3DLib* p, int64_t n, std::vector<int>& out)
 }
 
 bool readHistLists(vdm_D3DLib* p);
+bool supportValues(vdm_D3DLib* p, const char* name, int kind, int64_t lrec, void* values);
 
 /* the words between the control words and the coordinates */
 bool readHeaderBlocks(vdm_D3DLib* p)
@@ -2484,6 +2517,8 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
             ((int*)values)[e - 1] = d3dlib::sectionSpec(p, e, id1 != 0);
         return;
     }
+    if (d == NULL && d3dlib::supportValues(p, name, kind, lrec, values))
+        return;
     if (d == NULL)
     {
         int filled = 0, id1 = 0, id2 = 0, id3 = 0;
@@ -2541,18 +2576,6 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     }
     else if (kind == 3100 || kind == 4003 || (kind == 2100 && d->column == 0))
         d3dlib::readHistory(p, d, (float*)values, lrec);
-    else if (kind == 2101 || kind == 3101 || kind == 5102)
-    {
-        const std::vector<int>& l = m->lists[(size_t)d->index];
-        for (size_t q = 0; q < l.size() && (int64_t)q < lrec; q++)
-            ((int*)values)[q] = l[q];
-    }
-    else if (kind == 5101)
-    {
-        const std::vector<float>& t = m->flists[(size_t)d->index];
-        for (size_t q = 0; q < t.size() && (int64_t)q < lrec; q++)
-            ((float*)values)[q] = t[q];
-    }
     else if (kind == -13 || (kind == 2100 && d->column > 0))
         d3dlib::readSwforc(p, d, (float*)values, lrec);
     else if (kind == -14)
@@ -2663,49 +2686,121 @@ int64_t histNodeRecord(vdm_D3DLib* p)
            3 * (int64_t)mag(m->accflag);
 }
 
-/* one list of entity ids or step numbers; its index goes to the record */
-void defList(vdm_D3DLib* p, const char* name, int kind, const std::vector<int>& list)
+/* an entity list (enttype 1 nodes, 4 elements) as "INDX.NODE.T:%d" or
+   "INDX.ELEM.T:%d", shared with an equal one declared before; its name,
+   empty for an empty list */
+std::string defIndexList(vdm_D3DLib* p, int enttype, const std::vector<int>& list)
 {
     Impl* m = impl(p);
-    vdm_Dataset* ds = vdm_DatasetBegin();
-    vdm_D3DData* d = vdm_D3DDataBegin();
-    if (ds == NULL || d == NULL || list.empty())
+    char name[VDM_NAME_MAX] = "";
+    if (list.empty())
+        return name;
+    if (!m->indexdict)
+        m->indexdict.reset(vsy_DictionaryBegin());
+    vis_IdTran* t = vis_IdTranBegin();
+    if (t && m->indexdict)
     {
-        if (ds)
-            vdm_DatasetEnd(ds);
-        vdm_D3DDataEnd(d);
-        return;
+        vis_IdTranSetIdEnts(t, (int)list.size(), list.data(), NULL);
+        vdm_LibraryDefIndex(p->frame.library, m->indexdict.get(),
+                            enttype == 1 ? &m->numnodeindex : &m->numelemindex, enttype, t, name);
     }
-    m->lists.push_back(list);
-    vdm_DatasetDef(ds, name, (int64_t)list.size(), 1, (int)list.size(), SYS_INTEGER);
-    vdm_DatasetSetKind(ds, kind);
-    vdm_D3DDataSetLoc(d, 0, 0, (int)list.size(), kind, 0);
-    vdm_D3DDataSetIndex(d, (int)m->lists.size() - 1);
-    vdm_DatasetSetObject(ds, d);
-    vdm_LibraryAppendDataset(p->frame.library, ds);
+    if (t)
+        vis_IdTranEnd(t);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    return name;
+}
+
+/* the step numbers and times of the histories, "HIST.STEP.T:%d" and
+   "HIST.TIME.T:%d", each shared with an equal one declared before; the
+   histories declared next link to them */
+void defStepsAndTimes(vdm_D3DLib* p, const std::vector<int>& steps, const std::vector<float>& times)
+{
+    Impl* m = impl(p);
+    char name[VDM_NAME_MAX] = "";
+    if (!m->stepdict)
+        m->stepdict.reset(vsy_DictionaryBegin());
+    if (!m->timedict)
+        m->timedict.reset(vsy_DictionaryBegin());
+    vsy_IntVec* sv = vsy_IntVecBegin();
+    if (sv && m->stepdict && !steps.empty())
+    {
+        vsy_IntVecDef(sv, (int)steps.size() + 1);
+        for (size_t k = 0; k < steps.size(); k++)
+            vsy_IntVecSet(sv, (int)k + 1, steps[k]);
+        vdm_LibraryDefHistSteps(p->frame.library, m->stepdict.get(), &m->numsteps, sv, name);
+        m->histstep = name;
+    }
+    if (sv)
+        vsy_IntVecEnd(sv);
+    vsy_DblVec* tv = vsy_DblVecBegin();
+    if (tv && m->timedict && !times.empty())
+    {
+        vsy_DblVecDef(tv, (int)times.size() + 1);
+        for (size_t k = 0; k < times.size(); k++)
+            vsy_DblVecSet(tv, (int)k + 1, times[k]);
+        vdm_LibraryDefHistAbscissa(p->frame.library, m->timedict.get(), &m->numtimes, 1, tv, name);
+        m->histtime = name;
+    }
+    if (tv)
+        vsy_DblVecEnd(tv);
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
 }
 
-void defTimes(vdm_D3DLib* p, const char* name, const std::vector<float>& times)
+/* the entities of a history; their index goes to the history's record */
+int historyList(vdm_D3DLib* p, const std::vector<int>& list)
 {
     Impl* m = impl(p);
-    vdm_Dataset* ds = vdm_DatasetBegin();
-    vdm_D3DData* d = vdm_D3DDataBegin();
-    if (ds == NULL || d == NULL || times.empty())
+    m->lists.push_back(list);
+    return (int)m->lists.size() - 1;
+}
+
+/* the values of a support dataset read back from its list: entry q is the
+   list's q-th value; false when the name is none of them */
+bool supportValues(vdm_D3DLib* p, const char* name, int kind, int64_t lrec, void* values)
+{
+    Impl* m = impl(p);
+    void* v = NULL;
+    if (kind == 2101 || kind == 3101)
     {
-        if (ds)
-            vdm_DatasetEnd(ds);
-        vdm_D3DDataEnd(d);
-        return;
+        if (m->indexdict)
+            vsy_DictionaryLookup(m->indexdict.get(), name, &v);
+        if (!v)
+            return false;
+        int n = 0;
+        vis_IdTranInq((vis_IdTran*)v, &n);
+        for (int q = 1; q <= n && q <= lrec; q++)
+            vis_IdTranGetId((vis_IdTran*)v, q, &((int*)values)[q - 1]);
+        return true;
     }
-    m->flists.push_back(times);
-    vdm_DatasetDef(ds, name, (int64_t)times.size(), 1, (int)times.size(), SYS_SINGLE);
-    vdm_DatasetSetKind(ds, 5101);
-    vdm_D3DDataSetLoc(d, 0, 0, (int)times.size(), 5101, 0);
-    vdm_D3DDataSetIndex(d, (int)m->flists.size() - 1);
-    vdm_DatasetSetObject(ds, d);
-    vdm_LibraryAppendDataset(p->frame.library, ds);
-    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    if (kind == 5102)
+    {
+        if (m->stepdict)
+            vsy_DictionaryLookup(m->stepdict.get(), name, &v);
+        if (!v)
+            return false;
+        int n = 0;
+        vsy_IntVecMaxIndex((vsy_IntVec*)v, &n);
+        for (int q = 1; q <= n && q <= lrec; q++)
+            vsy_IntVecGet((vsy_IntVec*)v, q, &((int*)values)[q - 1]);
+        return true;
+    }
+    if (kind == 5101)
+    {
+        if (m->timedict)
+            vsy_DictionaryLookup(m->timedict.get(), name, &v);
+        if (!v)
+            return false;
+        int n = 0;
+        vsy_DblVecMaxIndex((vsy_DblVec*)v, &n);
+        for (int q = 1; q <= n && q <= lrec; q++)
+        {
+            double t = 0;
+            vsy_DblVecGet((vsy_DblVec*)v, q, &t);
+            ((float*)values)[q - 1] = (float)t;
+        }
+        return true;
+    }
+    return false;
 }
 
 void defHist(vdm_D3DLib* p, const std::string& name, int kind, const char* prefix, int ncomp,
@@ -2726,8 +2821,8 @@ void defHist(vdm_D3DLib* p, const std::string& name, int kind, const char* prefi
     vdm_DatasetDef(ds, name.c_str(), ncomp * nent * states, ncomp, (int)nent, SYS_SINGLE);
     vdm_DatasetSetKind(ds, kind);
     vdm_DatasetAddAttributec(ds, "Link.Index", index);
-    vdm_DatasetAddAttributec(ds, "Link.Step", "HIST.STEP.T:1");
-    vdm_DatasetAddAttributec(ds, "Link.Time", "HIST.TIME.T:1");
+    vdm_DatasetAddAttributec(ds, "Link.Step", m->histstep.c_str());
+    vdm_DatasetAddAttributec(ds, "Link.Time", m->histtime.c_str());
     vdm_D3DDataSetLoc(d, m->hmember, m->hoffset, (int)nent, kind, section);
     vdm_D3DDataSetPrefix(d, prefixCode(prefix));
     vdm_D3DDataSetQual(d, qual1, -1);
@@ -2808,35 +2903,39 @@ void walkHistory(vdm_D3DLib* p)
     }
     if (steps.empty())
         return;
-    defList(p, "HIST.STEP.T:1", 5102, steps);
-    {
-        defTimes(p, "HIST.TIME.T:1", m->times);
-    }
+    defStepsAndTimes(p, steps, m->times);
     if (!m->hnodes.empty())
     {
-        defList(p, "INDX.NODE.T:1", 3101, m->hnodes);
-        int li = (int)m->lists.size() - 1;
+        std::string n = defIndexList(p, 1, m->hnodes);
+        int li = historyList(p, m->hnodes);
         if (m->tempflag % 10 != 0)
-            defHist(p, "HIST.TEMP.N:1", 3100, "TEMP", 1, li, "INDX.NODE.T:1", 0, -1, 0);
+            defHist(p, "HIST.TEMP.N:1", 3100, "TEMP", 1, li, n.c_str(), 0, -1, 0);
         if (m->dispflag)
-            defHist(p, "HIST.X.N:1", 3100, "X", 3, li, "INDX.NODE.T:1", 0, -1, 0);
+            defHist(p, "HIST.X.N:1", 3100, "X", 3, li, n.c_str(), 0, -1, 0);
         if (m->velflag)
-            defHist(p, "HIST.V.N:1", 3100, "V", 3, li, "INDX.NODE.T:1", 0, -1, 0);
+            defHist(p, "HIST.V.N:1", 3100, "V", 3, li, n.c_str(), 0, -1, 0);
         if (m->accflag)
-            defHist(p, "HIST.A.N:1", 3100, "A", 3, li, "INDX.NODE.T:1", 0, -1, 0);
+            defHist(p, "HIST.A.N:1", 3100, "A", 3, li, n.c_str(), 0, -1, 0);
     }
-    int nlist = 0;
-    auto list = [&](const std::vector<int>& l, std::string& name)
-    {
-        name = "INDX.ELEM.T:" + std::to_string(++nlist);
-        defList(p, name.c_str(), 2101, l);
-        return (int)m->lists.size() - 1;
-    };
-    std::string n;
-    if (m->hnsolid + m->hnshell + m->hntshell > 0)
+    /* the element lists, each for the entities it covers, whether or not a
+       history of this file reads it; equal lists are one dataset (the
+       sectioned list of solids alone is the solid list) */
+    const bool surfaces = m->hnshell + m->hntshell > 0;
+    std::string solids, sect, result, shells, surface;
+    if (m->hnsolid > 0)
+        solids = defIndexList(p, 4, m->hsolids);
+    if (m->hnsolid > 0 || surfaces)
+        sect = defIndexList(p, 4, m->hsect);
+    if (m->hnshell + m->hnbeam > 0)
+        result = defIndexList(p, 4, m->hresult);
+    if (m->hnshell > 0)
+        shells = defIndexList(p, 4, m->hshells);
+    if (surfaces)
+        surface = defIndexList(p, 4, m->hsurface);
+    if (m->hnsolid > 0 || surfaces)
     {
         /* coordinates and velocities at the nodes of the listed elements */
-        int li = list(m->hsect, n);
+        int li = historyList(p, m->hsect);
         int64_t total = 0;
         for (int e : m->hsect)
         {
@@ -2846,51 +2945,44 @@ void walkHistory(vdm_D3DLib* p)
             total += nn;
         }
         m->helemnodes = total;
-        defHist(p, "HIST.X.EL:1", 4003, "X", 3, li, n.c_str(), 0, -1, 0);
-        defHist(p, "HIST.V.EL:1", 4003, "V", 3, li, n.c_str(), 0, -1, 0);
+        defHist(p, "HIST.X.EL:1", 4003, "X", 3, li, sect.c_str(), 0, -1, 0);
+        defHist(p, "HIST.V.EL:1", 4003, "V", 3, li, sect.c_str(), 0, -1, 0);
     }
     if (m->hnsolid > 0)
     {
-        int li = list(m->hsolids, n);
-        defHist(p, "HIST.S.E:1", 2100, "S", 6, li, n.c_str(), 0, -1, 0);
-        defHist(p, "HIST.E.[EQUIV,PLAST].E:1", 2100, "E", 1, li, n.c_str(), 0, 1, 0);
+        int li = historyList(p, m->hsolids);
+        const char* n = solids.c_str();
+        defHist(p, "HIST.S.E:1", 2100, "S", 6, li, n, 0, -1, 0);
+        defHist(p, "HIST.E.[EQUIV,PLAST].E:1", 2100, "E", 1, li, n, 0, 1, 0);
         if (p->istrn == 1)
-            defHist(p, "HIST.E.E:1", 2100, "E", 6, li, n.c_str(), 0, -1, 1);
+            defHist(p, "HIST.E.E:1", 2100, "E", 6, li, n, 0, -1, 1);
     }
-    if (m->hnshell + m->hntshell > 0)
+    if (surfaces)
     {
-        int li = list(m->hsurface, n);
+        int li = historyList(p, m->hsurface);
+        const char* n = surface.c_str();
         const char* sec[2] = {"Section=BOT", "Section=TOP"};
         for (int k = 0; k < 2; k++)
         {
             std::string s = sec[k];
             if (p->ioshl[0])
-                defHist(p, "HIST.S.[" + s + "].E:1", 2100, "S", 6, li, n.c_str(), -1 - k, -1, 0);
+                defHist(p, "HIST.S.[" + s + "].E:1", 2100, "S", 6, li, n, -1 - k, -1, 0);
             if (p->ioshl[1])
-                defHist(p, "HIST.E.[EQUIV,PLAST," + s + "].E:1", 2100, "E", 1, li, n.c_str(),
-                        -1 - k, 1, 0);
+                defHist(p, "HIST.E.[EQUIV,PLAST," + s + "].E:1", 2100, "E", 1, li, n, -1 - k, 1, 0);
             if (p->istrn)
-                defHist(p, "HIST.E.[" + s + "].E:1", 2100, "E", 6, li, n.c_str(), -1 - k, -1, 1);
+                defHist(p, "HIST.E.[" + s + "].E:1", 2100, "E", 6, li, n, -1 - k, -1, 1);
         }
     }
-    if (m->hnshell > 0)
+    if (m->hnshell > 0 && p->ioshl[3])
     {
-        if (p->ioshl[3])
-        {
-            int li = list(m->hshells, n);
-            defHist(p, "HIST.THICKNESS.E:1", 2100, "THICKNESS", 1, li, n.c_str(), 0, -1, 0);
-            defHist(p, "HIST.SE.E:1", 2100, "SE", 1, li, n.c_str(), 0, -1, 0);
-        }
-        if (p->ioshl[2])
-        {
-            int li = list(m->hresult, n);
-            defHist(p, "HIST.SFM.E:1", 2100, "SFM", 8, li, n.c_str(), 0, -1, 0);
-        }
+        int li = historyList(p, m->hshells);
+        defHist(p, "HIST.THICKNESS.E:1", 2100, "THICKNESS", 1, li, shells.c_str(), 0, -1, 0);
+        defHist(p, "HIST.SE.E:1", 2100, "SE", 1, li, shells.c_str(), 0, -1, 0);
     }
-    else if (m->hnbeam > 0)
+    if ((m->hnshell > 0 && p->ioshl[2]) || (m->hnshell == 0 && m->hnbeam > 0))
     {
-        int li = list(m->hresult, n);
-        defHist(p, "HIST.SFM.E:1", 2100, "SFM", 8, li, n.c_str(), 0, -1, 0);
+        int li = historyList(p, m->hresult);
+        defHist(p, "HIST.SFM.E:1", 2100, "SFM", 8, li, result.c_str(), 0, -1, 0);
     }
 }
 
@@ -3121,6 +3213,7 @@ void defSideData(vdm_D3DLib* p, const std::string& name, int kind, int ncomp, in
                  int block, int64_t filepos, const char* index, const char* source,
                  const float* time)
 {
+    Impl* m = impl(p);
     vdm_Dataset* ds = vdm_DatasetBegin();
     vdm_D3DData* d = vdm_D3DDataBegin();
     if (ds == NULL || d == NULL)
@@ -3137,8 +3230,8 @@ void defSideData(vdm_D3DLib* p, const std::string& name, int kind, int ncomp, in
     vdm_DatasetAddAttributec(ds, "Link.Index", index);
     if (kind == 2100)
     {
-        vdm_DatasetAddAttributec(ds, "Link.Step", "HIST.STEP.T:1");
-        vdm_DatasetAddAttributec(ds, "Link.Time", "HIST.TIME.T:1");
+        vdm_DatasetAddAttributec(ds, "Link.Step", m->histstep.c_str());
+        vdm_DatasetAddAttributec(ds, "Link.Time", m->histtime.c_str());
     }
     vdm_DatasetSetDataSource(ds, source);
     vdm_D3DDataSetLoc(d, 0, 0, nent, kind, 0);
@@ -3216,17 +3309,16 @@ void indexSwforc(vdm_D3DLib* p)
     std::vector<int> steps;
     for (int k = 1; k <= b; k++)
         steps.push_back(k);
-    defList(p, "HIST.STEP.T:1", 5102, steps);
-    defTimes(p, "HIST.TIME.T:1", times);
-    defList(p, "INDX.ELEM.T:1", 2101, welds);
+    defStepsAndTimes(p, steps, times);
+    std::string index = defIndexList(p, 4, welds);
     const char* names[3] = {"SF.[AXIAL,WELD]", "SF.[SHEAR,WELD]", "LENGTH.[WELD]"};
     for (int c = 0; c < 3; c++)
         defSideData(p, std::string("HIST.") + names[c] + ".E:1", 2100, 1, w * b, c + 1, 0, 0,
-                    "INDX.ELEM.T:1", "swforc", NULL);
+                    index.c_str(), "swforc", NULL);
     for (int i = 1; i <= b; i++)
         for (int c = 0; c < 3; c++)
             defSideData(p, std::string(names[c]) + ".E:" + std::to_string(i), -13, 1, w, c + 1, i,
-                        0, "INDX.ELEM.T:1", "swforc", &times[(size_t)i - 1]);
+                        0, index.c_str(), "swforc", &times[(size_t)i - 1]);
 }
 
 void readSwforc(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
@@ -3266,13 +3358,14 @@ void indexNcforc(vdm_D3DLib* p)
     double B = 0;
     int64_t bpos = 0;
     std::vector<int> nodes;
+    std::string index;
     auto endBlock = [&]()
     {
         if (first)
         {
             if (nodes.empty())
                 return false;
-            defList(p, "INDX.NODE.T:1", 3101, nodes);
+            index = defIndexList(p, 1, nodes);
             first = false;
         }
         if (B >= N)
@@ -3286,9 +3379,9 @@ void indexNcforc(vdm_D3DLib* p)
         std::string tail = ":" + std::to_string(s) + (u ? ":" + std::to_string(u) : "");
         float bt = (float)B;
         int n = (int)nodes.size();
-        defSideData(p, "FORCE.[CONTACT].N" + tail, -14, 3, n, 1, 0, bpos, "INDX.NODE.T:1", "ncforc",
+        defSideData(p, "FORCE.[CONTACT].N" + tail, -14, 3, n, 1, 0, bpos, index.c_str(), "ncforc",
                     &bt);
-        defSideData(p, "PRES.[CONTACT].N" + tail, -14, 1, n, 4, 0, bpos, "INDX.NODE.T:1", "ncforc",
+        defSideData(p, "PRES.[CONTACT].N" + tail, -14, 1, n, 4, 0, bpos, index.c_str(), "ncforc",
                     &bt);
         return true;
     };

@@ -20,6 +20,11 @@
 
 void vdm_NASLibInit(vdm_NASLib* p)
 {
+    if (!p)
+    {
+        vut_reportError("NASLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
     memset(p, 0, sizeof *p);
     p->status = 1;
 }
@@ -140,8 +145,7 @@ void counts(vis_Connect* c, int* numnp, int* numel, int* maxelemnode, int64_t* l
 
 void vdm_NASLibSetCallback(vdm_NASLib* p, void (*func)(void*, void*), void* data)
 {
-    p->progress = func;
-    p->progressdata = data;
+    vdm_NASLibSetProgress(p, func, data);
 }
 
 void vdm_NASLibLastAppended(vdm_NASLib* p)

@@ -3,7 +3,7 @@
 #include "vdm_ranges.h"
 #include "vdm_h5.h"
 #include "vdm_naslib_impl.h"
-
+#include "vdm_nasentry.h"
 
 namespace vdm_naslib_detail
 {
@@ -3815,9 +3815,9 @@ void vdm_NASLib_DefineSystem(vdm_NASLibImpl* m, int id, int type, const double v
 
 vdm_NASLib* vdm_NASLibBegin(void)
 {
-    vdm_NASLib* p = (vdm_NASLib*)calloc(1, sizeof(vdm_NASLib));
-    if (p)
-        p->status = 1; /* reading */
+    /* Init reports storage that could not be had */
+    vdm_NASLib* p = (vdm_NASLib*)malloc(sizeof(vdm_NASLib));
+    vdm_NASLibInit(p);
     return p;
 }
 
@@ -4015,6 +4015,11 @@ void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void
         vut_reportError("vdm_NASLibSetFunction", SYS_ERROR_ENUM, p->errtext);
         return;
     }
+    vdm_NASLibSetProgress(p, func, data);
+}
+
+void vdm_NASLibSetProgress(vdm_NASLib* p, void (*func)(void*, void*), void* data)
+{
     p->progress = func;
     p->progressdata = data;
 }

@@ -102,6 +102,8 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
                                int64_t* position);
 /* functype 2: the progress function and its data */
 void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data);
+/* the progress function and its data, stored without a type to check */
+void vdm_NASLibSetProgress(vdm_NASLib* p, void (*func)(void*, void*), void* data);
 void vdm_NASLibAbort(vdm_NASLib* p);
 /* type 1: the phase */
 void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value);

@@ -101,9 +101,20 @@ void vdm_STARCCMLibSetFunction(vdm_STARCCMLib* p, int functype, vdm_LibFrameProg
     vdm_LibFrameSetFunction(&p->frame, functype, func, data);
 }
 
+void vdm_STARCCMLibSetCallback(vdm_STARCCMLib* p, vdm_LibFrameProgress func, void* data)
+{
+    vdm_LibFrameSetFunction(&p->frame, 2, func, data);
+}
+
 void vdm_STARCCMLibAbort(vdm_STARCCMLib* p)
 {
     p->frame.abort = 1;
+}
+
+void vdm_STARCCMLibInqAttribute(vdm_STARCCMLib* p, int idst, int iatt, char* name, int* len,
+                                int* type)
+{
+    vdm_LibFrame_InqAttribute(p, idst, iatt, name, len, type);
 }
 
 void vdm_STARCCMLibDataFun(vdm_STARCCMLib* p, vdm_DataFun* df)
@@ -192,9 +203,19 @@ void vdm_PAMLibSetFunction(vdm_PAMLib* p, int functype, vdm_LibFrameProgress fun
     vdm_LibFrameSetFunction(&p->frame, functype, func, data);
 }
 
+void vdm_PAMLibSetCallback(vdm_PAMLib* p, vdm_LibFrameProgress func, void* data)
+{
+    vdm_LibFrameSetFunction(&p->frame, 2, func, data);
+}
+
 void vdm_PAMLibAbort(vdm_PAMLib* p)
 {
     p->frame.abort = 1;
+}
+
+void vdm_PAMLibInqAttribute(vdm_PAMLib* p, int idst, int iatt, char* name, int* len, int* type)
+{
+    vdm_LibFrame_InqAttribute(p, idst, iatt, name, len, type);
 }
 
 void vdm_PAMLibDataFun(vdm_PAMLib* p, vdm_DataFun* df)

@@ -30,7 +30,12 @@ void vdm_STARCCMLibAppend(vdm_STARCCMLib* p, const char* path, int libtype);
 void vdm_STARCCMLibReadDataset(vdm_STARCCMLib* p, int idst, void* data);
 void vdm_STARCCMLibSetFunction(vdm_STARCCMLib* p, int functype, vdm_LibFrameProgress func,
                                void* data);
+/* the progress function and its data, stored without a type to check */
+void vdm_STARCCMLibSetCallback(vdm_STARCCMLib* p, vdm_LibFrameProgress func, void* data);
 void vdm_STARCCMLibAbort(vdm_STARCCMLib* p);
+/* outside the function table; a stub holds no dataset to tell of */
+void vdm_STARCCMLibInqAttribute(vdm_STARCCMLib* p, int idst, int iatt, char* name, int* len,
+                                int* type);
 
 vdm_PAMLib* vdm_PAMLibBegin(void);
 void vdm_PAMLibInit(vdm_PAMLib* p);
@@ -45,6 +50,8 @@ void vdm_PAMLibReadDataset(vdm_PAMLib* p, int idst, void* data);
 void vdm_PAMLibReadDatasetCols(vdm_PAMLib* p, int idst, int count, const int* list, void* values,
                                int64_t* position);
 void vdm_PAMLibSetFunction(vdm_PAMLib* p, int functype, vdm_LibFrameProgress func, void* data);
+void vdm_PAMLibSetCallback(vdm_PAMLib* p, vdm_LibFrameProgress func, void* data);
 void vdm_PAMLibAbort(vdm_PAMLib* p);
+void vdm_PAMLibInqAttribute(vdm_PAMLib* p, int idst, int iatt, char* name, int* len, int* type);
 
 #endif
