@@ -54,7 +54,7 @@ class BlockInterface : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return true; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new BlockInterface; }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData* meta, int) override
+    bool GetMetaData(XJDatabaseMetaData* meta, XJProgress*) override
     {
         BenchGeneratedModel::Describe(meta, kStates);
         return true;

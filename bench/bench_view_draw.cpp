@@ -67,7 +67,7 @@ class PlateInterface : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return true; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new PlateInterface; }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData* meta, int) override
+    bool GetMetaData(XJDatabaseMetaData* meta, XJProgress*) override
     {
         BenchGeneratedModel::Describe(meta, 1);
         return true;

@@ -195,7 +195,7 @@ bool XJRMXInterface::ReloadAnalysisFile(XJProgress* progress)
     return true;
 }
 
-bool XJRMXInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
+bool XJRMXInterface::GetMetaData(XJDatabaseMetaData* metaData, XJProgress*)
 {
     const char* const where = "XJRMXInterface::GetMetaData";
     if (!metaData)

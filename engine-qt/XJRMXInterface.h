@@ -35,7 +35,7 @@ class XJRMXInterface : public QObject, public XJDataInterface
 
     bool Open(const XJStringArray& fileNames, XJProgress* progress) override;
     bool Close() override;
-    bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
+    bool GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress) override;
     bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
                      XJProgress* progress) override;
     bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress) override;

@@ -109,7 +109,9 @@ class XJDataInterface : public XJDataInterfaceFactory
     // Take again, or let go of, the file handles of an open source.
     virtual bool OpenFileOnDisk();
     virtual bool CloseFileOnDisk();
-    virtual bool GetMetaData(XJDatabaseMetaData* metaData, int option) = 0;
+    // The metadata a database asks for first; a long read shows its steps
+    // in the progress the open was given.
+    virtual bool GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress) = 0;
     virtual bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
                              XJProgress* progress);
     virtual bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress);

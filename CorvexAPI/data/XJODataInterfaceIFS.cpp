@@ -111,7 +111,7 @@ bool XJDataIFSInterface::Close()
     return XJDataInterface::Close();
 }
 
-bool XJDataIFSInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
+bool XJDataIFSInterface::GetMetaData(XJDatabaseMetaData* metaData, XJProgress*)
 {
     const char* const kLoc = "XJDataIFSInterface::GetMetaData";
     if (!metaData)

@@ -24,7 +24,7 @@ class XJDataIFSInterface : public XJDataInterface
     XJDataInterface* CreateInstance(XJCorvexAPIInstance* instance) override;
     bool Open(const XJStringArray& fileNames, XJProgress* progress) override;
     bool Close() override;
-    bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
+    bool GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress) override;
     bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
                      XJProgress* progress) override;
     bool GetProperties(XJPropertyGroupAPI* properties) override;

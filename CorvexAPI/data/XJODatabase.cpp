@@ -206,8 +206,10 @@ bool XJDatabase::Open(XJProgress* progress)
     if (!m_pInterface->Open(m_asFileNames, progress))
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJDatabase::Open()"), *m_pInterface);
 
+    // The metadata of a large model takes its time too: its steps go on
+    // showing in the same progress.
     m_pMetaData->Clear();
-    if (!m_pInterface->GetMetaData(m_pMetaData, 0))
+    if (!m_pInterface->GetMetaData(m_pMetaData, progress))
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJDatabase::Open()"), *m_pInterface);
 
     ApplyDefaultDisplacementScaleFactors();
@@ -223,12 +225,12 @@ bool XJDatabase::Close()
     return true;
 }
 
-bool XJDatabase::UpdateMetaData(int option)
+bool XJDatabase::UpdateMetaData(int)
 {
     if (!m_pInterface)
         return false;
     m_pMetaData->Clear();
-    if (!m_pInterface->GetMetaData(m_pMetaData, option))
+    if (!m_pInterface->GetMetaData(m_pMetaData, nullptr))
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJDatabase::UpdateMetaData()"), *m_pInterface);
     ApplyDefaultDisplacementScaleFactors();
     return true;

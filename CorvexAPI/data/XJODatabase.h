@@ -81,6 +81,7 @@ class XJDatabase : public XJObject, public XJErrorBase
     // Opens again and maps the loaded states onto the new metadata by state
     // name; nothing is read again.
     virtual bool Reload(XJProgress* progress);
+    // Reads the metadata again, without progress; the option is not read.
     virtual bool UpdateMetaData(int option);
     virtual bool AddState(int stateID, const XJDataStateLoadSpec& request, bool reload,
                           XJProgress* progress);

@@ -296,11 +296,6 @@ int XJDataFEMInterface::DecodePartID(int modelIndex, int partID) const
 // ---------------------------------------------------------------------------
 // Metadata
 
-bool XJDataFEMInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
-{
-    return GetMetaData(metaData, static_cast<XJProgress*>(nullptr));
-}
-
 bool XJDataFEMInterface::GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress)
 {
     ClearReaderData();

@@ -56,8 +56,7 @@ class XJDataFEMInterface : public XJDataInterface
                           XJProgress* progress) override;
     bool Close() override;
     bool GetProperties(XJPropertyGroupAPI* properties) override;
-    bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
-    bool GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress);
+    bool GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress) override;
     bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
                      XJProgress* progress) override;
     bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress) override;

@@ -814,7 +814,7 @@ bool XJDataXJFInterface::HasPrecomputedItems()
 // ---------------------------------------------------------------------------
 // Metadata
 
-bool XJDataXJFInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
+bool XJDataXJFInterface::GetMetaData(XJDatabaseMetaData* metaData, XJProgress*)
 {
     if (!metaData || !m_pParser->FindBlock(XJF_BLOCK_CORVEXGEOMETRY, 1))
         return true;

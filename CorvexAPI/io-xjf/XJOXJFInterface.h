@@ -46,7 +46,7 @@ class XJDataXJFInterface : public XJDataInterface
     bool Open(const XJStringArray& fileNames, XJProgress* progress) override;
     bool Close() override;
     bool Reopen();
-    bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
+    bool GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress) override;
     bool GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeometry* geometry,
                      XJProgress* progress) override;
     // The result object stays the caller's, also on failure.

@@ -434,7 +434,7 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
         return false;
     const XJFAppRecord& c = *settings->GetCorvexSettings();
     XJDatabaseMetaData meta(nullptr);
-    if (!GetMetaData(&meta, 0))
+    if (!GetMetaData(&meta, nullptr))
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
 
     XJPropertyGroupAPI* g = AddGroup(root, 101, {1}, kLoc);

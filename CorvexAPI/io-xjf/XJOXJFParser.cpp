@@ -1494,22 +1494,32 @@ bool XJFParser::ParseFile(XJProgress* pProgress)
 
 void XJFParser::WarnIfCutShort()
 {
-    XJFBlock* pBlock = m_pLastParsedBlock;
-    if (m_bBinary || m_iUnendedLine == 0 || !pBlock || pBlock->IsRead())
+    if (m_bBinary || m_iUnendedLine == 0)
         return;
-    // Many writers end a text file without a line end, and a file cut short
-    // ends so too. Only the block that holds the last line can tell the two
-    // apart: a last line short of its values was cut. A block that fails
-    // for another reason says so when it is read for its data.
-    m_bLineCut = false;
-    if (!pBlock->ReadBlock())
+    // Our writer ends every text file with a line end, so a file without
+    // one was most likely cut, even where its last line reads whole: the
+    // blocks after it are gone without a trace. Files other writers leave
+    // so still open, with the warning. The block that holds the last line
+    // tells a line cut short of its values, which is said more exactly.
+    XJFBlock* pBlock = m_pLastParsedBlock;
+    bool cut = false;
+    if (pBlock && !pBlock->IsRead())
     {
-        if (m_bLineCut)
-            PostWarning(XJString::Format("%s\nBlock Type: %s. ID: %d", ~CutShortText(),
-                                         ~pBlock->GetKeyword(), pBlock->GetID()));
-        pBlock->ClearError();
+        m_bLineCut = false;
+        if (!pBlock->ReadBlock())
+        {
+            cut = m_bLineCut;
+            if (cut)
+                PostWarning(XJString::Format("%s\nBlock Type: %s. ID: %d", ~CutShortText(),
+                                             ~pBlock->GetKeyword(), pBlock->GetID()));
+            pBlock->ClearError();
+        }
+        ClearError();
     }
-    ClearError();
+    if (!cut)
+        PostWarning(XJString::Format("File \"%s\" has no line end after its last line: the file "
+                                     "may be cut short",
+                                     ~m_sInputFileName));
 }
 
 XJString XJFParser::CutShortText() const

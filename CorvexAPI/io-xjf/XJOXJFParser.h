@@ -166,7 +166,8 @@ class XJFParser : public XJObject, public XJErrorBase
     XJFBlock* CreateBlock(int typeIndex, int id);
     bool CheckBlockIDs();
     // After the parse pass of a text file whose last line has no line end:
-    // warns when that line was cut short.
+    // warns that the file may be cut short, naming the line when it was
+    // cut short of its values.
     void WarnIfCutShort();
     bool ResolveAllReferences(XJProgress* pProgress);
     bool ReadFile(XJProgress* pProgress);
@@ -192,8 +193,9 @@ class XJFParser : public XJObject, public XJErrorBase
     const XJString& GetCurrentLine() const;
     int GetLineCounter() const { return m_iLineCounter; }
     // The current line is the last of the file and no line end follows
-    // it. Many writers leave a whole last line so; a file cut short ends
-    // so too, and only a line short of its values can tell which.
+    // it: the file was most likely cut there, though other writers may
+    // leave a whole last line so. Only a line short of its values is
+    // sure to be cut.
     bool IsLineUnended() const { return m_bLineUnended; }
     // A block refusing such a line as cut tells the parser, and says so
     // in these words.

@@ -656,11 +656,12 @@ int XJDataXJFxInterface::MapCaseToFrameSet(int caseID, int frameSetID)
 // ---------------------------------------------------------------------------
 // Metadata
 
-bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
+bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress)
 {
     const char* method = "XJDataXJFxInterface::GetMetaData";
     if (!metaData)
         return SetError(XJ_ERROR_LOCATION(method), kErrIllegalParameters);
+    XJProgress::SetPercent(progress, 0);
     if (!m_pDatabase || !m_pDatabase->GetGeometryBlock())
         return true;
     bool found = false;
@@ -669,11 +670,20 @@ bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
     if (!found && (!GetGeometryInfo(&metaData->m_apFEMGeometryInfo) ||
                    !GetStateInfo(&metaData->m_apStateInfo)))
         return false;
-    if (!GetResultInfo(metaData) || !GetTransformationInfo(&metaData->m_apTransformationInfo) ||
-        !GetResultSectionInfo(&metaData->m_apResultSectionInfo, &metaData->m_apScalarInfo,
-                              &metaData->m_apVectorInfo) ||
-        !GetSetInfo(&metaData->m_apSetInfo))
+    XJProgress::SetPercent(progress, 16);
+    if (!GetResultInfo(metaData))
         return false;
+    XJProgress::SetPercent(progress, 33);
+    if (!GetTransformationInfo(&metaData->m_apTransformationInfo))
+        return false;
+    XJProgress::SetPercent(progress, 50);
+    if (!GetResultSectionInfo(&metaData->m_apResultSectionInfo, &metaData->m_apScalarInfo,
+                              &metaData->m_apVectorInfo))
+        return false;
+    XJProgress::SetPercent(progress, 66);
+    if (!GetSetInfo(&metaData->m_apSetInfo))
+        return false;
+    XJProgress::SetPercent(progress, 83);
     XJDataFEMModelInfo* model = new (std::nothrow) XJDataFEMModelInfo;
     if (!model)
         return SetAllocError(XJ_ERROR_LOCATION(method));
@@ -702,6 +712,7 @@ bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
         metaData->m_analysisType = 1;
         metaData->m_sOccurrenceHeading = "Time";
     }
+    XJProgress::SetPercent(progress, 100);
     return true;
 }
 

@@ -142,7 +142,7 @@ class XJDataXJFxInterface : public XJDataInterface
     // The row of the case, or whether a new pair could be added (1 or 0).
     int MapCaseToFrameSet(int caseID, int frameSetID);
 
-    bool GetMetaData(XJDatabaseMetaData* metaData, int option) override;
+    bool GetMetaData(XJDatabaseMetaData* metaData, XJProgress* progress) override;
     bool GetGeometryInfo(XJDatabaseMetaData* metaData, bool* found);
     bool GetGeometryInfo(XJDataFEMGeometryInfoINPArray* list);
     bool GetStateInfo(XJDataStateInfoINPArray* list);

@@ -1,6 +1,7 @@
 // Adding and reloading a database read under a busy operation: the reader
 // is handed the main window's status bar as its progress, so a long read
-// shows its figures there, and the bar goes when the read ends.
+// shows its figures there, its metadata's steps after its open, and the
+// bar goes when the read ends.
 #include <gtest/gtest.h>
 
 #include "app_command_test.h"
@@ -12,9 +13,14 @@
 #include "XJOInfoHandler.h"
 #include "XJQStatusBar.h"
 
+#include "corvex_xjfx_strip.h"
+
 #include <QFile>
 #include <QMainWindow>
+#include <QProgressBar>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +75,7 @@ class BusyInterface : public XJDataInterface
         m_reads->push_back(read);
         return SetOpened();
     }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
 
   private:
     std::shared_ptr<std::vector<Read>> m_reads;
@@ -127,6 +133,48 @@ TEST_F(DatabaseBusy, AddAndReloadReadWithTheStatusBarAsTheirProgress)
     // The operation ended with the read.
     EXPECT_TRUE(m_bar->GetProgressBar()->isHidden());
     EXPECT_TRUE(m_bar->currentMessage().isEmpty());
+}
+
+// The values the bar shows while a real file is added: for an XJFx archive
+// and for a solver deck behind the FEM interface, the metadata's steps
+// after the open.
+TEST_F(DatabaseBusy, AddShowsTheStepsOfTheMetadataAfterTheOpen)
+{
+    std::vector<int> values;
+    QObject::connect(m_bar->GetProgressBar(), &QProgressBar::valueChanged,
+                     [&values](int value) { values.push_back(value); });
+    const auto added = [&](const std::string& path)
+    {
+        values.clear();
+        EXPECT_EQ(Run("database add \"" + path + "\""), 256u) << Messages();
+        return values;
+    };
+    XJRef<XJZipMemFile> strip = corvex_test::MakeXJFxStrip(40, "progress", false);
+    ASSERT_TRUE(strip.Get());
+    const std::string archive = m_folder.Path("strip.xjfx");
+    ASSERT_TRUE(strip->WriteToFile(archive.c_str()));
+    // A copy: the add moves the working directory beside the file.
+    const std::string deckPath = m_folder.Path("cylinder.inp");
+    {
+        std::ifstream in(corvex_test::DataPath("abaqus/meshio-cylinder.inp"), std::ios::binary);
+        ASSERT_TRUE(in.good());
+        std::ofstream(deckPath, std::ios::binary) << in.rdbuf();
+    }
+    ASSERT_EQ(Run("project new"), 256u);
+
+    // The archive's open shows messages only; its metadata five steps.
+    EXPECT_EQ(added(archive), (std::vector<int>{0, 16, 33, 50, 66, 83, 100}));
+
+    // The deck's reader shows what it shows of its open and its metadata;
+    // after it, the steps that register what it found.
+    const std::vector<int> deck = added(deckPath);
+    const std::vector<int> steps = {80, 81, 85, 90, 95, 97, 98, 100};
+    ASSERT_GT(deck.size(), steps.size());
+    EXPECT_EQ(std::vector<int>(deck.end() - static_cast<long>(steps.size()), deck.end()), steps);
+    // The open ends at 100 and the metadata starts again at 10.
+    const auto opened = std::find(deck.begin(), deck.end(), 100);
+    ASSERT_NE(opened, deck.end());
+    EXPECT_EQ(*(opened + 1), 10);
 }
 
 } // namespace test_database_busy

@@ -241,7 +241,7 @@ class FakeValues : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return nullptr; }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
     bool Query(const XJFEMQuerySpec& spec, XJDataValueCollection* values, XJProgress*) override
     {
         ++queries;

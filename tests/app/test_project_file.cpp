@@ -132,7 +132,7 @@ class RemoteInterface : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new RemoteInterface; }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
 };
 
 NGViewCaseManager* Cases()

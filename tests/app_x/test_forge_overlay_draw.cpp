@@ -156,7 +156,7 @@ class SensorInterface : public XJDataInterface
         }
         return in.eof() && SetOpened();
     }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
     int GetNumPlots() override { return 1; }
     XJStringArray GetPlotVariableNameList(int) override
     {

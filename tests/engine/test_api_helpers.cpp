@@ -70,7 +70,7 @@ class MaskInterface : public XJDataInterface
         return new MaskInterface(GetKindID(), m_description.c_str(), m_masks.c_str());
     }
     bool Open(const XJStringArray&, XJProgress*) override { return false; }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return false; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return false; }
 
   private:
     std::string m_description;

@@ -49,7 +49,7 @@ class FakeInterface : public XJDataInterface
         return copy;
     }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
 
     int m_asked = 0;
 

@@ -53,7 +53,7 @@ class FakeInterface : public XJDataInterface
             return SetError(XJ_ERROR_LOCATION("FakeInterface::Open"), 1104, "%s", ~fileNames[0]);
         return SetOpened();
     }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
 
     XJStringArray m_opened;
 

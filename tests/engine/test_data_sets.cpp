@@ -77,7 +77,7 @@ class SetSourceInterface : public XJDataInterface
         return new SetSourceInterface();
     }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData* meta, int) override
+    bool GetMetaData(XJDatabaseMetaData* meta, XJProgress*) override
     {
         XJDataFEMModelInfo* model = new XJDataFEMModelInfo;
         model->m_iID = 1;

@@ -82,7 +82,7 @@ class FakeInterface : public XJDataInterface
             return SetError(XJ_ERROR_LOCATION("FakeInterface::Open"), 1104, "gone");
         return SetOpened();
     }
-    bool GetMetaData(XJDatabaseMetaData* meta, int) override
+    bool GetMetaData(XJDatabaseMetaData* meta, XJProgress*) override
     {
         XJDataFEMModelInfo* m1 = new XJDataFEMModelInfo;
         m1->m_iID = 1;

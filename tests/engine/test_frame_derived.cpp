@@ -35,7 +35,7 @@ class StoredObjects : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return nullptr; }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
     bool GetCutPlane(XJFrame*, XJCutPlane* settings, int frameID, int index,
                      XJDisplayCutPlane* display) override
     {

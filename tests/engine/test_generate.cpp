@@ -95,7 +95,7 @@ class FakeInterface : public XJDataInterface
         return new FakeInterface(m_pSource);
     }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData* meta, int) override
+    bool GetMetaData(XJDatabaseMetaData* meta, XJProgress*) override
     {
         XJDataFEMModelInfo* model = new XJDataFEMModelInfo;
         model->m_iID = 1;

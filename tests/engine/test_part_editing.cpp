@@ -46,7 +46,7 @@ class StripInterface : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return true; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new StripInterface; }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData* meta, int) override
+    bool GetMetaData(XJDatabaseMetaData* meta, XJProgress*) override
     {
         XJDataFEMModelInfo* model = new XJDataFEMModelInfo;
         model->m_iID = 1;

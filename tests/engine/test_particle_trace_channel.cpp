@@ -570,7 +570,7 @@ class StoredTraces : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return nullptr; }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
     bool GetParticleTrace(XJFrame*, XJParticleTrace* settings, int,
                           XJDisplayParticleTrace* trace) override
     {

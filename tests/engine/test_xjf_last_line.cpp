@@ -1,7 +1,9 @@
-// Text files whose last line has no line end: whole files, as many writers
-// leave them, open in silence; a last line short of the values its block
-// asks for was cut where the file ends, and says so when the file is parsed
-// and again when the block is read.
+// Text files whose last line has no line end: our writer never leaves one
+// so, so each is parsed with a warning that it may be cut short, and a
+// whole last line still reads; a last line short of the values its block
+// asks for was cut where the file ends, and says so more exactly when the
+// file is parsed and again when the block is read. The same files with
+// their last line end parse in silence.
 #include "XJOCorvexAPIInstance.h"
 #include "XJOXJFBlocks.h"
 #include "XJOXJFNodeBlock.h"
@@ -62,6 +64,14 @@ TEST(XjfLastLine, OnlyALineShortOfItsValuesIsCut)
         SCOPED_TRACE(c.what);
         const std::string content = std::string("*XJF-1.00\n") + kNodes + c.body;
         const int lastLine = static_cast<int>(std::count(content.begin(), content.end(), '\n')) + 1;
+        {
+            std::vector<std::string> warnings;
+            XJCorvexAPIInstance instance(1);
+            instance.SetInfoHandler(new Warnings(&warnings));
+            ParsedFile ended(content + "\n", &instance, true);
+            ASSERT_TRUE(ended.ok) << Description(ended.parser);
+            EXPECT_TRUE(warnings.empty()) << warnings[0];
+        }
         std::vector<std::string> warnings;
         XJCorvexAPIInstance instance(1);
         instance.SetInfoHandler(new Warnings(&warnings));
@@ -72,11 +82,15 @@ TEST(XjfLastLine, OnlyALineShortOfItsValuesIsCut)
                                     std::to_string(lastLine) +
                                     ": the file is incomplete, and what it held after that line "
                                     "is missing.";
+        const std::string unendedText = "File \"" + f.file.path +
+                                        "\" has no line end after its last line: the file may be "
+                                        "cut short";
         XJFBlock* pBlock = f.parser.GetBlock(c.type, f.parser.GetNumBlocks(c.type) - 1);
         ASSERT_NE(pBlock, nullptr);
         if (!c.cut)
         {
-            EXPECT_TRUE(warnings.empty()) << warnings[0];
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_TRUE(Contains(warnings[0], unendedText)) << warnings[0];
             EXPECT_TRUE(pBlock->ReadBlock()) << Description(*pBlock);
             continue;
         }
@@ -92,8 +106,8 @@ TEST(XjfLastLine, OnlyALineShortOfItsValuesIsCut)
     }
 }
 
-// A whole last line reads its values; the blocks before it were never in
-// doubt.
+// A whole last line reads its values, under the warning; the blocks before
+// it were never in doubt.
 TEST(XjfLastLine, AWholeLastLineReadsItsValues)
 {
     std::vector<std::string> warnings;
@@ -102,7 +116,8 @@ TEST(XjfLastLine, AWholeLastLineReadsItsValues)
     ParsedFile f(std::string("*XJF-1.00\n") + kNodes + "*NODES 2\n%WITH_ID\n7 1 2 3.5", &instance,
                  true);
     ASSERT_TRUE(f.ok) << Description(f.parser);
-    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Contains(warnings[0], "has no line end after its last line")) << warnings[0];
     XJFNodeBlock* pNodes = f.Block<XJFNodeBlock>(XJF_BLOCK_NODES, 2);
     ASSERT_NE(pNodes, nullptr);
     ASSERT_TRUE(pNodes->ReadBlock()) << Description(*pNodes);

@@ -295,7 +295,7 @@ class SetsReader : public XJDataInterface
     bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
     XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new SetsReader; }
     bool Open(const XJStringArray&, XJProgress*) override { return true; }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
     bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress*) override
     {
         ++asked;

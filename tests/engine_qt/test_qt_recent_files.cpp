@@ -41,7 +41,7 @@ class Interface : public XJDataInterface
         return new Interface(GetKindID(), m_description.c_str(), m_filter.c_str());
     }
     bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
 
   private:
     std::string m_description;

@@ -156,7 +156,7 @@ class SensorInterface : public XJDataInterface
         }
         return SetOpened();
     }
-    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, XJProgress*) override { return true; }
     int GetNumPlots() override { return m_plots; }
     XJStringArray GetPlotVariableNameList(int plot) override
     {

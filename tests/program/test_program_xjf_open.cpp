@@ -1,9 +1,9 @@
 // XJF files as a user opens them: a file with a second geometry block opens
-// in text and binary form alike, a whole file without its last line end
-// opens in silence while one cut in its last line says so, a visibility
-// result that names the blocks of some parts leaves the others whole, and
-// element values written by the view export reopen named and placed as
-// before.
+// in text and binary form alike, a file without its last line end opens
+// with the warning that it may be cut short (one cut inside its last line
+// says where), a visibility result that names the blocks of some parts
+// leaves the others whole, and element values written by the view export
+// reopen named and placed as before.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -162,10 +162,14 @@ TEST(ProgramXjfOpen, OnlyALastLineCutShortOfItsValuesIsReported)
         const std::string cutText = "The XJF file \"" + folder.Path(f.name) +
                                     "\" ends inside line 35: the file is incomplete, and what it "
                                     "held after that line is missing.";
+        const std::string unendedText = "WARNING: Warning! : File \"" + folder.Path(f.name) +
+                                        "\" has no line end after its last line: the file may be "
+                                        "cut short";
         if (!f.cut)
         {
             ASSERT_EQ(run.exitCode, 0) << run.output;
             EXPECT_EQ(run.output.find("incomplete"), std::string::npos) << run.output;
+            EXPECT_EQ(Count(run.output, unendedText), f.content == whole ? 0 : 1) << run.output;
             const std::string view = ReadFile(exported);
             std::string& model = models[f.content == whole ? 0 : 1];
             model = Block(view, "*NODES 1");
@@ -176,9 +180,64 @@ TEST(ProgramXjfOpen, OnlyALastLineCutShortOfItsValuesIsReported)
         // nodes are needed.
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_GE(Count(run.output, "WARNING: Warning! : " + cutText), 1) << run.output;
+        EXPECT_EQ(Count(run.output, "has no line end"), 0) << run.output;
         EXPECT_NE(run.output.find("Error reading node block: 1"), std::string::npos) << run.output;
     }
     EXPECT_EQ(models[0], models[1]);
+}
+
+// The plate example cut at three quarters of its bytes, back to the end of
+// a whole line of its results, opens with fewer states and no set; only
+// the missing last line end can tell, and the user is told. The whole file
+// without its last line end is told the same and opens whole; a file that
+// ends with its line end opens in silence, whether or not it was cut.
+TEST(ProgramXjfOpen, AFileWithoutItsLastLineEndOpensWithTheWarningThatItMayBeCutShort)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-unended");
+    const std::string whole = ReadFile(corvex_test::ExamplePath("plate.xjf"));
+    ASSERT_GT(whole.size(), 100u);
+    ASSERT_EQ(whole.back(), '\n');
+    // The line end at or before three quarters of the bytes.
+    const size_t lineEnd = whole.rfind('\n', whole.size() * 3 / 4);
+    ASSERT_NE(lineEnd, std::string::npos);
+    std::string bare = whole;
+    while (!bare.empty() && bare.back() == '\n')
+        bare.pop_back();
+    const struct
+    {
+        const char* name;
+        std::string content;
+        bool warned;
+        bool complete; // holds every state and the set
+    } files[] = {
+        {"cut.xjf", whole.substr(0, lineEnd), true, false},
+        {"bare.xjf", bare, true, true},
+        {"whole.xjf", whole, false, true},
+        {"cut_at_line_end.xjf", whole.substr(0, lineEnd + 1), false, false},
+    };
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.name);
+        std::ofstream(folder.Path(f.name), std::ios::binary) << f.content;
+        const std::string exported = folder.Path(std::string(f.name) + ".model.xjf");
+        const program_process::Outcome run = program_exports_support::RunOpened(
+            folder, f.name, "", "export datamodelxjf \"" + exported + "\", 1, asc\n");
+        // Opened, and the commands after the add ran on it.
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("Database \"" + std::string(f.name) + "\" added"),
+                  std::string::npos)
+            << run.output;
+        const std::string warning = "WARNING: Warning! : File \"" + folder.Path(f.name) +
+                                    "\" has no line end after its last line: the file may be "
+                                    "cut short";
+        EXPECT_EQ(Count(run.output, warning), f.warned ? 1 : 0) << run.output;
+        EXPECT_EQ(Count(run.output, "has no line end"), f.warned ? 1 : 0) << run.output;
+        const std::string model = ReadFile(exported);
+        ASSERT_FALSE(model.empty()) << run.output;
+        EXPECT_NE(model.find("*NODES 1\n"), std::string::npos);
+        EXPECT_EQ(model.find("*SET ") != std::string::npos, f.complete) << model;
+    }
 }
 
 // Two quads (elements 11 and 12) and a triangle (21) in parts of their own;
