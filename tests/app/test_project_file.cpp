@@ -412,7 +412,8 @@ TEST_F(ProjectFile, DocumentFormIsFixed)
             "DatabaseID=\"-1\" ShowNodeAvgResults=\"(true|false)\" "
             "ShowScalarMinMax=\"(true|false)\" ShowScalarMinMaxFromVisibleItems=\"(true|false)\" "
             "ShowLabelResults=\"(true|false)\" ShowSetColors=\"(true|false)\" "
-            "ShowOutOfRangeResultsAsGray=\"(true|false)\" ShowSensors=\"(true|false)\">\n")));
+            "ShowOutOfRangeResultsAsGray=\"(true|false)\" ShowSensors=\"(true|false)\" "
+            "SectionID=\"-?[0-9]+\">\n")));
     EXPECT_TRUE(
         std::regex_search(xml, std::regex("\n\t\t<FrameGeneratorSettings>\n\t\t\t<Property ")));
     // Views, then cases, then the viewports last.

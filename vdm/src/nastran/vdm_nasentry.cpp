@@ -29,6 +29,14 @@ void vdm_NASLibInit(vdm_NASLib* p)
     p->status = 1;
 }
 
+vdm_NASLib* vdm_NASLibBegin(void)
+{
+    /* Init reports storage that could not be had; End frees with free() */
+    vdm_NASLib* p = (vdm_NASLib*)malloc(sizeof(vdm_NASLib));
+    vdm_NASLibInit(p);
+    return p;
+}
+
 void vdm_NASLibTerm(vdm_NASLib* p)
 {
     if (p->libtype || p->writer)

@@ -3,7 +3,7 @@
 #include "vdm_ranges.h"
 #include "vdm_h5.h"
 #include "vdm_naslib_impl.h"
-#include "vdm_nasentry.h"
+
 
 namespace vdm_naslib_detail
 {
@@ -3811,14 +3811,6 @@ void vdm_NASLib_OrderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int varia
 void vdm_NASLib_DefineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12])
 {
     defineSystem(m, id, type, v, false);
-}
-
-vdm_NASLib* vdm_NASLibBegin(void)
-{
-    /* Init reports storage that could not be had */
-    vdm_NASLib* p = (vdm_NASLib*)malloc(sizeof(vdm_NASLib));
-    vdm_NASLibInit(p);
-    return p;
 }
 
 void vdm_NASLibEnd(vdm_NASLib* p)
