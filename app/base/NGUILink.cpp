@@ -89,6 +89,8 @@ void NGUILink::ProjectCreatedOpened()
     // A new project's first image export is offered under the program's name,
     // not under whatever the previous project last wrote.
     XJGImageExportDialog::SetLastFileName(XJString("Corvex"));
+    // The property pane too: "project new" deletes the old project without a
+    // ProjectClosed, and the pane would go on showing its objects.
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
@@ -230,7 +232,6 @@ void NGUILink::ResultSectionChanged()
 void NGUILink::SelectionManagerChanged(bool showLastSelected)
 {
     Trace("SelectionManagerChanged");
-    RefreshPanes(kWorkspace);
     if (!m_pPanes)
         return;
     if (showLastSelected)
@@ -274,6 +275,8 @@ void NGUILink::ShowProjectWorkspacePage(int page)
     Trace("ShowProjectWorkspacePage");
     if (m_pPanes)
         m_pPanes->ShowWorkspacePage(page);
+    // A page already on top is not changed, so nothing else brings it up to date.
+    RefreshPanes(kWorkspace);
 }
 
 void NGUILink::ShowPropWidgetPage(int page)

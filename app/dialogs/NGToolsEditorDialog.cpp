@@ -6,6 +6,7 @@
 #include "NGGlobals.h"
 #include "NGUILink.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +42,39 @@ QGridLayout* GroupGrid(QGroupBox* group)
     column->addLayout(grid);
     return grid;
 }
+
+// The tool list. Item views commit an open editor when the current item
+// changes, and when focus leaves it, which a click on another item does
+// first; with dropping on, a rename belongs to the item it started on and
+// goes when the user moves to another one, the title unchanged.
+class ToolList : public QListWidget
+{
+  public:
+    using QListWidget::QListWidget;
+    void SetDropRenameOnMove(bool drop) { m_bDropRename = drop; }
+
+  protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (m_bDropRename)
+            if (QWidget* editor = indexWidget(previous))
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QListWidget::currentChanged(current, previous);
+    }
+    void commitData(QWidget* editor) override
+    {
+        // Focus taken by the list itself is a click on it, not a finished
+        // rename: nothing is kept, and the editor closes as focus leaves it.
+        QWidget* focus = QApplication::focusWidget();
+        if (m_bDropRename && focus && focus != editor && !editor->isAncestorOf(focus) &&
+            (focus == this || isAncestorOf(focus)))
+            return;
+        QListWidget::commitData(editor);
+    }
+
+  private:
+    bool m_bDropRename = false;
+};
 } // namespace ng_tools_editor
 
 namespace nte = ng_tools_editor;
@@ -59,7 +93,7 @@ NGToolsEditorDialog_base::NGToolsEditorDialog_base(QWidget* parent, const char* 
     m_pToolGroup = new QGroupBox(this);
     m_pToolGroup->setObjectName(QStringLiteral("m_pToolGroup"));
     QGridLayout* tools = nte::GroupGrid(m_pToolGroup);
-    m_pList = new QListWidget(m_pToolGroup);
+    m_pList = new nte::ToolList(m_pToolGroup);
     m_pList->setObjectName(QStringLiteral("m_pList"));
     tools->addWidget(m_pList, 0, 0, 6, 1);
     auto button = [](QWidget* parent, const char* objectName)
@@ -134,6 +168,7 @@ NGToolsEditorDialog::NGToolsEditorDialog(QWidget* parent, const char* name, bool
     m_pList->clear();
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setSortingEnabled(false);
+    static_cast<nte::ToolList*>(m_pList)->SetDropRenameOnMove(true);
     m_pCmdGroup->setEnabled(false);
 
     connect(m_pAddBtn, &QPushButton::clicked, this, &NGToolsEditorDialog::slotNew);

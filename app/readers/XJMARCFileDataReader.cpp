@@ -1933,7 +1933,10 @@ void XJMARCFileDataReader::AssignElementSetParts(int ne, int setCount, std::vect
         std::vector<int> items(static_cast<size_t>(n));
         if (!ReadIntsRec(items.data(), n))
             break;
-        for (int item = 0; item < n; ++item)
+        // All n items are read to keep the file in step, but a set is given
+        // no more elements than the model holds: only its first ne count.
+        const int counted = std::min(n, ne);
+        for (int item = 0; item < counted; ++item)
         {
             const int id = items[static_cast<size_t>(item)];
             int index = -1;

@@ -15,9 +15,13 @@
 
 #include "XJQMainWindow.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -284,6 +288,89 @@ TEST_F(ToolsEditor, TypedLinesSurviveSelectionChangesAndOkWritesThem)
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0], "$(SelectedPartName)x1");
     EXPECT_EQ(a[2], "x2");
+}
+
+void SendKey(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The rename editor open in the list, or null.
+QLineEdit* RenameEditor(QListWidget* list)
+{
+    for (QLineEdit* edit : list->viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
+}
+
+// A rename started with the Rename button and typed is dropped when the user
+// moves to another item, by a click or the arrow key; Return keeps it.
+TEST_F(ToolsEditor, ARenameIsDroppedWhenAnotherItemBecomesCurrent)
+{
+    WriteAll(places.UserFile(), ToolsFile({{"A", {"a1"}}, {"B", {"b1"}}, {"C", {}}}));
+    enum Move
+    {
+        Click,
+        ArrowDown,
+        Return
+    };
+    struct Case
+    {
+        const char* what;
+        Move move;
+        int row;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"click on another item", Click, 1, {"A", "B", "C"}},
+        {"arrow down", ArrowDown, 1, {"A", "B", "C"}},
+        {"return", Return, 0, {"Renamed", "B", "C"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NGToolsEditorDialog dialog;
+        dialog.show();
+        // Focus moves send their events only in the active window.
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(dialog.isActiveWindow());
+        dialog.m_pList->setFocus();
+        dialog.m_pRenameBtn->click();
+        QLineEdit* editor = RenameEditor(dialog.m_pList);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        editor->setText(QStringLiteral("Renamed"));
+        if (c.move == Click)
+        {
+            QWidget* viewport = dialog.m_pList->viewport();
+            const QPoint at = dialog.m_pList->visualItemRect(dialog.m_pList->item(1)).center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            {
+                QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QCoreApplication::sendEvent(viewport, &event);
+            }
+        }
+        else
+            SendKey(editor, c.move == ArrowDown ? Qt::Key_Down : Qt::Key_Return);
+        // Return commits through a queued call.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(RenameEditor(dialog.m_pList), nullptr) << "the editor stayed open";
+        EXPECT_EQ(dialog.m_pList->currentRow(), c.row);
+        EXPECT_EQ(dialog.m_pList->item(0)->text().toStdString(), c.titles[0]);
+        EXPECT_EQ(Strings(dialog.GetTools()->GetToolTitles(false)), c.titles);
+        EXPECT_STREQ(~dialog.GetCurrentTitle(), c.titles[size_t(c.row)].c_str());
+        // The renamed or kept tool still has its lines.
+        EXPECT_EQ(Strings(dialog.GetTools()->GetToolCommands(XJString(c.titles[0].c_str()))),
+                  std::vector<std::string>{"a1"});
+        dialog.hide();
+    }
 }
 
 TEST_F(ToolsEditor, NoFileGivesAnEmptyDisabledListAndCancelWritesNothing)

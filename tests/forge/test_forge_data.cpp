@@ -437,6 +437,27 @@ TEST_F(ForgeOpening, AKeptMeshSharesOneGeometryAndDataFileNamesDescribe)
     EXPECT_EQ(ids[0], 0);
 }
 
+// Close resets what belongs to the opened files; the directory, the names
+// the data file gave and the marking grids the user chose stay.
+TEST_F(ForgeOpening, CloseKeepsTheDirectoryNamesAndMarkingGrids)
+{
+    ASSERT_TRUE(Copy(Step("job00000.fg3"), At("job00000.fg3")));
+    ASSERT_TRUE(WriteText(At("run.don"), ".OBJETS\nPROJECTNAME=Demo\nSIMULATIONNAME=Run1\n"
+                                         "NBSD = 1\nOBJET1, NOMGEN=job\n.FIN OBJETS\n"));
+    ASSERT_TRUE(Open("run.don")) << ErrorChain(reader);
+    reader.GetMarkingGrids().Add(At("grid").c_str());
+    ASSERT_GT(reader.GetNumGeometries(), 0);
+    ASSERT_FALSE(reader.GetSteps().empty());
+    EXPECT_TRUE(reader.Close());
+    EXPECT_EQ(reader.GetNumGeometries(), 0);
+    EXPECT_TRUE(reader.GetSteps().empty());
+    EXPECT_STREQ(~reader.GetProjectName(), "Demo");
+    EXPECT_STREQ(~reader.GetSimulationName(), "Run1");
+    EXPECT_EQ(std::string(~reader.GetDirectory()), dir.Dir() + "/");
+    ASSERT_EQ(reader.GetMarkingGrids().GetNumItems(), 1);
+    EXPECT_EQ(std::string(~reader.GetMarkingGrids()[0]), At("grid"));
+}
+
 TEST(ForgeMetaData, CommentTimes)
 {
     const struct

@@ -41,9 +41,9 @@ std::string ReadAll(const std::string& path)
 // in a folder of the test's own, optionally with a fold family beside it.
 struct Analysis
 {
-    corvex_test::TempFolder folder{"forge_menu_"};
+    corvex_test::TempFolder folder;
     std::string dir;
-    Analysis()
+    explicit Analysis(const char* prefix = "forge_menu_") : folder(prefix)
     {
         const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
         const std::string command = "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
@@ -465,5 +465,58 @@ TEST_F(ForgeMenu, StoredFoldStylesAreWhatTheFoldDisplayDraws)
     int size = 0;
     viewCase->GetPartAttributeInt(XJ_PI_PA_POINT_SIZE, size, parts, parts);
     EXPECT_EQ(size, 7);
+}
+// The files went after the analysis was opened: the reload
+// the fold display makes fails, which deletes the database and its reader.
+// The command fails with the reload's reason, touching nothing of the reader
+// after that, and the active case is left without a database.
+TEST_F(ForgeMenu, AFailedReloadOfTheFoldDisplayFailsAndTheDatabaseGoes)
+{
+    struct Case
+    {
+        const char* what;
+        bool foldsShownFirst;
+        bool removeDataFile; // else the step files
+        const char* reason;
+    };
+    const Case cases[] = {{"on, data file removed", false, true, "Error opening data file: "},
+                          {"on, step files removed", false, false, "No analysis files found."},
+                          {"off, data file removed", true, true, "Error opening data file: "}};
+    // Made before any is opened: opening moves the working directory
+    // beside the data, which must outlive the next case's writer.
+    const Analysis analyses[] = {Analysis("forge_reload_a_"), Analysis("forge_reload_b_"),
+                                 Analysis("forge_reload_c_")};
+    for (size_t k = 0; k < 3; ++k)
+    {
+        const Case& c = cases[k];
+        const Analysis& analysis = analyses[k];
+        SCOPED_TRACE(c.what);
+        analysis.AddFolds();
+        ASSERT_NE(Open(analysis.Don()), nullptr) << Messages();
+        if (c.foldsShownFirst)
+        {
+            ASSERT_EQ(Run("transvalor showfolds"), 256u) << Messages();
+            ASSERT_TRUE(Reader()->AreFoldsShown());
+        }
+        const std::string name = ~Database()->GetName();
+        if (c.removeDataFile)
+            ASSERT_EQ(std::remove(analysis.Don().c_str()), 0);
+        else
+            for (const char* step : {"job00000.fg3", "job00010.fg3"})
+                ASSERT_EQ(std::remove((analysis.dir + "/" + step).c_str()), 0);
+        ClearMessages();
+        EXPECT_EQ(Run("transvalor showfolds"), 16u) << Messages();
+        EXPECT_TRUE(Said("Error reloading database \"" + name + "\"")) << Messages();
+        EXPECT_TRUE(Said(c.reason)) << Messages();
+        EXPECT_TRUE(Said("Database \"" + name + "\" deleted")) << Messages();
+        EXPECT_TRUE(Said("Error executing transvalor command: showfolds")) << Messages();
+        EXPECT_EQ(app_test_env::App()->GetDataManager()->GetDatabases().GetNumItems(), 0);
+        ASSERT_NE(NGGetActiveViewCase(), nullptr);
+        EXPECT_EQ(NGGetActiveViewCase()->GetDatabase(), nullptr);
+        // Nothing of the reader is left to run the command again.
+        ClearMessages();
+        EXPECT_EQ(Run("transvalor showfolds"), 16u);
+        EXPECT_TRUE(Said("No Transvalor file loaded in active view")) << Messages();
+    }
 }
 } // namespace test_forge_menu

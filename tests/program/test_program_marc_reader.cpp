@@ -183,6 +183,13 @@ TEST_F(ProgramMarcReader, SetsAndDiesGiveTheirParts)
                          "marc elementsetparts on\nmarc prioritizefirstelementset on\n", {"Noname", "named"}});
     }
     {
+        // A set listing more items than the model has elements: its items
+        // past the element count give no part.
+        Model m = SmallModel(1);
+        m.sets = {{"long", 0, {7, 8, 1}}, {"right", 0, {2}}};
+        cases.push_back({"longset", Build(m, Form{}), "marc elementsetparts on\n", {"Noname", "right"}});
+    }
+    {
         // Patch dies without block markers whose group word is 2.
         Model m = SmallModel(1);
         Die a;

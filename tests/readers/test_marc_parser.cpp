@@ -666,6 +666,38 @@ TEST_F(MarcParser, LaterSetWinsUnlessTheFirstHasPriority)
     }
 }
 
+// A set lists no more elements than the model holds: of a longer list only
+// the first items, as many as there are elements, give their part, found by
+// index or, once a later increment carries a new model, by id.
+TEST_F(MarcParser, ASetGivesItsPartToNoMoreItemsThanTheModelHasElements)
+{
+    struct Case
+    {
+        std::vector<int> items;
+        int part0, part1;
+    };
+    const Case cases[] = {{{7, 8, 1}, 0, 0}, {{2, 9, 1}, 0, 1}, {{2, 1}, 1, 1}};
+    for (bool newModel : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::PrintToString(c.items) + (newModel ? " new model" : ""));
+            Model m = SmallModel(2);
+            m.increments[1].newModel = newModel;
+            m.sets = {{"long", 0, c.items}};
+            Parser p;
+            ASSERT_EQ(OpenFile(p, Write("longset", m, Form{false, true, false, true})).open, 1);
+            ASSERT_EQ(p.m_bAnyNewModel, newModel);
+            XJMARCMeshChunk model, dies;
+            ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+            EXPECT_EQ(model.m_setIndex[0], c.part0);
+            EXPECT_EQ(model.m_setIndex[1], c.part1);
+            // The whole list is still there for the set itself.
+            std::vector<int> items;
+            ASSERT_EQ(p.ReadSet(1, items), 1);
+            EXPECT_EQ(items, c.items);
+        }
+}
+
 // First-set priority keeps a part a set gave; a set that gave Noname (part
 // 0: its name is no part's) took nothing, and a later set still counts.
 TEST_F(MarcParser, APrioritySetThatGaveNonameTookNothing)

@@ -171,8 +171,8 @@ void NGForgeReader::Reset()
     m_iFileKind = 0;
     m_bZeroPaddedSteps = false;
     m_bSkipCacheResults = true;
-    m_sProjectName = "";
-    m_sSimulationName = "";
+    // The directory, the project and simulation names and the marking grids
+    // stay: a reload reads them again, and the grids are the user's choice.
     m_geometries.clear();
     m_steps.clear();
     // The result listing belongs to the analysis that was open.
