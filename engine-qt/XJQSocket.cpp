@@ -307,9 +307,9 @@ bool XJQSocket::ReceiveStep()
                                     XJString("Illegal data block size (<0)"));
             // A damaged header can announce any size: the peer's sizes are
             // bounded by the setting before anything is allocated for them.
-            const int announced =
-                m_receive.IsCompressed() && m_iUncompressedSize > dataSize ? m_iUncompressedSize
-                                                                           : dataSize;
+            const int announced = m_receive.IsCompressed() && m_iUncompressedSize > dataSize
+                                      ? m_iUncompressedSize
+                                      : dataSize;
             if (announced > m_iMaxPacketSize)
                 return RefuseHeader(kErrAllocationFailed,
                                     XJString::Format("Alloc error: a data block of %d bytes is "

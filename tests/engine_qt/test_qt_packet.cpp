@@ -554,9 +554,9 @@ TEST(QtPacketSocket, TheSizeLimitIsASetting)
     Peer peer;
     ASSERT_TRUE(peer.Connect(client));
     Errors errors;
-    QObject::connect(&client, &XJQSocket::signalError, [&](int code, const XJString& text) {
-        errors.seen.emplace_back(code, ~text);
-    });
+    QObject::connect(&client, &XJQSocket::signalError,
+                     [&](int code, const XJString& text)
+                     { errors.seen.emplace_back(code, ~text); });
     XJQCSDataPacket p;
     p.SetType(3);
     std::vector<uint8_t> body(1001, 2);

@@ -1278,6 +1278,26 @@ TEST(QtRmxProtocol, DisplayPartCarriesContourValuesVectorsAndTheFramesScalarRang
     }
 }
 
+// Decodes a reply into a fresh display object: the result, the number of
+// parts it holds (checked to be 1, 2 ... in order, each shifted by the
+// given x of its matrix, 0 for none) and its record's ID.
+template <class Object, class Decode, class RecordID>
+bool DecodeFresh(XJQCSDataPacket& p, Decode decode, RecordID recordID, float shift, int& parts,
+                 int& id)
+{
+    Object got;
+    const bool ok = decode(p, got);
+    parts = got.GetNumParts();
+    id = recordID(got);
+    for (int i = 0; i < parts; ++i)
+    {
+        EXPECT_EQ(got.GetPart(i)->GetID(), i + 1);
+        const XJMatrix4* matrix = got.GetPart(i)->GetTransformationMatrix();
+        EXPECT_EQ(matrix ? matrix->m[12] : 0.f, shift) << "part " << i;
+    }
+    return ok;
+}
+
 // A reply whose third display part does not decode: false, and the record
 // and the two parts before it are in the display object, for each kind of
 // reply that carries parts.
@@ -1291,7 +1311,8 @@ TEST(QtRmxProtocol, APartThatFailsKeepsThePartsDecodedBeforeIt)
         // Decodes into a fresh object: result, parts kept, record's ID kept.
         std::function<bool(XJQCSDataPacket&, int&, int&)> decode;
     };
-    auto threeParts = [](XJDisplayDerivedObject& object) {
+    auto threeParts = [](XJDisplayDerivedObject& object)
+    {
         for (int id = 1; id <= 3; ++id)
         {
             XJPart* part = PartUsingThreeNodes();
@@ -1301,24 +1322,24 @@ TEST(QtRmxProtocol, APartThatFailsKeepsThePartsDecodedBeforeIt)
     };
     const std::vector<Case> cases = {
         {"cut plane", 41,
-         [&](XJQCSDataPacket& p) {
+         [&](XJQCSDataPacket& p)
+         {
              XJDisplayCutPlane sent;
              static_cast<XJCutPlane&>(sent.GetSettings()).SetID(41);
              threeParts(sent);
              p.SetType(P::kReplyCutPlane);
              return P::EncodeCutPlaneReply(p, sent);
          },
-         [](XJQCSDataPacket& p, int& parts, int& id) {
-             XJDisplayCutPlane got;
-             const bool ok = P::DecodeCutPlaneReply(p, got);
-             parts = got.GetNumParts();
-             id = got.GetCutPlane().GetID();
-             for (int i = 0; i < parts; ++i)
-                 EXPECT_EQ(got.GetPart(i)->GetID(), i + 1);
-             return ok;
+         [](XJQCSDataPacket& p, int& parts, int& id)
+         {
+             return DecodeFresh<XJDisplayCutPlane>(
+                 p, P::DecodeCutPlaneReply,
+                 [](const XJDisplayCutPlane& o) { return o.GetCutPlane().GetID(); }, 0.f, parts,
+                 id);
          }},
         {"iso surface", 42,
-         [&](XJQCSDataPacket& p) {
+         [&](XJQCSDataPacket& p)
+         {
              XJDisplayIsoSurface sent;
              XJIsoSurface record;
              record.SetID(42);
@@ -1327,17 +1348,16 @@ TEST(QtRmxProtocol, APartThatFailsKeepsThePartsDecodedBeforeIt)
              p.SetType(P::kReplyIsoSurface);
              return P::EncodeIsoSurfaceReply(p, sent);
          },
-         [](XJQCSDataPacket& p, int& parts, int& id) {
-             XJDisplayIsoSurface got;
-             const bool ok = P::DecodeIsoSurfaceReply(p, got);
-             parts = got.GetNumParts();
-             id = got.GetIsoSurface().GetID();
-             for (int i = 0; i < parts; ++i)
-                 EXPECT_EQ(got.GetPart(i)->GetID(), i + 1);
-             return ok;
+         [](XJQCSDataPacket& p, int& parts, int& id)
+         {
+             return DecodeFresh<XJDisplayIsoSurface>(
+                 p, P::DecodeIsoSurfaceReply,
+                 [](const XJDisplayIsoSurface& o) { return o.GetIsoSurface().GetID(); }, 0.f, parts,
+                 id);
          }},
         {"cut surface", 43,
-         [&](XJQCSDataPacket& p) {
+         [&](XJQCSDataPacket& p)
+         {
              XJDisplayCutSurface sent;
              XJCutSurface record;
              record.SetID(43);
@@ -1355,19 +1375,13 @@ TEST(QtRmxProtocol, APartThatFailsKeepsThePartsDecodedBeforeIt)
              p.SetType(P::kReplyCutSurface);
              return P::EncodeCutSurfaceReply(p, sent);
          },
-         [](XJQCSDataPacket& p, int& parts, int& id) {
-             XJDisplayCutSurface got;
-             const bool ok = P::DecodeCutSurfaceReply(p, got);
-             parts = got.GetNumParts();
-             id = got.GetCutSurface().GetID();
-             for (int i = 0; i < parts; ++i)
-             {
-                 EXPECT_EQ(got.GetPart(i)->GetID(), i + 1);
-                 // The kept parts have the surface's matrix as well.
-                 const XJMatrix4* matrix = got.GetPart(i)->GetTransformationMatrix();
-                 EXPECT_TRUE(matrix && matrix->m[12] == 5.f) << "part " << i;
-             }
-             return ok;
+         // The kept parts have the surface's matrix as well.
+         [](XJQCSDataPacket& p, int& parts, int& id)
+         {
+             return DecodeFresh<XJDisplayCutSurface>(
+                 p, P::DecodeCutSurfaceReply,
+                 [](const XJDisplayCutSurface& o) { return o.GetCutSurface().GetID(); }, 5.f, parts,
+                 id);
          }},
     };
     for (const Case& c : cases)
@@ -1396,7 +1410,8 @@ TEST(QtRmxProtocol, CutSurfaceRecordAcceptsAFaceSetOrNodesThatDoNotDecode)
     // A record written field by field: a face set is its header (a
     // polygon count above 0 with a node count that cannot hold it is
     // refused before any array is read), nodes are two flags and arrays.
-    auto record = [](bool goodFaces, bool goodNodes) {
+    auto record = [](bool goodFaces, bool goodNodes)
+    {
         XJQCSDataPacket p;
         p.AddInt(12);
         p.AddString(XJString("skin"));

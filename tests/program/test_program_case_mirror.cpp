@@ -93,9 +93,8 @@ TEST(ProgramCaseMirror, TheFirstPlaneIsTheOneMirroredAboutAndTheProjectKeepsIt)
         std::ofstream out(folder.Path("plate.xjf"), std::ios::binary);
         out << in.rdbuf();
     }
-    auto image = [&](const char* name) {
-        return "export image save \"" + folder.Path(name) + "\", png, 640, 480\n";
-    };
+    auto image = [&](const char* name)
+    { return "export image save \"" + folder.Path(name) + "\", png, 640, 480\n"; };
     {
         std::ofstream batch(folder.Path("mirror.pxc"));
         batch << "suppresserrordialog on\n"
