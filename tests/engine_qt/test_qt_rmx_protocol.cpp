@@ -1232,10 +1232,9 @@ TEST(QtRmxProtocol, DisplayPartCarriesContourValuesVectorsAndTheFramesScalarRang
         p.SetType(P::kReplyCutPlane);
         ASSERT_TRUE(P::EncodeCutPlaneReply(p, sent));
         const std::vector<float> wire = SentScalarRanges(p);
-        if (inFrame)
-            EXPECT_EQ(wire, (std::vector<float>{10.f, 20.f, 12.f, 18.f}));
-        else
-            EXPECT_EQ(wire, std::vector<float>(4, kUndefined));
+        const std::vector<float> expected = inFrame ? std::vector<float>{10.f, 20.f, 12.f, 18.f}
+                                                    : std::vector<float>(4, kUndefined);
+        EXPECT_EQ(wire, expected);
 
         XJDisplayCutPlane got;
         ASSERT_TRUE(P::DecodeCutPlaneReply(p, got));
@@ -1472,9 +1471,13 @@ TEST(QtRmxProtocol, CutSurfaceRecordAcceptsAFaceSetOrNodesThatDoNotDecode)
         EXPECT_EQ(r.GetPartIFS() != nullptr, c.goodFaces);
         EXPECT_EQ(r.GetNodes() != nullptr, c.goodNodes);
         if (c.goodFaces)
+        {
             EXPECT_EQ(r.GetPartIFS()->GetNumPolygons(), 2);
+        }
         if (c.goodNodes)
+        {
             EXPECT_EQ(r.GetNodes()->GetNumNodes(), 5);
+        }
         EXPECT_EQ(r.GetMappedScalarResultID(), XJResultID(3, 1));
         EXPECT_EQ(r.GetMappedVectorResultID(), XJResultID(4, 2));
         EXPECT_EQ(r.GetContourLinesResultID(), XJResultID(5, 3));
