@@ -15,6 +15,9 @@
 
 namespace XJQSocketImpl
 {
+// The pause of a connection check made without a progress object.
+const int kVerifyPauseMs = 200;
+
 int HeaderWord(const unsigned char* header, int index)
 {
     int v;
@@ -93,11 +96,6 @@ void XJQSocket::Init()
     m_iConnectTimeout = 0;
     m_iMaxPacketSize = kDefaultMaxPacketSize;
     ResetReceiveState();
-    ConnectSocket();
-}
-
-void XJQSocket::ConnectSocket()
-{
     connect(m_pSocket, &QTcpSocket::readyRead, this, &XJQSocket::socketReadyRead);
     connect(m_pSocket, &QTcpSocket::hostFound, this, &XJQSocket::slotHostFound);
     connect(m_pSocket, &QTcpSocket::connected, this, &XJQSocket::socketConnected);
@@ -134,19 +132,13 @@ void XJQSocket::ConnectToHost(const XJString& host, int port, int timeoutMs)
 {
     if (IsConnected())
         return;
-    // The last connection may still be writing out what was sent on it. It
-    // finishes on its own, no longer heard, and the new attempt gets a
-    // socket of its own instead of being refused by the closing one.
-    if (m_pSocket->state() == QAbstractSocket::ClosingState)
-    {
-        QTcpSocket* closing = m_pSocket;
-        closing->disconnect(this);
-        connect(closing, &QTcpSocket::disconnected, closing, &QObject::deleteLater);
-        m_pSocket = new QTcpSocket(this);
-        ConnectSocket();
-    }
-    else if (m_pSocket->state() != QAbstractSocket::UnconnectedState)
-        m_pSocket->abort(); // an attempt still under way gives way to this one
+    // The one socket serves the new connection: a last connection still
+    // closing gives up the output it had left, and an attempt still under
+    // way gives way to this one.
+    if (m_pSocket->state() != QAbstractSocket::UnconnectedState)
+        m_pSocket->abort();
+    // A packet half received on the last connection must not be completed
+    // with the first bytes of this one.
     ResetReceiveState();
     XJString name(host);
     name.TrimLeft();
@@ -275,13 +267,11 @@ bool XJQSocket::SendCommandAndReceive(const XJQCSDataPacket& packet, XJQCSDataPa
     return SendCommand(packet) && ReceivePacket(reply, progress, 0);
 }
 
-bool XJQSocket::RefuseHeader(int code, const char* text)
+bool XJQSocket::RefuseHeader(int code, const XJString& text)
 {
-    emit signalError(code, XJString(text));
+    // The header is consumed; what follows is read as the next header.
+    emit signalError(code, text);
     ResetReceiveState();
-    // What follows a refused header cannot be framed: drop the connection
-    // instead of reading the rest of the stream as headers.
-    m_pSocket->abort();
     return false;
 }
 
@@ -304,7 +294,7 @@ bool XJQSocket::ReceiveStep()
             using XJQSocketImpl::HeaderWord;
             if (HeaderWord(header, 0) != XJQCSDataPacket::kMagic1 ||
                 HeaderWord(header, 1) != XJQCSDataPacket::kMagic2)
-                return RefuseHeader(kErrSocketIllegalHeader, "Illegal header");
+                return RefuseHeader(kErrSocketIllegalHeader, XJString("Illegal header"));
             m_receive.Reset();
             m_receive.SetType(HeaderWord(header, 2));
             m_receive.SetID(HeaderWord(header, 3));
@@ -313,14 +303,20 @@ bool XJQSocket::ReceiveStep()
             m_iUncompressedSize = HeaderWord(header, 6);
             const int dataSize = HeaderWord(header, 7);
             if (dataSize < 0)
-                return RefuseHeader(kErrSocketIllegalBlockSize, "Illegal data block size (<0)");
-            // The peer's sizes are bounded by the setting before anything is
-            // allocated for them.
-            if (dataSize > m_iMaxPacketSize ||
-                (m_receive.IsCompressed() && m_iUncompressedSize > m_iMaxPacketSize))
-                return RefuseHeader(kErrAllocationFailed, "Alloc error");
+                return RefuseHeader(kErrSocketIllegalBlockSize,
+                                    XJString("Illegal data block size (<0)"));
+            // A damaged header can announce any size: the peer's sizes are
+            // bounded by the setting before anything is allocated for them.
+            const int announced = m_receive.IsCompressed() && m_iUncompressedSize > dataSize
+                                      ? m_iUncompressedSize
+                                      : dataSize;
+            if (announced > m_iMaxPacketSize)
+                return RefuseHeader(kErrAllocationFailed,
+                                    XJString::Format("Alloc error: a data block of %d bytes is "
+                                                     "over the limit of %d bytes",
+                                                     announced, m_iMaxPacketSize));
             if (dataSize > 0 && !m_receive.GetData().SetSize(dataSize, -1, true))
-                return RefuseHeader(kErrAllocationFailed, "Alloc error");
+                return RefuseHeader(kErrAllocationFailed, XJString("Alloc error"));
             m_iDataSize = dataSize;
             m_iReceived = 0;
             m_receiveTimer.start();
@@ -480,11 +476,14 @@ bool XJQSocket::ReceivePacket(XJQCSDataPacket& reply, XJProgress* progress, int 
 bool XJQSocket::VerifyConnection(XJProgress* progress, int timeoutMs)
 {
     const char* const where = "XJQSocket::VerifyConnection";
-    // With or without a progress object the connection is waited for until
-    // it is made, fails, is cancelled or the time-out passes; the check
-    // below then has the same limit.
+    // Without a progress object no one could cancel a wait: one short pause
+    // lets a connection under way come up, and the exchange then tells (a
+    // socket still idle fails the send, a silent peer the receive's
+    // time-out).
+    if (!progress)
+        m_pSocket->waitForConnected(XJQSocketImpl::kVerifyPauseMs);
     const int start = XJGetTimeMs();
-    while (!IsConnected())
+    while (progress && !IsConnected())
     {
         const QAbstractSocket::SocketState state = m_pSocket->state();
         if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)

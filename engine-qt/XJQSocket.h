@@ -6,8 +6,9 @@
 // on the socket's error base. Main thread only.
 //
 // A peer's header is not trusted: a data block or an announced uncompressed
-// size above the maximum packet size is refused, and after any header error
-// the connection is closed, since the stream can no longer be framed.
+// size above the maximum packet size is refused before anything is allocated
+// for it, as a block that cannot be sized is. A refused header is consumed
+// and the next bytes are read as a new header; the connection stays.
 #ifndef XJQSOCKET_H
 #define XJQSOCKET_H
 
@@ -76,13 +77,12 @@ class XJQSocket : public QObject, public XJErrorBase
     XJString GetPeerAddress() const;
     bool IsCommandPending() const { return m_bCommandPending; }
 
-    // The setting that bounds what a peer's header may make this side
-    // allocate: data size and uncompressed size alike.
+    // The setting that bounds what a damaged or hostile header may make this
+    // side allocate: data size and uncompressed size alike.
     int GetMaxPacketSize() const { return m_iMaxPacketSize; }
     void SetMaxPacketSize(int bytes) { m_iMaxPacketSize = bytes > 0 ? bytes : 0; }
 
-    // The current connection's socket; a reconnect made while the last one
-    // still closed replaces it.
+    // The one socket every connection of this object goes through.
     QTcpSocket* GetSocket() const { return m_pSocket; }
 
   signals:
@@ -103,12 +103,11 @@ class XJQSocket : public QObject, public XJErrorBase
 
   private:
     void Init();
-    // The signals of the current QTcpSocket to this object's slots.
-    void ConnectSocket();
     void ResetReceiveState();
     bool ReceiveStep();
-    // The header errors: reported, state reset, connection closed.
-    bool RefuseHeader(int code, const char* text);
+    // The header errors: reported, the receive state reset to await the
+    // next header.
+    bool RefuseHeader(int code, const XJString& text);
     void Info(const XJString& text);
     void AsyncError(int code, const XJString& text);
     void ClearReplyTarget();

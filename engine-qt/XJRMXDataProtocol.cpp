@@ -560,11 +560,17 @@ bool EncodeDisplayPart(XJQCSDataPacket& p, const XJPart& part)
         return false;
     if (withScalar)
     {
-        const bool ranged = scalarData->AreRangesSet();
-        const XJFloatRangeIds* a = scalarData->GetRange();
-        const XJFloatRangeIds* b = scalarData->GetNodeAverageRange();
-        if (!p.AddFloat(ranged ? a->min : kUndefined) || !p.AddFloat(ranged ? a->max : kUndefined) ||
-            !p.AddFloat(ranged ? b->min : kUndefined) || !p.AddFloat(ranged ? b->max : kUndefined))
+        // The ranges of the result over the whole source part in its frame,
+        // not over the few values of the surface, so that the client colours
+        // the surface on the model's scale; undefined without them.
+        const XJFrame* frame = part.GetFrame();
+        const XJDataPartScalarResult* model =
+            frame ? frame->GetDataPartScalarResult(part.GetPartIdentity(), scalar->GetResultID())
+                  : nullptr;
+        XJFloatRangeIds undefined;
+        undefined.min = undefined.max = kUndefined;
+        if (!AddRanges(p, model ? model->GetRange() : &undefined,
+                       model ? model->GetNodeAverageRange() : &undefined))
             return false;
     }
     const XJPartContourLines* lines = part.GetContourLines();
@@ -2026,14 +2032,13 @@ bool DecodeCutSurface(XJQCSDataPacket& p, XJCutSurface& r)
         matrix.m[k] = p.GetFloat();
     if (p.HasReadPastEnd())
         return false;
-    // The face set is read before the nodes it names: decode both, then
-    // check the indices against the node count.
+    // A face set or nodes that do not decode leave that reference empty and
+    // the rest of the record is read on. The face set comes before the
+    // nodes it names: one naming nodes that did not come is left out too.
     XJRef<XJPartIFS> faceSet(DecodePartIFS(p));
-    if (!faceSet.Get())
-        return false;
     XJRef<XJNodes> nodes(DecodeNodes(p));
-    if (!nodes.Get() || !faceSet->GetIFS()->IsValid(nodes->GetNumNodes()))
-        return false;
+    if (faceSet && nodes && !faceSet->GetIFS()->IsValid(nodes->GetNumNodes()))
+        faceSet.Reset();
     XJResultID scalar, vector, contours;
     p.GetResultID(scalar);
     p.GetResultID(vector);
@@ -2219,8 +2224,6 @@ bool DecodeParticleTraceReply(XJQCSDataPacket& p, XJDisplayParticleTrace& trace)
 
 namespace XJRMXDataProtocolImpl
 {
-typedef std::vector<std::unique_ptr<XJPart>> PartList;
-
 bool EncodeParts(XJQCSDataPacket& p, const XJDisplayDerivedObject& object)
 {
     if (!p.AddInt(object.GetNumParts()))
@@ -2231,28 +2234,26 @@ bool EncodeParts(XJQCSDataPacket& p, const XJDisplayDerivedObject& object)
     return true;
 }
 
-bool DecodeParts(XJQCSDataPacket& p, unsigned char kind, PartList& parts)
+// Each part is appended as soon as it is decoded: a part that fails stops
+// the decoding, and those before it stay in the object. A surface matrix
+// other than null is given to every part.
+bool DecodeParts(XJQCSDataPacket& p, unsigned char kind, XJDisplayDerivedObject& object,
+                 const XJMatrix4* matrix = nullptr)
 {
     const int count = p.GetInt();
-    // A part takes at least its ID, two node flags, an array count and the
-    // five face-set header values.
-    if (p.HasReadPastEnd() || !FitsCount(p, count, 7 * IntBytes(p)))
+    if (p.HasReadPastEnd())
         return false;
     for (int i = 0; i < count; ++i)
     {
         std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(kind));
         if (!part || !XJRMXDataProtocol::DecodeDisplayPart(p, *part))
             return false;
-        parts.push_back(std::move(part));
-    }
-    return true;
-}
-
-bool AppendParts(XJDisplayDerivedObject& object, PartList& parts)
-{
-    for (std::unique_ptr<XJPart>& part : parts)
+        if (matrix && !part->SetTransformationMatrix(matrix))
+            return false;
+        // The object takes the part, and drops it when it cannot hold it.
         if (object.AddPart(part.release()) < 0)
             return false;
+    }
     return true;
 }
 } // namespace XJRMXDataProtocolImpl
@@ -2272,11 +2273,10 @@ bool DecodeIsoSurfaceReply(XJQCSDataPacket& p, XJDisplayIsoSurface& iso)
         return false;
     p.ResetReadPosition();
     XJIsoSurface record;
-    PartList parts;
-    if (!DecodeIsoSurface(p, record) || !DecodeParts(p, 1, parts))
+    if (!DecodeIsoSurface(p, record))
         return false;
     iso.SetIsoSurface(record);
-    return AppendParts(iso, parts);
+    return DecodeParts(p, 1, iso);
 }
 
 bool EncodeCutSurfaceReply(XJQCSDataPacket& p, const XJDisplayCutSurface& surface)
@@ -2291,16 +2291,11 @@ bool DecodeCutSurfaceReply(XJQCSDataPacket& p, XJDisplayCutSurface& surface)
         return false;
     p.ResetReadPosition();
     XJCutSurface record;
-    PartList parts;
-    if (!DecodeCutSurface(p, record) || !DecodeParts(p, 3, parts))
+    if (!DecodeCutSurface(p, record))
         return false;
-    const XJMatrix4& matrix = record.GetTransformationMatrix();
-    if (!matrix.IsIdentity())
-        for (std::unique_ptr<XJPart>& part : parts)
-            if (!part->SetTransformationMatrix(&matrix))
-                return false;
     surface.SetCutSurface(record);
-    return AppendParts(surface, parts);
+    const XJMatrix4& matrix = record.GetTransformationMatrix();
+    return DecodeParts(p, 3, surface, matrix.IsIdentity() ? nullptr : &matrix);
 }
 
 // ---------------------------------------------------------------------------
@@ -2351,8 +2346,8 @@ bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane)
     // What does not travel takes its defaults on this side.
     record.SetAttachToPartIndex(-1);
     record.SetUsePerNodeScalarResult(true);
-    PartList parts;
-    if (!DecodeParts(packet, 2, parts))
+    static_cast<XJCutPlane&>(cutPlane.GetSettings()).CopyFrom(record);
+    if (!DecodeParts(packet, 2, cutPlane))
         return false;
     std::unique_ptr<XJCutPlaneGrid> grid;
     if (packet.GetByte() != 0)
@@ -2392,10 +2387,9 @@ bool DecodeCutPlaneReply(XJQCSDataPacket& packet, XJDisplayCutPlane& cutPlane)
             std::memcpy(static_cast<void*>(grid->m_pVectors), vectors.GetData(),
                         sizeof(XJVector) * n);
     }
-    static_cast<XJCutPlane&>(cutPlane.GetSettings()).CopyFrom(record);
     if (grid)
         cutPlane.SetGrid(grid.release());
-    return AppendParts(cutPlane, parts);
+    return true;
 }
 
 } // namespace XJRMXDataProtocol

@@ -5,7 +5,9 @@
 // Decoders read what a peer sent: every count and index is checked against
 // the data left in the packet and against the sizes of the object it
 // describes, and a body that does not fit fails the decode with the target
-// left as it was. Decoders of replies check the packet type, those of
+// left as it was. The replies of derived objects are the exception: their
+// record and the display parts decoded before a failing one stay in the
+// display object. Decoders of replies check the packet type, those of
 // requests the packet id, before reading anything.
 #ifndef XJRMXDATAPROTOCOL_H
 #define XJRMXDATAPROTOCOL_H
@@ -143,7 +145,8 @@ bool EncodePartIFS(XJQCSDataPacket& packet, const XJPartIFS& faceSet);
 // node index must lie below it.
 XJPartIFS* DecodePartIFS(XJQCSDataPacket& packet, int numNodes = -1);
 // A computed part: only the nodes its face set references, its results at
-// those nodes, its transformation.
+// those nodes (the scalar with the ranges of its frame's result for the
+// part), its transformation.
 bool EncodeDisplayPart(XJQCSDataPacket& packet, const XJPart& part);
 bool DecodeDisplayPart(XJQCSDataPacket& packet, XJPart& part);
 bool EncodePartAttributeFlags(XJQCSDataPacket& packet, const XJUbyteArray& flags);
@@ -192,7 +195,8 @@ bool EncodeParticleTrace(XJQCSDataPacket& packet, const XJParticleTrace& record)
 bool DecodeParticleTrace(XJQCSDataPacket& packet, XJParticleTrace& record);
 bool EncodeIsoSurface(XJQCSDataPacket& packet, const XJIsoSurface& record);
 bool DecodeIsoSurface(XJQCSDataPacket& packet, XJIsoSurface& record);
-// A cut surface travels only with its face set and nodes.
+// A cut surface travels only with its face set and nodes; a face set or
+// nodes that do not decode are left empty in the record.
 bool EncodeCutSurface(XJQCSDataPacket& packet, const XJCutSurface& record);
 bool DecodeCutSurface(XJQCSDataPacket& packet, XJCutSurface& record);
 // Particle-trace reply: record, points, optional times, mapped scalars and

@@ -53,8 +53,8 @@ void XJMirrorHandler::Reset()
     m_bEnabled = false;
     m_iNumPasses = 0;
     m_abShowPlane[0] = m_abShowPlane[1] = false;
-    SetPlane(0, 1.0f, 0.0f, 0.0f, 0.0f);
-    SetPlane(1, 0.0f, 0.0f, 1.0f, 0.0f);
+    SetPlane(1, 1.0f, 0.0f, 0.0f, 0.0f);
+    SetPlane(2, 0.0f, 0.0f, 1.0f, 0.0f);
     ClearMasterPlane();
     m_bShowMaster = false;
     m_fArrowSize = 1.0f;
@@ -69,9 +69,9 @@ XJVector XJMirrorHandler::GetDefaultOrientation(const XJPlane& plane)
     return out;
 }
 
-void XJMirrorHandler::SetPlane(int k, float a, float b, float c, float d)
+void XJMirrorHandler::SetPlane(int number, float a, float b, float c, float d)
 {
-    const int i = k == 0 ? 0 : 1;
+    const int i = Slot(number);
     m_aPlanes[i].Set(a, b, c, d);
     m_aOrientation[i] = GetDefaultOrientation(m_aPlanes[i]);
 }
@@ -101,12 +101,12 @@ void XJMirrorHandler::SetPlane2ByAngle(const XJVector& axis, const XJVector& poi
     XJPlane plane;
     if (!plane.SetFromPointAndNormal(point, normal))
         plane.Set(0.0f, 0.0f, 0.0f, 0.0f);
-    SetPlane(1, plane);
+    SetPlane(2, plane);
 }
 
 void XJMirrorHandler::SetSingleMirror(const XJPlane& plane)
 {
-    SetPlane(0, plane);
+    SetPlane(1, plane);
     m_bEnabled = true;
     m_iNumPasses = 1;
 }
@@ -242,8 +242,8 @@ bool XJMirrorHandler::ApplyPropertyGroup(const XJPropertyGroup& group)
         plane[1][i] = group.GetFloat(16010 + i, group.GetFloat(XJ_PF_MI_PLANE_2_A + i, p2[i]));
         plane[2][i] = group.GetFloat(XJ_PF_MI_MASTER_PLANE_A + i, pm[i]);
     }
-    SetPlane(0, plane[0][0], plane[0][1], plane[0][2], plane[0][3]);
-    SetPlane(1, plane[1][0], plane[1][1], plane[1][2], plane[1][3]);
+    SetPlane(1, plane[0][0], plane[0][1], plane[0][2], plane[0][3]);
+    SetPlane(2, plane[1][0], plane[1][1], plane[1][2], plane[1][3]);
     SetMasterPlane(plane[2][0], plane[2][1], plane[2][2], plane[2][3]);
     for (int i = 0; i < group.GetNumValues(); ++i)
     {

@@ -56,17 +56,19 @@ class XJMirrorHandler : public XJObject
     float GetArrowSize() const { return m_fArrowSize; }
     void SetArrowSize(float size) { m_fArrowSize = size; }
 
-    // Planes are numbered from 0 here: 0 is the first plane, any other
-    // number the second. Setting a plane resets its orientation.
-    void SetPlane(int k, float a, float b, float c, float d);
-    void SetPlane(int k, const XJPlane& plane) { SetPlane(k, plane.a, plane.b, plane.c, plane.d); }
-    const XJPlane& GetPlane(int k) const { return m_aPlanes[k == 0 ? 0 : 1]; }
-    void SetOrientation(int k, const XJVector& v) { m_aOrientation[k == 0 ? 0 : 1] = v; }
-    const XJVector& GetOrientation(int k) const { return m_aOrientation[k == 0 ? 0 : 1]; }
+    // Planes are numbered as the user knows them: 1 is the first plane, any
+    // other number the second. Setting a plane resets its orientation.
+    void SetPlane(int number, float a, float b, float c, float d);
+    void SetPlane(int number, const XJPlane& plane)
+    {
+        SetPlane(number, plane.a, plane.b, plane.c, plane.d);
+    }
+    const XJPlane& GetPlane(int number) const { return m_aPlanes[Slot(number)]; }
+    void SetOrientation(int number, const XJVector& v) { m_aOrientation[Slot(number)] = v; }
+    const XJVector& GetOrientation(int number) const { return m_aOrientation[Slot(number)]; }
     // which: 1 the first plane, 2 the second, 0 both.
     void SetShowPlane(int which, bool on);
-    // number: 1 the first plane, any other the second.
-    bool GetShowPlane(int number) const { return m_abShowPlane[number == 1 ? 0 : 1]; }
+    bool GetShowPlane(int number) const { return m_abShowPlane[Slot(number)]; }
 
     void SetMasterPlane(float a, float b, float c, float d);
     void SetMasterPlane(const XJPlane& plane) { SetMasterPlane(plane.a, plane.b, plane.c, plane.d); }
@@ -117,6 +119,8 @@ class XJMirrorHandler : public XJObject
     XJString GetInfoText() const;
 
   private:
+    static int Slot(int number) { return number == 1 ? 0 : 1; }
+
     bool m_bReflective;
     bool m_bEnabled;
     int m_iNumPasses;

@@ -83,7 +83,7 @@ void WritePlane(XJMirrorHandler& mirror, int propertyID, const float plane[4])
         mirror.SetMasterPlane(plane[0], plane[1], plane[2], plane[3]);
         return;
     }
-    mirror.SetPlane(propertyID == kCasePlane1 ? 0 : 1, plane[0], plane[1], plane[2], plane[3]);
+    mirror.SetPlane(propertyID == kCasePlane1 ? 1 : 2, plane[0], plane[1], plane[2], plane[3]);
 }
 
 bool IsReflective(const XJMirrorHandler& mirror)

@@ -41,8 +41,8 @@ TEST(MirrorHandler, DefaultPlanesGiveTwoReflectionsAndAHalfTurn)
     EXPECT_TRUE(mirror.IsReflective());
     EXPECT_EQ(mirror.GetNumPasses(), 0);
     EXPECT_FLOAT_EQ(mirror.GetArrowSize(), 1.0f);
-    ExpectNear(mirror.GetOrientation(0), XJVector(0, 1, 0), "orientation 1");
-    ExpectNear(mirror.GetOrientation(1), XJVector(1, 0, 0), "orientation 2");
+    ExpectNear(mirror.GetOrientation(1), XJVector(0, 1, 0), "orientation 1");
+    ExpectNear(mirror.GetOrientation(2), XJVector(1, 0, 0), "orientation 2");
     EXPECT_EQ(mirror.ComputeNumPasses(), 3);
     ExpectNear(PassOf(mirror, 0), XJVector(-1, 2, 3), "x = 0");
     ExpectNear(PassOf(mirror, 1), XJVector(1, 2, -3), "z = 0");
@@ -57,10 +57,10 @@ TEST(MirrorHandler, PlaneOffsetReflectsAcrossThePlaneItself)
 {
     // x - 2 = 0: the point x = 1 lands at x = 3.
     XJMirrorHandler mirror;
-    mirror.SetPlane(0, 1.0f, 0.0f, 0.0f, -2.0f);
+    mirror.SetPlane(1, 1.0f, 0.0f, 0.0f, -2.0f);
     ExpectNear(PassOf(mirror, 0), XJVector(3, 2, 3), "x = 2");
     // A slanted plane with an unnormalised equation: the point on it stays.
-    mirror.SetPlane(0, 2.0f, 2.0f, 0.0f, -4.0f); // x + y = 2
+    mirror.SetPlane(1, 2.0f, 2.0f, 0.0f, -4.0f); // x + y = 2
     XJMatrix4 m;
     ASSERT_TRUE(mirror.GetPassMatrix(0, m));
     ExpectNear(Apply(m, XJVector(1, 1, 5)), XJVector(1, 1, 5), "on the plane");
@@ -71,7 +71,7 @@ TEST(MirrorHandler, SixtyDegreeSectorsTable)
 {
     XJMirrorHandler mirror;
     mirror.SetPlane2ByAngle(XJVector(0, 1, 0), XJVector(0, 0, 0), 60.0f);
-    const XJPlane& second = mirror.GetPlane(1);
+    const XJPlane& second = mirror.GetPlane(2);
     EXPECT_NEAR(second.a, -0.5f, 1e-6f);
     EXPECT_NEAR(second.b, 0.0f, 1e-6f);
     EXPECT_NEAR(second.c, std::sqrt(3.0f) / 2.0f, 1e-6f);
@@ -162,8 +162,8 @@ TEST(MirrorHandler, PassCountsForSectorAngles)
 TEST(MirrorHandler, ParallelPlanesReflectButNeverTurn)
 {
     XJMirrorHandler mirror;
-    mirror.SetPlane(0, 1.0f, 0.0f, 0.0f, 0.0f);
-    mirror.SetPlane(1, -1.0f, 0.0f, 0.0f, 4.0f); // x = 4, facing back
+    mirror.SetPlane(1, 1.0f, 0.0f, 0.0f, 0.0f);
+    mirror.SetPlane(2, -1.0f, 0.0f, 0.0f, 4.0f); // x = 4, facing back
     EXPECT_EQ(mirror.ComputeNumPasses(), 2);
     ExpectNear(PassOf(mirror, 0), XJVector(-1, 2, 3), "x = 0");
     ExpectNear(PassOf(mirror, 1), XJVector(7, 2, 3), "x = 4");
@@ -172,7 +172,7 @@ TEST(MirrorHandler, ParallelPlanesReflectButNeverTurn)
     mirror.SetReflective(false);
     EXPECT_FALSE(mirror.GetPassMatrix(0, m));
     // No second plane at all: one pass.
-    mirror.SetPlane(1, 0.0f, 0.0f, 0.0f, 0.0f);
+    mirror.SetPlane(2, 0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(mirror.ComputeNumPasses(), 1);
 }
 
@@ -212,7 +212,7 @@ TEST(MirrorHandler, SingleMirrorAndShowFlags)
     EXPECT_TRUE(mirror.IsEnabled());
     EXPECT_EQ(mirror.GetNumPasses(), 1);
     ExpectNear(PassOf(mirror, 0), XJVector(1, 0, 3), "y = 1");
-    ExpectNear(mirror.GetOrientation(0), XJVector(1, 1, 0), "projection of (1, 0, 0)");
+    ExpectNear(mirror.GetOrientation(1), XJVector(1, 1, 0), "projection of (1, 0, 0)");
     mirror.SetShowPlane(0, true);
     EXPECT_TRUE(mirror.GetShowPlane(1));
     EXPECT_TRUE(mirror.GetShowPlane(2));
@@ -228,8 +228,8 @@ TEST(MirrorHandler, PropertyGroupRoundTripAndOlderIds)
     source.SetReflective(false);
     source.SetNumPasses(4);
     source.SetShowPlane(2, true);
-    source.SetPlane(0, 0.0f, 1.0f, 0.0f, 2.0f);
-    source.SetOrientation(0, XJVector(0, 0, 1));
+    source.SetPlane(1, 0.0f, 1.0f, 0.0f, 2.0f);
+    source.SetOrientation(1, XJVector(0, 0, 1));
     source.SetArrowSize(2.5f);
     source.SetMasterPlane(0.0f, 0.0f, 1.0f, 0.0f);
     source.SetShowMasterPlane(true);
@@ -247,9 +247,9 @@ TEST(MirrorHandler, PropertyGroupRoundTripAndOlderIds)
     EXPECT_EQ(target.GetNumPasses(), 4);
     EXPECT_FALSE(target.GetShowPlane(1));
     EXPECT_TRUE(target.GetShowPlane(2));
-    EXPECT_FLOAT_EQ(target.GetPlane(0).d, 2.0f);
+    EXPECT_FLOAT_EQ(target.GetPlane(1).d, 2.0f);
     // The orientation in the group overrides the reset that SetPlane makes.
-    ExpectNear(target.GetOrientation(0), XJVector(0, 0, 1), "orientation from the group");
+    ExpectNear(target.GetOrientation(1), XJVector(0, 0, 1), "orientation from the group");
     EXPECT_FLOAT_EQ(target.GetArrowSize(), 2.5f);
     EXPECT_FLOAT_EQ(target.GetMasterPlane().c, 1.0f);
     EXPECT_TRUE(target.GetShowMasterPlane());
@@ -268,7 +268,54 @@ TEST(MirrorHandler, PropertyGroupRoundTripAndOlderIds)
     EXPECT_EQ(third.GetNumPasses(), 6);
     EXPECT_TRUE(third.GetShowPlane(1));
     EXPECT_FLOAT_EQ(third.GetArrowSize(), 0.5f);
-    EXPECT_FLOAT_EQ(third.GetPlane(1).d, 3.0f);
+    EXPECT_FLOAT_EQ(third.GetPlane(2).d, 3.0f);
+}
+
+// Every plane function counts planes as the show flags do: 1 is the first
+// plane, any other number the second. What is set under a number is read
+// back under it, lands in that plane's property ids and moves that pass.
+TEST(MirrorHandler, PlaneNumbersCountFromOneEverywhere)
+{
+    struct Case
+    {
+        int number;
+        int slot; // 0 the first plane, 1 the second
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {0, 1}, {3, 1}, {-1, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        XJMirrorHandler mirror;
+        mirror.SetPlane(c.number, 0.0f, 1.0f, 0.0f, -2.0f); // y = 2
+        mirror.SetOrientation(c.number, XJVector(0, 0, 1));
+        mirror.SetShowPlane(c.number == 1 ? 1 : 2, true);
+        EXPECT_FLOAT_EQ(mirror.GetPlane(c.number).b, 1.0f);
+        ExpectNear(mirror.GetOrientation(c.number), XJVector(0, 0, 1), "read back");
+        EXPECT_TRUE(mirror.GetShowPlane(c.number));
+
+        // The other plane keeps its default.
+        const int other = c.slot == 0 ? 2 : 1;
+        EXPECT_FLOAT_EQ(mirror.GetPlane(other).b, 0.0f);
+        EXPECT_FALSE(mirror.GetShowPlane(other));
+        ExpectNear(mirror.GetOrientation(other),
+                   c.slot == 0 ? XJVector(1, 0, 0) : XJVector(0, 1, 0), "other orientation");
+
+        XJPropertyGroupAPI group;
+        ASSERT_TRUE(mirror.GetPropertyGroup(group, 0));
+        const int planeB = c.slot == 0 ? XJ_PF_MI_PLANE_1_B : XJ_PF_MI_PLANE_2_B;
+        EXPECT_FLOAT_EQ(group.GetFloat(planeB, 0.0f), 1.0f);
+        EXPECT_FLOAT_EQ(group.GetFloat(planeB + 2, 0.0f), -2.0f);
+        const int orientationID =
+            c.slot == 0 ? XJ_PV_MI_ORIETATION_PLANE_1 : XJ_PV_MI_ORIETATION_PLANE_2;
+        ExpectNear(group.GetVector(orientationID, XJVector(9, 9, 9)), XJVector(0, 0, 1),
+                   "orientation in the group");
+
+        // Pass 0 reflects through plane 1, pass 1 through plane 2: the plane
+        // set moves the pass of its own number.
+        XJMatrix4 m;
+        ASSERT_TRUE(mirror.GetPassMatrix(c.slot, m));
+        ExpectNear(Apply(m, XJVector(1, 0, 1)), XJVector(1, 4, 1), "reflected in y = 2");
+    }
 }
 
 TEST(MirrorHandler, InfoText)

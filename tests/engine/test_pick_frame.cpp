@@ -331,7 +331,7 @@ TEST(PickFrame, MirrorCopyHitsComeBackAtTheDisplayedPosition)
     EXPECT_FALSE(s.fs->Pick(Scene::Ray(-1.0f, 0.2f, 3), 0, &result, false));
     mirror->SetEnabled(true);
     mirror->SetNumPasses(1);
-    mirror->SetPlane(0, 1.0f, 0.0f, 0.0f, 0.0f); // x = 0
+    mirror->SetPlane(1, 1.0f, 0.0f, 0.0f, 0.0f); // x = 0
     ASSERT_TRUE(s.fs->Pick(Scene::Ray(-1.0f, 0.2f, 3), 0, &result, false));
     EXPECT_NEAR(-1.0f, result.GetFirstItem()->m_coordinate.x, 1e-4f);
     EXPECT_NEAR(0.2f, result.GetFirstItem()->m_coordinate.y, 1e-4f);

@@ -173,7 +173,7 @@ TEST_F(GlFrameCutPlaneDraw, MirroredCopiesShowTheCutPlaneToo)
     XJMirrorHandler* mirror = m_fs->GetMirrorHandler();
     mirror->SetEnabled(true);
     mirror->SetNumPasses(1);
-    mirror->SetPlane(0, 1.0f, 0.0f, 0.0f, 0.0f);
+    mirror->SetPlane(1, 1.0f, 0.0f, 0.0f, 0.0f);
     ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_GT(Left(), 0);
     EXPECT_GT(Right(), 0);

@@ -504,8 +504,8 @@ TEST_F(GlFrameDraw, MirrorPassesAndMasterPlaneDrawEachPartSixTimes)
     XJMirrorHandler* mirror = m_frameSet->GetMirrorHandler();
     mirror->SetEnabled(true);
     mirror->SetNumPasses(2);
-    mirror->SetPlane(0, 1.0f, 0.0f, 0.0f, 0.0f);
-    mirror->SetPlane(1, 0.0f, 1.0f, 0.0f, 0.0f);
+    mirror->SetPlane(1, 1.0f, 0.0f, 0.0f, 0.0f);
+    mirror->SetPlane(2, 0.0f, 1.0f, 0.0f, 0.0f);
     mirror->SetMasterPlane(0.0f, 0.0f, 1.0f, 0.0f);
     GLint depthBefore = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);

@@ -488,7 +488,9 @@ TEST(QtPacketSocket, PeerClosingMidHeaderLosesTheConnection)
     EXPECT_NE(std::string(~error.GetText()).find("Connection got lost."), std::string::npos);
 }
 
-TEST(QtPacketSocket, HugeOrBadHeadersAreRefusedAndTheConnectionClosed)
+// A refused header is consumed and reported; the connection stays, and the
+// packet that follows it on the stream arrives.
+TEST(QtPacketSocket, HugeOrBadHeadersAreRefusedAndTheNextPacketStillArrives)
 {
     QT_TEST_REQUIRE_APP();
     struct Case
@@ -500,14 +502,18 @@ TEST(QtPacketSocket, HugeOrBadHeadersAreRefusedAndTheConnectionClosed)
     std::vector<uint8_t> badMagic = Header(7, 0, -1, 0);
     badMagic[0] ^= 1;
     const std::vector<Case> cases = {
-        {Header(7, 0, -1, 1 << 30), 1002, "Alloc error"},
+        // over the default limit of 256 MiB, which the text names
+        {Header(7, 0, -1, 1 << 30), 1002,
+         "Alloc error: a data block of 1073741824 bytes is over the limit of 268435456 bytes"},
         // a small block that claims to inflate to 1 GB
-        {Header(7, 2, 1 << 30, 16), 1002, "Alloc error"},
+        {Header(7, 2, 1 << 30, 16), 1002,
+         "Alloc error: a data block of 1073741824 bytes is over the limit of 268435456 bytes"},
         {Header(7, 0, -1, -5), 10004, "Illegal data block size (<0)"},
         {badMagic, 10002, "Illegal header"},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.text);
         XJQSocket client(nullptr);
         Peer peer;
         ASSERT_TRUE(peer.Connect(client));
@@ -515,14 +521,27 @@ TEST(QtPacketSocket, HugeOrBadHeadersAreRefusedAndTheConnectionClosed)
         QObject::connect(&client, &XJQSocket::signalError, [&](int code, const XJString& text) {
             errors.seen.emplace_back(code, ~text);
         });
-        ASSERT_TRUE(peer.Send(c.header));
+        // A command waits for its reply; the refused header ends the wait.
+        ASSERT_TRUE(client.SendCommand(XJString("ask")));
+        XJQCSDataPacket next;
+        next.SetType(9);
+        next.AddInt(77);
+        std::vector<uint8_t> burst = c.header;
+        const std::vector<uint8_t> packet = Wire(next);
+        burst.insert(burst.end(), packet.begin(), packet.end());
+        ASSERT_TRUE(peer.Send(burst));
         XJQCSDataPacket in;
         EXPECT_FALSE(client.ReceivePacket(in, nullptr, 5000));
-        ASSERT_FALSE(errors.seen.empty()) << c.text;
+        EXPECT_EQ(client.GetErrorCode(true), 10008);
+        ASSERT_EQ(errors.seen.size(), 1u);
         EXPECT_EQ(errors.seen[0].first, c.code);
         EXPECT_EQ(errors.seen[0].second, c.text);
-        EXPECT_EQ(client.GetSocket()->state(), QAbstractSocket::UnconnectedState) << c.text;
         EXPECT_EQ(in.GetDataSize(), 0);
+        EXPECT_FALSE(client.IsCommandPending());
+        EXPECT_TRUE(client.IsConnected());
+        ASSERT_TRUE(client.ReceivePacket(in, nullptr, 5000)) << client.GetErrorCode();
+        EXPECT_EQ(in.GetType(), 9);
+        EXPECT_EQ(in.GetInt(), 77);
     }
 }
 
@@ -534,6 +553,10 @@ TEST(QtPacketSocket, TheSizeLimitIsASetting)
     client.SetMaxPacketSize(1000);
     Peer peer;
     ASSERT_TRUE(peer.Connect(client));
+    Errors errors;
+    QObject::connect(&client, &XJQSocket::signalError,
+                     [&](int code, const XJString& text)
+                     { errors.seen.emplace_back(code, ~text); });
     XJQCSDataPacket p;
     p.SetType(3);
     std::vector<uint8_t> body(1001, 2);
@@ -541,7 +564,11 @@ TEST(QtPacketSocket, TheSizeLimitIsASetting)
     ASSERT_TRUE(peer.Send(Wire(p)));
     XJQCSDataPacket in;
     EXPECT_FALSE(client.ReceivePacket(in, nullptr, 5000));
-    EXPECT_FALSE(client.IsConnected());
+    ASSERT_FALSE(errors.seen.empty());
+    EXPECT_EQ(errors.seen[0].first, 1002);
+    EXPECT_EQ(errors.seen[0].second,
+              "Alloc error: a data block of 1001 bytes is over the limit of 1000 bytes");
+    EXPECT_TRUE(client.IsConnected());
 }
 
 // Runs events while it reports, as the status bar does; before that it can
@@ -610,6 +637,45 @@ class CancellingProgress : public XJProgress
   public:
     bool IsCancelledImpl() override { return true; }
 };
+
+class CountingProgress : public XJProgress
+{
+  public:
+    int asked = 0;
+    bool IsCancelledImpl() override
+    {
+        ++asked;
+        return false;
+    }
+};
+
+// A connection check on a socket that never connected: with a progress
+// object the state is looked at and the check refused as no connection;
+// without one it is not awaited, and the check packet finds no one to go
+// to.
+TEST(QtPacketSocket, AConnectionCheckWithoutProgressDoesNotAwaitTheSocket)
+{
+    QT_TEST_REQUIRE_APP();
+    struct Case
+    {
+        bool withProgress;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {{true, 10009, "No connection to the server."},
+                          {false, 10007, "Error sending packet"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.withProgress ? "with progress" : "without progress");
+        XJQSocket client(nullptr);
+        CountingProgress progress;
+        EXPECT_FALSE(client.VerifyConnection(c.withProgress ? &progress : nullptr, 1000));
+        XJError error;
+        ASSERT_TRUE(client.GetError(error));
+        EXPECT_EQ(error.GetCode(), c.code);
+        EXPECT_EQ(std::string(~error.GetText()), c.text);
+    }
+}
 
 TEST(QtPacketSocket, CancelAndUnsentWrites)
 {

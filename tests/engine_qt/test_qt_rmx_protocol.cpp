@@ -32,6 +32,8 @@
 #include "XJOValueTypes.h"
 #include "XJOVectorArrays.h"
 
+#include "../engine/HexBlockFrame.h"
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -349,7 +351,8 @@ TEST(QtRmxProtocol, CutPlaneWithGrid)
     XJDisplayCutPlane untouched;
     EXPECT_FALSE(P::DecodeCutPlaneReply(bad, untouched));
     EXPECT_EQ(untouched.GetGrid(), nullptr);
-    EXPECT_EQ(untouched.GetCutPlane().GetID(), XJCutPlane().GetID());
+    // The record, read before the grid, has come.
+    EXPECT_EQ(untouched.GetCutPlane().GetID(), 7);
 
     // I and J so large that their product overflows any size computed from it.
     XJQCSDataPacket huge(p);
@@ -940,17 +943,22 @@ TEST(QtRmxProtocol, IsoAndCutSurfaceRequests)
     ASSERT_TRUE(readSurface.GetPartIFS());
     EXPECT_EQ(readSurface.GetPartIFS()->GetNumPolygons(), 2);
 
-    // A face set naming node 4 sent with four nodes.
+    // A face set naming node 4 sent with four nodes: the record is read
+    // with its nodes and without that face set.
     XJCutSurface shortSurface;
     XJNodes* four = XJNodes::Create(false, false);
     for (int i = 0; i < 4; ++i)
         four->AddNode(XJVector(float(i), 0, 0));
     shortSurface.SetPartIFS(face.Get());
     shortSurface.SetNodes(four);
+    shortSurface.SetName("short cut");
     ASSERT_TRUE(P::MakeCutSurfaceRequest(p, shortSurface, 2, 7, flags));
-    XJCutSurface untouched;
-    EXPECT_FALSE(P::ReadCutSurfaceRequest(p, untouched, &frame, &part, readFlags));
-    EXPECT_EQ(untouched.GetPartIFS(), nullptr);
+    XJCutSurface withoutFaces;
+    ASSERT_TRUE(P::ReadCutSurfaceRequest(p, withoutFaces, &frame, &part, readFlags));
+    EXPECT_EQ(withoutFaces.GetPartIFS(), nullptr);
+    ASSERT_TRUE(withoutFaces.GetNodes());
+    EXPECT_EQ(withoutFaces.GetNodes()->GetNumNodes(), 4);
+    EXPECT_EQ(withoutFaces.GetName(), XJString("short cut"));
 }
 
 TEST(QtRmxProtocol, ParticleTraceReplyLeavesMismatchedScalarsUnset)
@@ -1143,70 +1151,338 @@ TEST(QtRmxProtocol, CutSurfaceReplyGivesPartsTheMatrixUnlessIdentity)
     EXPECT_EQ(moved.GetPart(0)->GetTransformationMatrix()->m[12], 5.f);
 }
 
-// Contour values and vectors arrive one a node sent, under their own result
-// ids; contour ranges are computed from them, the scalar's are the ones sent.
-TEST(QtRmxProtocol, DisplayPartCarriesContourValuesVectorsAndScalarRanges)
+// The four range floats that follow the scalar values of the first part of
+// a cut-plane reply, as they are on the wire.
+std::vector<float> SentScalarRanges(const XJQCSDataPacket& reply)
 {
-    XJPart* sentPart = PartUsingThreeNodes();
-    XJFloatRangeIds range, average;
-    range.min = -1.f;
-    range.max = 4.f;
-    average.min = 0.f;
-    average.max = 2.f;
-    sentPart->GetScalarResult()->GetDataPartResult()->SetRanges(range, average);
-    XJPartContourLines* lines = new XJPartContourLines;
-    lines->SetResultID(XJResultID(6, 0));
-    lines->SetDataPartResult(TenNodeValues(100.f, 1.f));
-    sentPart->SetContourLines(lines);
-    XJVectorArray vectors;
-    for (int i = 0; i < 10; ++i)
-        vectors.SetGrow(i, XJVector(float(i), -float(i), 1.f));
-    XJDataPartVectorResult* vectorData = new XJDataPartVectorResult;
-    ASSERT_TRUE(vectorData->CopyVectors(vectors));
-    vectorData->SetMapping(1);
-    XJPartVectorResult* vector = new XJPartVectorResult;
-    vector->SetResultID(XJResultID(8, 2));
-    vector->SetDataPartResult(vectorData);
-    ASSERT_GE(sentPart->AddVectorResult(vector), 0);
-    XJDisplayCutPlane sent;
-    sent.AddPart(sentPart);
-    XJQCSDataPacket p;
-    p.SetType(P::kReplyCutPlane);
-    ASSERT_TRUE(P::EncodeCutPlaneReply(p, sent));
-    XJDisplayCutPlane got;
-    ASSERT_TRUE(P::DecodeCutPlaneReply(p, got));
-    ASSERT_EQ(got.GetNumParts(), 1);
-    const XJPart* part = got.GetPart(0);
+    XJQCSDataPacket probe(reply);
+    probe.ResetReadPosition();
+    XJCutPlane scratch;
+    P::DecodeCutPlane(probe, scratch);
+    probe.GetInt(); // part count
+    probe.GetInt(); // part ID
+    XJRef<XJNodes> n(P::DecodeNodes(probe));
+    XJRef<XJPartIFS> f(P::DecodePartIFS(probe));
+    std::vector<float> ranges;
+    if (probe.GetByte() == 0)
+        return ranges;
+    XJResultID rid;
+    probe.GetResultID(rid);
+    XJFloatArray values;
+    probe.GetFloatArray(values);
+    for (int k = 0; k < 4; ++k)
+        ranges.push_back(probe.GetFloat());
+    return probe.HasReadPastEnd() ? std::vector<float>() : ranges;
+}
 
-    ASSERT_TRUE(part->GetScalarResult());
-    const XJDataPartScalarResult* scalar = part->GetScalarResult()->GetDataPartResult();
-    ASSERT_TRUE(scalar);
-    ASSERT_TRUE(scalar->AreRangesSet());
-    EXPECT_EQ(scalar->GetRange()->min, -1.f);
-    EXPECT_EQ(scalar->GetRange()->max, 4.f);
-    EXPECT_EQ(scalar->GetNodeAverageRange()->max, 2.f);
+// Contour values and vectors arrive one a node sent, under their own result
+// ids; contour ranges are computed from them. The scalar's ranges are those
+// of the frame's result for the part, not the part's own: none without a
+// frame, and the client then leaves them unset.
+TEST(QtRmxProtocol, DisplayPartCarriesContourValuesVectorsAndTheFramesScalarRanges)
+{
+    hex_block_frame::HexBlockFrame hex;
+    ASSERT_TRUE(hex.Make(1, 1));
+    const XJResultID scalarID(0, -1);
+    XJDataPartScalarResult* model =
+        hex.state->GetPartScalarResult(hex.part->GetPartIdentity(), scalarID);
+    ASSERT_TRUE(model);
+    XJFloatRangeIds modelRange, modelAverage;
+    modelRange.min = 10.f;
+    modelRange.max = 20.f;
+    modelAverage.min = 12.f;
+    modelAverage.max = 18.f;
+    model->SetRanges(modelRange, modelAverage);
+    const float kUndefined = 3.4028235e38f;
 
-    ASSERT_TRUE(part->GetContourLines());
-    EXPECT_EQ(part->GetContourLines()->GetResultID(), XJResultID(6, 0));
-    const XJDataPartScalarResult* contour = part->GetContourLines()->GetDataPartResult();
-    ASSERT_TRUE(contour);
-    ASSERT_EQ(contour->GetNumResults(), 3);
-    // The three nodes the face uses, sources 5, 7 and 9.
-    EXPECT_EQ((*contour->GetValues())[0], 105.f);
-    EXPECT_EQ((*contour->GetValues())[1], 107.f);
-    EXPECT_EQ((*contour->GetValues())[2], 109.f);
-    // Not sent: computed from the values that came.
-    EXPECT_EQ(contour->GetRange()->min, 105.f);
-    EXPECT_EQ(contour->GetRange()->max, 109.f);
+    for (const bool inFrame : {false, true})
+    {
+        SCOPED_TRACE(inFrame ? "in the frame" : "without a frame");
+        XJPart* sentPart = PartUsingThreeNodes();
+        sentPart->GetScalarResult()->SetResultID(scalarID);
+        // The part's own ranges, which are not what travels.
+        XJFloatRangeIds range, average;
+        range.min = -1.f;
+        range.max = 4.f;
+        average.min = 0.f;
+        average.max = 2.f;
+        sentPart->GetScalarResult()->GetDataPartResult()->SetRanges(range, average);
+        if (inFrame)
+        {
+            sentPart->SetFrame(hex.frame);
+            sentPart->SetPartIdentity(hex.part->GetPartIdentity());
+        }
+        XJPartContourLines* lines = new XJPartContourLines;
+        lines->SetResultID(XJResultID(6, 0));
+        lines->SetDataPartResult(TenNodeValues(100.f, 1.f));
+        sentPart->SetContourLines(lines);
+        XJVectorArray vectors;
+        for (int i = 0; i < 10; ++i)
+            vectors.SetGrow(i, XJVector(float(i), -float(i), 1.f));
+        XJDataPartVectorResult* vectorData = new XJDataPartVectorResult;
+        ASSERT_TRUE(vectorData->CopyVectors(vectors));
+        vectorData->SetMapping(1);
+        XJPartVectorResult* vector = new XJPartVectorResult;
+        vector->SetResultID(XJResultID(8, 2));
+        vector->SetDataPartResult(vectorData);
+        ASSERT_GE(sentPart->AddVectorResult(vector), 0);
+        XJDisplayCutPlane sent;
+        sent.AddPart(sentPart);
+        XJQCSDataPacket p;
+        p.SetType(P::kReplyCutPlane);
+        ASSERT_TRUE(P::EncodeCutPlaneReply(p, sent));
+        const std::vector<float> wire = SentScalarRanges(p);
+        const std::vector<float> expected = inFrame ? std::vector<float>{10.f, 20.f, 12.f, 18.f}
+                                                    : std::vector<float>(4, kUndefined);
+        EXPECT_EQ(wire, expected);
 
-    ASSERT_EQ(part->GetNumVectorResults(), 1);
-    EXPECT_EQ(part->GetVectorResult(0)->GetResultID(), XJResultID(8, 2));
-    const XJDataPartVectorResult* back = part->GetVectorResult(0)->GetDataPartResult();
-    ASSERT_TRUE(back && back->GetVectors());
-    ASSERT_EQ(back->GetVectors()->GetNumItems(), 3);
-    EXPECT_EQ((*back->GetVectors())[0], XJVector(5, -5, 1));
-    EXPECT_EQ((*back->GetVectors())[1], XJVector(7, -7, 1));
-    EXPECT_EQ((*back->GetVectors())[2], XJVector(9, -9, 1));
+        XJDisplayCutPlane got;
+        ASSERT_TRUE(P::DecodeCutPlaneReply(p, got));
+        ASSERT_EQ(got.GetNumParts(), 1);
+        const XJPart* part = got.GetPart(0);
+
+        ASSERT_TRUE(part->GetScalarResult());
+        const XJDataPartScalarResult* scalar = part->GetScalarResult()->GetDataPartResult();
+        ASSERT_TRUE(scalar);
+        EXPECT_EQ(scalar->AreRangesSet(), inFrame);
+        if (inFrame)
+        {
+            EXPECT_EQ(scalar->GetRange()->min, 10.f);
+            EXPECT_EQ(scalar->GetRange()->max, 20.f);
+            EXPECT_EQ(scalar->GetNodeAverageRange()->min, 12.f);
+            EXPECT_EQ(scalar->GetNodeAverageRange()->max, 18.f);
+        }
+
+        ASSERT_TRUE(part->GetContourLines());
+        EXPECT_EQ(part->GetContourLines()->GetResultID(), XJResultID(6, 0));
+        const XJDataPartScalarResult* contour = part->GetContourLines()->GetDataPartResult();
+        ASSERT_TRUE(contour);
+        ASSERT_EQ(contour->GetNumResults(), 3);
+        // The three nodes the face uses, sources 5, 7 and 9.
+        EXPECT_EQ((*contour->GetValues())[0], 105.f);
+        EXPECT_EQ((*contour->GetValues())[1], 107.f);
+        EXPECT_EQ((*contour->GetValues())[2], 109.f);
+        // Not sent: computed from the values that came.
+        EXPECT_EQ(contour->GetRange()->min, 105.f);
+        EXPECT_EQ(contour->GetRange()->max, 109.f);
+
+        ASSERT_EQ(part->GetNumVectorResults(), 1);
+        EXPECT_EQ(part->GetVectorResult(0)->GetResultID(), XJResultID(8, 2));
+        const XJDataPartVectorResult* back = part->GetVectorResult(0)->GetDataPartResult();
+        ASSERT_TRUE(back && back->GetVectors());
+        ASSERT_EQ(back->GetVectors()->GetNumItems(), 3);
+        EXPECT_EQ((*back->GetVectors())[0], XJVector(5, -5, 1));
+        EXPECT_EQ((*back->GetVectors())[1], XJVector(7, -7, 1));
+        EXPECT_EQ((*back->GetVectors())[2], XJVector(9, -9, 1));
+    }
+}
+
+// Decodes a reply into a fresh display object: the result, the number of
+// parts it holds (checked to be 1, 2 ... in order, each shifted by the
+// given x of its matrix, 0 for none) and its record's ID.
+template <class Object, class Decode, class RecordID>
+bool DecodeFresh(XJQCSDataPacket& p, Decode decode, RecordID recordID, float shift, int& parts,
+                 int& id)
+{
+    Object got;
+    const bool ok = decode(p, got);
+    parts = got.GetNumParts();
+    id = recordID(got);
+    for (int i = 0; i < parts; ++i)
+    {
+        EXPECT_EQ(got.GetPart(i)->GetID(), i + 1);
+        const XJMatrix4* matrix = got.GetPart(i)->GetTransformationMatrix();
+        EXPECT_EQ(matrix ? matrix->m[12] : 0.f, shift) << "part " << i;
+    }
+    return ok;
+}
+
+// A reply whose third display part does not decode: false, and the record
+// and the two parts before it are in the display object, for each kind of
+// reply that carries parts.
+TEST(QtRmxProtocol, APartThatFailsKeepsThePartsDecodedBeforeIt)
+{
+    struct Case
+    {
+        const char* kind;
+        int recordID;
+        std::function<bool(XJQCSDataPacket&)> encode;
+        // Decodes into a fresh object: result, parts kept, record's ID kept.
+        std::function<bool(XJQCSDataPacket&, int&, int&)> decode;
+    };
+    auto threeParts = [](XJDisplayDerivedObject& object)
+    {
+        for (int id = 1; id <= 3; ++id)
+        {
+            XJPart* part = PartUsingThreeNodes();
+            part->SetID(id);
+            object.AddPart(part);
+        }
+    };
+    const std::vector<Case> cases = {
+        {"cut plane", 41,
+         [&](XJQCSDataPacket& p)
+         {
+             XJDisplayCutPlane sent;
+             static_cast<XJCutPlane&>(sent.GetSettings()).SetID(41);
+             threeParts(sent);
+             p.SetType(P::kReplyCutPlane);
+             return P::EncodeCutPlaneReply(p, sent);
+         },
+         [](XJQCSDataPacket& p, int& parts, int& id)
+         {
+             return DecodeFresh<XJDisplayCutPlane>(
+                 p, P::DecodeCutPlaneReply,
+                 [](const XJDisplayCutPlane& o) { return o.GetCutPlane().GetID(); }, 0.f, parts,
+                 id);
+         }},
+        {"iso surface", 42,
+         [&](XJQCSDataPacket& p)
+         {
+             XJDisplayIsoSurface sent;
+             XJIsoSurface record;
+             record.SetID(42);
+             sent.SetIsoSurface(record);
+             threeParts(sent);
+             p.SetType(P::kReplyIsoSurface);
+             return P::EncodeIsoSurfaceReply(p, sent);
+         },
+         [](XJQCSDataPacket& p, int& parts, int& id)
+         {
+             return DecodeFresh<XJDisplayIsoSurface>(
+                 p, P::DecodeIsoSurfaceReply,
+                 [](const XJDisplayIsoSurface& o) { return o.GetIsoSurface().GetID(); }, 0.f, parts,
+                 id);
+         }},
+        {"cut surface", 43,
+         [&](XJQCSDataPacket& p)
+         {
+             XJDisplayCutSurface sent;
+             XJCutSurface record;
+             record.SetID(43);
+             XJRef<XJPartIFS> face(MixedFaceSet());
+             XJNodes* nodes = XJNodes::Create(false, false);
+             for (int i = 0; i < 5; ++i)
+                 nodes->AddNode(XJVector(float(i), 0, 0));
+             record.SetPartIFS(face.Get());
+             record.SetNodes(nodes);
+             XJMatrix4 shifted;
+             shifted.m[12] = 5.f;
+             record.SetTransformationMatrix(shifted);
+             sent.SetCutSurface(record);
+             threeParts(sent);
+             p.SetType(P::kReplyCutSurface);
+             return P::EncodeCutSurfaceReply(p, sent);
+         },
+         // The kept parts have the surface's matrix as well.
+         [](XJQCSDataPacket& p, int& parts, int& id)
+         {
+             return DecodeFresh<XJDisplayCutSurface>(
+                 p, P::DecodeCutSurfaceReply,
+                 [](const XJDisplayCutSurface& o) { return o.GetCutSurface().GetID(); }, 5.f, parts,
+                 id);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        XJQCSDataPacket p;
+        ASSERT_TRUE(c.encode(p));
+        int parts = -1, id = -1;
+        ASSERT_TRUE(c.decode(p, parts, id));
+        EXPECT_EQ(parts, 3);
+
+        // Cut the last eight bytes: they lie in the third part's scalar
+        // ranges and flag bytes (and the cut plane's grid byte).
+        XJQCSDataPacket cut(p);
+        cut.GetData().Resize(p.GetDataSize() - 8, -1, true);
+        EXPECT_FALSE(c.decode(cut, parts, id));
+        EXPECT_EQ(parts, 2);
+        EXPECT_EQ(id, c.recordID) << "the record came before the parts";
+    }
+}
+
+// A cut-surface record whose face set or nodes do not decode is read with
+// that reference empty; the members after them still arrive.
+TEST(QtRmxProtocol, CutSurfaceRecordAcceptsAFaceSetOrNodesThatDoNotDecode)
+{
+    // A record written field by field: a face set is its header (a
+    // polygon count above 0 with a node count that cannot hold it is
+    // refused before any array is read), nodes are two flags and arrays.
+    auto record = [](bool goodFaces, bool goodNodes)
+    {
+        XJQCSDataPacket p;
+        p.AddInt(12);
+        p.AddString(XJString("skin"));
+        for (int k = 0; k < 16; ++k)
+            p.AddFloat(k % 5 == 0 ? 1.f : 0.f);
+        if (goodFaces)
+        {
+            XJRef<XJPartIFS> face(MixedFaceSet());
+            P::EncodePartIFS(p, *face);
+        }
+        else
+        {
+            for (int v : {1, 2})
+                p.AddInt(v); // one polygon of two nodes, said to be triangles
+            p.AddByte(0);
+            p.AddByte(0);
+            p.AddInt(3);
+        }
+        XJRef<XJNodes> nodes(XJNodes::Create(false, false));
+        for (int i = 0; i < 5; ++i)
+            nodes->AddNode(XJVector(float(i), 0, 0));
+        if (goodNodes)
+            P::EncodeNodes(p, *nodes);
+        else
+        {
+            // IDs announced for five nodes, but only two sent.
+            p.AddByte(1);
+            p.AddByte(0);
+            XJVectorArray coordinates;
+            for (int i = 0; i < 5; ++i)
+                coordinates.SetGrow(i, XJVector(float(i), 0, 0));
+            p.AddVectorArray(coordinates);
+            XJIntArray ids;
+            ids.SetGrow(0, 7);
+            ids.SetGrow(1, 8);
+            p.AddIntArray(ids);
+        }
+        p.AddResultID(XJResultID(3, 1));
+        p.AddResultID(XJResultID(4, 2));
+        p.AddResultID(XJResultID(5, 3));
+        p.AddInt(9);
+        return p;
+    };
+    struct Case
+    {
+        bool goodFaces, goodNodes;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}})
+    {
+        SCOPED_TRACE(std::string(c.goodFaces ? "faces" : "no faces") +
+                     (c.goodNodes ? ", nodes" : ", no nodes"));
+        XJQCSDataPacket p = record(c.goodFaces, c.goodNodes);
+        p.ResetReadPosition();
+        XJCutSurface r;
+        ASSERT_TRUE(P::DecodeCutSurface(p, r));
+        EXPECT_EQ(r.GetID(), 12);
+        EXPECT_EQ(r.GetName(), XJString("skin"));
+        EXPECT_EQ(r.GetPartIFS() != nullptr, c.goodFaces);
+        EXPECT_EQ(r.GetNodes() != nullptr, c.goodNodes);
+        if (c.goodFaces)
+        {
+            EXPECT_EQ(r.GetPartIFS()->GetNumPolygons(), 2);
+        }
+        if (c.goodNodes)
+        {
+            EXPECT_EQ(r.GetNodes()->GetNumNodes(), 5);
+        }
+        EXPECT_EQ(r.GetMappedScalarResultID(), XJResultID(3, 1));
+        EXPECT_EQ(r.GetMappedVectorResultID(), XJResultID(4, 2));
+        EXPECT_EQ(r.GetContourLinesResultID(), XJResultID(5, 3));
+        EXPECT_EQ(r.GetModificationCount(), 9);
+    }
 }
 
 } // namespace test_qt_rmx_protocol

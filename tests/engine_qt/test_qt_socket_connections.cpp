@@ -1,7 +1,7 @@
 // Connections of the packet socket with peers on 127.0.0.1: a server side
 // that greets from its new-connection handler, a connection check without
 // a progress object against a peer that never answers, and a reconnect
-// made while the last connection still closes.
+// made while the last connection still closes, on the same socket.
 #include <gtest/gtest.h>
 
 #include "qt_test_app.h"
@@ -158,32 +158,42 @@ class CountingServer : public QTcpServer
     }
 };
 
-TEST(QtSocketConnections, AReconnectWhileTheLastConnectionClosesGoesThroughAndLosesNothing)
+// The one socket is reused: a reconnect while the last connection still
+// closes gives up what that connection had left to write and connects the
+// same socket, which then carries the new connection's packets.
+TEST(QtSocketConnections, AReconnectWhileTheLastConnectionClosesReusesTheSocket)
 {
     QT_TEST_REQUIRE_APP();
     CountingServer first;
     CountingServer second;
     XJQSocket client(nullptr);
+    QTcpSocket* const socket = client.GetSocket();
     client.ConnectToHost(XJString("127.0.0.1"), first.serverPort(), 0);
     ASSERT_TRUE(client.GetSocket()->waitForConnected(5000));
-    // Enough that the close finds bytes still to write.
+    // More than the loopback's send and receive buffers together hold, so
+    // that the close finds bytes still to write.
     XJQCSDataPacket big;
     big.SetType(7);
-    std::vector<unsigned char> body(8 * 1024 * 1024, 0x5a);
+    std::vector<unsigned char> body(64 * 1024 * 1024, 0x5a);
     big.GetData().SetData(body.data(), int(body.size()));
     ASSERT_TRUE(client.SendPacket(big));
-    client.Close();
+    EXPECT_FALSE(client.Close()) << "the close waits for its output";
     client.ConnectToHost(XJString("127.0.0.1"), second.serverPort(), 0);
+    EXPECT_EQ(client.GetSocket(), socket);
     const int start = XJGetTimeMs();
     while (!client.IsConnected() && XJGetTimeMs() - start < 5000)
     {
         QCoreApplication::processEvents();
         client.GetSocket()->waitForConnected(10);
     }
-    EXPECT_TRUE(client.IsConnected()) << "the new connection is made";
-    const qint64 expected = qint64(XJQCSDataPacket::kHeaderSize) + qint64(body.size());
-    EXPECT_TRUE(qt_test_app::WaitFor([&] { return first.received >= expected; }, 10000));
-    EXPECT_EQ(first.received, expected) << "the old connection's bytes all arrived";
+    ASSERT_TRUE(client.IsConnected()) << "the new connection is made";
+    XJQCSDataPacket small;
+    small.SetType(8);
+    small.AddInt(5);
+    ASSERT_TRUE(client.SendPacket(small));
+    const qint64 expected = qint64(XJQCSDataPacket::kHeaderSize) + 4;
+    EXPECT_TRUE(qt_test_app::WaitFor([&] { return second.received >= expected; }, 10000));
+    EXPECT_EQ(second.received, expected) << "the new connection carries only its own packet";
 }
 
 } // namespace test_qt_socket_connections

@@ -219,7 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         XJUbyteArray flags;
         int frame = 0, part = 0;
         p.SetID(P::kRequestCutSurface);
-        if (P::ReadCutSurfaceRequest(p, record, &frame, &part, flags))
+        // A face set or nodes that did not decode stay empty; faces kept
+        // with nodes name only those nodes.
+        if (P::ReadCutSurfaceRequest(p, record, &frame, &part, flags) && record.GetPartIFS() &&
+            record.GetNodes())
             Check(record.GetPartIFS()->GetIFS()->IsValid(record.GetNodes()->GetNumNodes()));
         break;
     }
