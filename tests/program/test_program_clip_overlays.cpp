@@ -1,7 +1,8 @@
 // Clip planes as the exported pictures show them: a cut plane's clip cuts
 // the model and nothing drawn over it (title, legend, navigation cube, state
-// label, info box), and the value labels stay whole however many planes
-// clip.
+// label, info box), the value labels stay whole however many planes clip,
+// and the drop shadow's plane cuts what the view draws into the model below
+// the shadow.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -139,4 +140,54 @@ TEST(ProgramClipOverlays, ValueLabelsStayWholeUnderEveryClipPlaneTheContextOffer
     EXPECT_EQ(different, 0) << "two more planes that keep the whole plate changed the picture";
 }
 
+// The rotation-point marker's grey (a lit white sphere); the shadow is
+// darker, the plate red, and the title stays above the rows counted.
+int MarkerPixels(const QImage& image)
+{
+    return Count(image, Rect{0, 60, image.width(), image.height()}, [](QRgb p) {
+        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+        return r > 110 && std::abs(r - g) < 6 && std::abs(g - b) < 6;
+    });
+}
+
+TEST(ProgramClipOverlays, TheDropShadowPlaneCutsTheRotationPointMarkerBelowIt)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("clip-overlays-shadow");
+    // Looking at the plate's centre (50, 50, 0) from (1, -1, 1) with up
+    // (-1, 1, 2), zoomed out: the shadow plane lies about 71 (the plate's
+    // half diagonal) below the centre along up. The marker goes 60 above
+    // the centre, then 100 below it.
+    const program_process::Outcome run = program_exports_support::RunOnPlate(
+        folder, "view infobox off\nview legends off\nview navcube off\nview stateinfo off\n"
+                "view lookat 250 -150 200, 50 50 0, -1 1 2, 0.5\nview showrotpoint on\n"
+                "view dropshadow on\nview setrotpoint 25.5 74.5 49\n" +
+                    Save("above.png") + "view setrotpoint 90.8 9.2 -81.6\n" + Save("below.png") +
+                    "view dropshadow off\n" + Save("noshadow.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage above = Picture(folder, "above.png");
+    const QImage below = Picture(folder, "below.png");
+    const QImage noShadow = Picture(folder, "noshadow.png");
+    ASSERT_FALSE(above.isNull());
+    ASSERT_FALSE(below.isNull());
+    ASSERT_FALSE(noShadow.isNull());
+
+    const struct
+    {
+        const char* what;
+        const QImage& image;
+        bool marker;
+    } cases[] = {
+        {"above the shadow plane", above, true},
+        {"below the shadow plane", below, false},
+        {"below, without the shadow", noShadow, true},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.marker)
+            EXPECT_GT(MarkerPixels(c.image), 20) << c.what;
+        else
+            EXPECT_EQ(MarkerPixels(c.image), 0) << c.what;
+    }
+}
 } // namespace test_program_clip_overlays
