@@ -7,14 +7,11 @@
 #include "XJOIFS.h"
 #include "XJOPlane.h"
 
-#include <GL/gl.h>
 #include <cmath>
 
 int XJClipPlaneManager::GetMaxClipPlanes()
 {
-    GLint n = 0;
-    glGetIntegerv(GL_MAX_CLIP_PLANES, &n);
-    return n;
+    return XJDrawContext::GetMaxClipPlanes();
 }
 
 int XJClipPlaneManager::GetNumFreeClipPlanes() const

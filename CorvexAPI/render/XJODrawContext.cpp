@@ -52,7 +52,7 @@ XJDrawContext::XJDrawContext()
     : XJObject("XJDrawContext"), m_pRenderContext(nullptr), m_bInvalid(true),
       m_bViewportInvalid(true), m_bDirty(true), m_viewportPushes(0), m_perspective(255),
       m_near(FLT_MAX), m_far(FLT_MAX), m_zoomFactor(FLT_MAX), m_savedPerspective(255),
-      m_savedNear(FLT_MAX), m_savedFar(FLT_MAX), m_savedZoom(FLT_MAX), m_overlayDepth(0),
+      m_savedNear(FLT_MAX), m_savedFar(FLT_MAX), m_savedZoom(FLT_MAX), m_overlayDepth(0), m_overlayClipPlanes(0),
       m_bSceneMatrixActive(false), m_bModelMatrixActive(false), m_sceneSize(1.0f),
       m_bDrawFlag(false), m_fontIndex(0), m_pLabelDrawer(nullptr), m_currentFrameSetLists(0),
       m_pShaderPrograms(nullptr), m_pFlipbook(nullptr), m_pSideBySide(nullptr)
@@ -221,6 +221,7 @@ void XJDrawContext::ResetCaches()
     m_eye.Set(0.0f, 0.0f, 0.0f);
     m_zoomFactor = m_savedZoom = FLT_MAX;
     m_overlayDepth = 0;
+    m_overlayClipPlanes = 0;
     m_viewportPushes = 0;
     ResetStateCache();
 }
@@ -351,6 +352,9 @@ bool XJDrawContext::BeginOverlayWith(bool perspective, const XJRectF& extents, f
     glPushMatrix();
     m_zoomFactor = 1.0f;
     SetProjection(perspective, extents, 0, nearDist, farDist);
+    // Planes given in the scene's eye space would cut the overlay at
+    // places that mean nothing in its own.
+    m_overlayClipPlanes = SuspendClipPlanes();
     ++m_overlayDepth;
     return true;
 }
@@ -402,6 +406,8 @@ bool XJDrawContext::EndOverlay2D()
     m_zoomFactor = m_savedZoom;
     SetProjection(m_savedPerspective == 1, m_savedExtents, 0, m_savedNear, m_savedFar);
     glPopMatrix();
+    ResumeClipPlanes(m_overlayClipPlanes);
+    m_overlayClipPlanes = 0;
     --m_overlayDepth;
     return true;
 }
@@ -682,6 +688,43 @@ void XJDrawContext::SetClipPlane(int index, const float* plane)
     }
     else
         glDisable(id);
+}
+
+int XJDrawContext::GetMaxClipPlanes()
+{
+    // The same for every context of the one GL the program runs on.
+    static int s_max = 0;
+    if (s_max > 0)
+        return s_max;
+    GLint n = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &n);
+    if (n > 0)
+        s_max = n;
+    return n > 0 ? n : 0;
+}
+
+uint32_t XJDrawContext::SuspendClipPlanes()
+{
+    uint32_t on = 0;
+    const int n = GetMaxClipPlanes();
+    for (int i = 0; i < n && i < 32; ++i)
+    {
+        const GLenum id = GL_CLIP_PLANE0 + static_cast<GLenum>(i);
+        if (glIsEnabled(id) != GL_TRUE)
+            continue;
+        on |= uint32_t(1) << i;
+        glDisable(id);
+    }
+    return on;
+}
+
+void XJDrawContext::ResumeClipPlanes(uint32_t planes)
+{
+    for (int i = 0; planes != 0 && i < 32; ++i, planes >>= 1)
+    {
+        if (planes & 1u)
+            glEnable(GL_CLIP_PLANE0 + static_cast<GLenum>(i));
+    }
 }
 
 // ---------------------------------------------------------------------------

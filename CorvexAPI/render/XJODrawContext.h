@@ -99,7 +99,9 @@ class XJDrawContext : public XJObject
     void SetZoomFactor(float zoom) { m_zoomFactor = zoom; }
 
     // -- overlays: temporary projections for 2D drawing ----------------------
-    // Overlays do not nest: a Begin inside an open overlay is refused.
+    // Overlays do not nest: a Begin inside an open overlay is refused. What
+    // an overlay draws is not cut by the clip planes that were on at its
+    // Begin; its End switches them on again.
     bool BeginOverlay2D();
     bool BeginOverlayNormalized();
     bool BeginOverlayPerspective(float nearDist, float farDist, float fieldOfViewDegrees);
@@ -153,6 +155,14 @@ class XJDrawContext : public XJObject
     void Clear(const XJColor* rgb);
     // Null disables the plane.
     void SetClipPlane(int index, const float* plane);
+    // How many user clip planes GL offers (asked once, with a context
+    // current; 0 while none has been).
+    static int GetMaxClipPlanes();
+    // The model's clip planes must not cut what is drawn over it: switches
+    // off every enabled one and gives the bits of those that were on, for
+    // ResumeClipPlanes to switch on again.
+    uint32_t SuspendClipPlanes();
+    void ResumeClipPlanes(uint32_t planes);
 
     // -- numbers, fonts and labels -------------------------------------------
     // The format comes from settings and is handed to printf with one
@@ -384,6 +394,8 @@ class XJDrawContext : public XJObject
     XJRectF m_savedExtents;
     float m_savedZoom;
     int m_overlayDepth;
+    // The clip planes the open overlay switched off.
+    uint32_t m_overlayClipPlanes;
 
     // Modelview.
     XJMatrix4 m_modelview;

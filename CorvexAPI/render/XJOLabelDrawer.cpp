@@ -287,13 +287,9 @@ bool XJLabelDrawer::DrawAll()
         XJDrawLine(label->GetAttachmentPoint(), label->GetPosition());
     }
 
-    bool clipOn[6];
-    for (int i = 0; i < 6; ++i)
-    {
-        clipOn[i] = glIsEnabled(GL_CLIP_PLANE0 + i) == GL_TRUE;
-        if (clipOn[i])
-            glDisable(GL_CLIP_PLANE0 + i);
-    }
+    // The texts stand over the model: none of its clip planes may cut them,
+    // however many the context offers.
+    const uint32_t clipOn = dc->SuspendClipPlanes();
     const bool overlay = dc->BeginOverlay2D();
     dc->SetDepthTest(false);
     for (int i = 0; i < count; ++i)
@@ -306,10 +302,6 @@ bool XJLabelDrawer::DrawAll()
         dc->EndOverlay2D();
     dc->SetDepthTest(true);
     dc->SetLighting(true);
-    for (int i = 0; i < 6; ++i)
-    {
-        if (clipOn[i])
-            glEnable(GL_CLIP_PLANE0 + i);
-    }
+    dc->ResumeClipPlanes(clipOn);
     return true;
 }

@@ -888,7 +888,12 @@ void XJDropShadow::SetClipPlane(int which, XJDrawContext* dc, bool on)
         if (which == 1)
             RemoveClipPlane(1, dc);
         else if (XJClipPlane* plane = manager->FindClipPlane(context->ClipPlaneID(0)))
+        {
+            // Off in GL for what follows the scene; still enabled in the
+            // list, so the frame set cuts the model with it.
             plane->SetEnabled(true);
+            manager->ApplyClipPlane(dc, plane->GetID(), false);
+        }
         return;
     }
     XJVector q[4];
@@ -908,10 +913,12 @@ void XJDropShadow::SetClipPlane(int which, XJDrawContext* dc, bool on)
         return;
     plane->SetEnabled(true);
     plane->SetPlane(equation.a, equation.b, equation.c, equation.d);
+    // Loaded into GL now: the shadow pass, or what the view draws into the
+    // model after its frame sets (rotation point, locators, origin axes).
+    manager->ApplyClipPlane(dc, id, true);
     if (which == 1)
     {
         // Only the shadow pass is clipped by this one.
-        manager->ApplyClipPlane(dc, id, true);
         plane->SetEnabled(false);
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "XJOBitmapFont.h"
+#include "XJOClipPlanes.h"
 #include "XJOConstants.h"
 #include "XJODrawContext.h"
 #include "XJOPartitionerPlanes.h"
@@ -251,6 +252,47 @@ TEST_F(GlDrawContext, ClearAndClipPlanes)
     EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE2));
     m_dc.SetClipPlane(2, nullptr);
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE2));
+}
+
+// What an overlay draws is not cut by the scene's clip planes, however many
+// the context offers; its End switches back on those that were on, and only
+// those.
+TEST_F(GlDrawContext, OverlaysDrawUncutByTheSceneClipPlanes)
+{
+    const int n = XJClipPlaneManager::GetMaxClipPlanes();
+    ASSERT_GE(n, 6);
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, kWidth, kHeight, 1));
+    ASSERT_TRUE(m_dc.SetProjection(false, XJRectF(-1, -1, 1, 1), 0, -1.0f, 1.0f));
+    // Every plane but the second keeps nothing.
+    const float nothing[4] = {0, 0, 0, -1};
+    for (int i = 0; i < n; ++i)
+        m_dc.SetClipPlane(i, i == 1 ? nullptr : nothing);
+    const XJColor black(0, 0, 0);
+    for (const bool normalized : {false, true})
+    {
+        ASSERT_TRUE(normalized ? m_dc.BeginOverlayNormalized() : m_dc.BeginOverlay2D());
+        for (int i = 0; i < n; ++i)
+            EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0 + i)) << i;
+        m_dc.Clear(&black);
+        glColor3ub(0, 255, 0);
+        if (normalized)
+            glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+        else
+            glRectf(0.0f, 0.0f, float(kWidth), float(kHeight));
+        EXPECT_TRUE(gl_test_util::NearColour(gl_test_util::ReadPixel(kWidth / 2, kHeight / 2), 0,
+                                             255, 0));
+        ASSERT_TRUE(m_dc.EndOverlay2D());
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE0 + i) == GL_TRUE, i != 1) << i;
+    }
+    // Back in the scene the planes cut again.
+    m_dc.Clear(&black);
+    glColor3ub(0, 255, 0);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(
+        gl_test_util::NearColour(gl_test_util::ReadPixel(kWidth / 2, kHeight / 2), 0, 0, 0));
+    for (int i = 0; i < n; ++i)
+        m_dc.SetClipPlane(i, nullptr);
 }
 
 // Material defaults reach both faces; two-sided back values reach GL_BACK.

@@ -19,6 +19,7 @@
 
 #include "gl_test_util.h"
 
+#include <cmath>
 #include <vector>
 
 namespace test_gl_drop_shadow
@@ -232,6 +233,47 @@ TEST_F(GlDropShadow, ClipPlanesAtTheShadowPlane)
     EXPECT_EQ(planes->GetNumClipPlanes(), 1);
     m_shadow.SetClipModel(false);
     EXPECT_EQ(planes->GetNumClipPlanes(), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Between on and off the model plane cuts in GL what the view draws into
+// the model after its frame sets; off, GL draws uncut again while the plane
+// stays enabled for the frame set to cut the model with.
+TEST_F(GlDropShadow, TheModelPlaneCutsInGLFromOnToOff)
+{
+    XJDrawContext* dc = m_view.GetDrawContext();
+    ASSERT_TRUE(dc->MakeCurrent());
+    ASSERT_TRUE(m_view.SetupProjection(dc, true));
+    XJClipPlaneManager* planes = m_view.GetCurrentFrameSet()->GetClipPlaneManager();
+    // A plane of the cut planes' before it takes GL plane 0 while enabled.
+    const int other = planes->CreateClipPlane(-1);
+    ASSERT_GE(other, 0);
+    planes->GetClipPlane(other)->SetPlane(1.0f, 0.0f, 0.0f, 5.0f);
+    m_shadow.SetRenderMethod(XJDropShadow::kFrameBuffer);
+    m_shadow.SetBlur(0);
+    m_shadow.SetEnabled(true);
+    m_shadow.SetClipModel(true);
+    m_shadow.RenderShadow(&m_view);
+    XJVector q[4];
+    ASSERT_TRUE(m_shadow.GetQuadCorners(q));
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_shadow.SetClipPlane(0, dc, true);
+    ASSERT_EQ(planes->GetNumClipPlanes(), 2);
+    const XJClipPlane* plane = planes->GetClipPlane(1);
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0)) << "only the shadow's plane is loaded";
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE1));
+    double loaded[4] = {0, 0, 0, 0};
+    glGetClipPlane(GL_CLIP_PLANE1, loaded);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(loaded[i], plane->GetPlane()[i], 1e-4 * (1.0 + std::fabs(loaded[i]))) << i;
+
+    m_shadow.SetClipPlane(0, dc, false);
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+    ASSERT_EQ(planes->GetNumClipPlanes(), 2);
+    EXPECT_TRUE(planes->GetClipPlane(1)->IsEnabled());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
