@@ -462,11 +462,23 @@ TEST(ProgramRun, VersionOptionPrintsTheVersionAndStops)
 class XDisplay
 {
   public:
-    XDisplay() : m_display(XOpenDisplay(nullptr)) {}
+    // The program's windows come and go while it lays itself out: one listed
+    // by a query may be gone by the next request about it. That X error is
+    // no failure (the request reports it and the caller skips the window),
+    // where Xlib's own handler would end the test program.
+    XDisplay()
+        : m_display(XOpenDisplay(nullptr)),
+          m_oldHandler(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }))
+    {
+    }
     ~XDisplay()
     {
         if (m_display)
+        {
+            XSync(m_display, False);
             XCloseDisplay(m_display);
+        }
+        XSetErrorHandler(m_oldHandler);
     }
     Display* Get() const { return m_display; }
 
@@ -584,6 +596,7 @@ class XDisplay
     }
 
     Display* m_display;
+    XErrorHandler m_oldHandler;
 };
 
 bool WaitFor(const std::function<bool()>& done, int ms)
