@@ -210,25 +210,45 @@ TEST(ProgramRun, BatchExportsTheOpenedFileAndExits)
               0.005);
 }
 
+// The first lines of a batch that shows the plate in the active case.
+std::string PlateBatchStart(const std::string& plate = corvex_test::ExamplePath("plate.xjf"))
+{
+    return "suppresserrordialog on\nexitonerror on\nproject new\n"
+           "database add \"" + plate + "\"\n"
+           "case activeselect\ncase database plate\n";
+}
+
 // The batch a user writes: a new project, the plate added and given to the
-// active case, its stress as fringes, the picture exported. The reference
-// picture was made by this run, looked at (plate framed, red to blue across
-// it, legend from 0 to 50) and checked in.
+// active case, its stress as fringes, the picture exported.
+std::string FringesBatch(const std::string& plate, const std::string& exports)
+{
+    return PlateBatchStart(plate) + "result fringes \"Von Mises stress\"\n" + exports + "exit\n";
+}
+
+// The plate copied into a folder of the run's own, made as deep as asked.
+std::string CopyPlate(const corvex_test::TempFolder& folder, const std::string& subfolder)
+{
+    const std::string dir = folder.Path(subfolder);
+    EXPECT_TRUE(QDir().mkpath(QString::fromStdString(dir))) << dir;
+    const std::string plate = dir + "/plate.xjf";
+    corvex_test::WriteBytes(plate, corvex_test::ReadBytes(corvex_test::ExamplePath("plate.xjf")));
+    return plate;
+}
+
+// The reference picture was made by this batch, looked at (plate framed, red
+// to blue across it, legend from 0 to 50) and checked in. The plate is read
+// from the run's folder, so where the checkout lies plays no part. The
+// picture is wider for its height than the view, so its framing follows the
+// view's height alone: the docks beside the view, whose width follows the
+// texts of their pages, neither move nor scale the plate in it.
 TEST(ProgramRun, BatchWithProjectCommandsExportsTheFringesOfTheReference)
 {
     PROGRAM_TEST_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program");
     const std::string out = folder.Path("fringes.png");
+    const std::string plate = CopyPlate(folder, "model");
     WriteFile(folder.Path("batch.pxc"),
-              "suppresserrordialog on\n"
-              "exitonerror on\n"
-              "project new\n"
-              "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
-              "case activeselect\n"
-              "case database plate\n"
-              "result fringes \"Von Mises stress\"\n"
-              "export image save \"" + out + "\", png, 320, 240\n"
-              "exit\n");
+              FringesBatch(plate, "export image save \"" + out + "\", png, 640, 300\n"));
     const Outcome run =
         RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
@@ -243,12 +263,59 @@ TEST(ProgramRun, BatchWithProjectCommandsExportsTheFringesOfTheReference)
               0.005);
     // The stress falls across the plate: red at its left edge, blue at its
     // right.
-    const QRgb left = image.pixel(100, 120);
-    const QRgb right = image.pixel(220, 120);
+    const QRgb left = image.pixel(220, 60);
+    const QRgb right = image.pixel(415, 150);
     EXPECT_GT(qRed(left), 200);
     EXPECT_LT(qBlue(left), 60);
     EXPECT_GT(qBlue(right), 200);
     EXPECT_LT(qRed(right), 60);
+}
+
+// A file deep in folders is shown as one near the root: no pane beside the
+// view takes the width of its path, so the view keeps its size (the picture
+// exported without a size is the view's) and the plate its framing.
+TEST(ProgramRun, AFileDeepInFoldersLeavesTheViewItsSizeAndFraming)
+{
+    PROGRAM_TEST_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program");
+    std::string deep = "deep";
+    for (int level = 0; level < 4; ++level)
+        deep += "/a-folder-of-analysis-results-" + std::to_string(level) +
+                "-named-as-long-as-a-project-tree-names-them";
+    struct Shown
+    {
+        QImage view;
+        QImage framed;
+    };
+    std::vector<Shown> shown;
+    for (const std::string& subfolder : {std::string("near"), deep})
+    {
+        SCOPED_TRACE(subfolder);
+        const std::string plate = CopyPlate(folder, subfolder);
+        const std::string dir = folder.Path(subfolder);
+        const std::string batch = dir + "/batch.pxc";
+        // Reading runs the event loop: after the reload the panes stand as
+        // they show the loaded plate, as a user sees them, before the exports.
+        WriteFile(batch, FringesBatch(plate, "database reload plate\n"
+                                             "export image save \"" + dir +
+                                                 "/framed.png\", png, 320, 240\n"
+                                             "export image save \"" + dir + "/view.png\", png\n"));
+        const Outcome run = RunProgram(folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(batch)});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("Active view rendered to a png file")))
+            << run.output.toStdString();
+        Shown pictures{QImage(QString::fromStdString(dir + "/view.png")),
+                       QImage(QString::fromStdString(dir + "/framed.png"))};
+        ASSERT_FALSE(pictures.view.isNull() || pictures.framed.isNull()) << run.output.toStdString();
+        shown.push_back(pictures);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].view.size(), shown[0].view.size());
+    ASSERT_EQ(shown[1].framed.size(), shown[0].framed.size());
+    EXPECT_LE(ShareDiffering(shown[1].framed.convertToFormat(QImage::Format_RGB32),
+                             shown[0].framed.convertToFormat(QImage::Format_RGB32)),
+              0.005);
 }
 
 TEST(ProgramRun, AnExportIntoAMissingFolderEndsTheRunWithAnErrorAndNoFile)
@@ -395,11 +462,23 @@ TEST(ProgramRun, VersionOptionPrintsTheVersionAndStops)
 class XDisplay
 {
   public:
-    XDisplay() : m_display(XOpenDisplay(nullptr)) {}
+    // The program's windows come and go while it lays itself out: one listed
+    // by a query may be gone by the next request about it. That X error is
+    // no failure (the request reports it and the caller skips the window),
+    // where Xlib's own handler would end the test program.
+    XDisplay()
+        : m_display(XOpenDisplay(nullptr)),
+          m_oldHandler(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }))
+    {
+    }
     ~XDisplay()
     {
         if (m_display)
+        {
+            XSync(m_display, False);
             XCloseDisplay(m_display);
+        }
+        XSetErrorHandler(m_oldHandler);
     }
     Display* Get() const { return m_display; }
 
@@ -517,6 +596,7 @@ class XDisplay
     }
 
     Display* m_display;
+    XErrorHandler m_oldHandler;
 };
 
 bool WaitFor(const std::function<bool()>& done, int ms)
@@ -775,14 +855,6 @@ TEST(ProgramRun, TheShippedBatchScriptWritesItsPictureAndEndsWithZero)
         inText = text;
     }
     EXPECT_EQ(bands, 4) << "bar top at " << barTop << " " << bandRows;
-}
-
-// The first lines of a batch that shows the plate in the active case.
-std::string PlateBatchStart()
-{
-    return "suppresserrordialog on\nexitonerror on\nproject new\n"
-           "database add \"" + corvex_test::ExamplePath("plate.xjf") + "\"\n"
-           "case activeselect\ncase database plate\n";
 }
 
 // "part mesh on" in a batch right after the file is opened (nothing is
