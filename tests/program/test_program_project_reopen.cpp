@@ -7,6 +7,8 @@
 
 #include "corvex_test_env.h"
 
+#include "program_commands.h"
+#include "program_exports_support.h"
 #include "program_process.h"
 #include "program_project_values.h"
 
@@ -31,28 +33,16 @@ std::string ReadAll(const std::string& path)
 
 TEST(ProgramProjectReopen, CurvesAndVectorsComeBackWithoutFalseErrors)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !display[0])
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-project-reopen");
     const std::string model = corvex_test::DataPath(
         "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
     const std::string saved = folder.Path("saved.pxp");
     const std::string again = folder.Path("again.pxp");
     std::ofstream(folder.Path("reopen.pxc"))
-        << "suppresserrordialog on\n"
-           "commandfilestoponerror off\n"
-           "project new\n"
-           "database add \""
-        << model
-        << "\"\n"
-           "case activeselect\n"
-           "case database \"mode_solid_shell_bar.op2\"\n"
-           "result fringes \"X Displacement\"\n"
+        << program_commands::Start(program_commands::OnError::GoOn)
+        << program_commands::NewProjectShowing(model, "mode_solid_shell_bar.op2")
+        << "result fringes \"X Displacement\"\n"
            "result vector \"Displacement\"\n"
            "vector linewidth 3\n"
            "plot new \"P1\"\n"
