@@ -84,8 +84,7 @@ inline program_process::Outcome RunOpened(corvex_test::TempFolder& folder, const
     std::ofstream(folder.Path("batch.pxc"))
         << program_commands::Start(program_commands::OnError::Exit)
         << program_commands::NewProjectShowing(file, file, password) << commands << "exit\n";
-    return program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+    return program_process::RunCommandFile(folder.Dir(), folder.Path("batch.pxc"));
 }
 
 // The plate example copied into the folder, opened, and the commands run.

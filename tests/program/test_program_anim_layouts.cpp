@@ -186,8 +186,8 @@ TEST(ProgramAnimLayoutsRun, EveryLayoutWritesMoviesOfTheSizeAsked)
     commands << "exit\n";
     std::ofstream(folder.Path("layouts.pxc")) << commands.str();
 
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("layouts.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("layouts.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(Contains(run.output, "ERROR")) << run.output;
     // The log says where the video's size is not the one asked, and only there.

@@ -61,8 +61,7 @@ program_process::Outcome RunCommands(corvex_test::TempFolder& folder, const std:
 {
     std::ofstream(folder.Path(name))
         << program_commands::Start(program_commands::OnError::Exit) << commands << "exit\n";
-    return program_process::Run(folder.Dir(),
-                                {QStringLiteral("-c"), QString::fromStdString(folder.Path(name))});
+    return program_process::RunCommandFile(folder.Dir(), folder.Path(name));
 }
 
 // The blocks opened in a new project, seen from above.

@@ -87,8 +87,8 @@ TEST(ProgramCaseMirror, TheFirstPlaneIsTheOneMirroredAboutAndTheProjectKeepsIt)
               << "\"\n"
                  "exit\n";
     }
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("mirror.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("mirror.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     {
         std::ofstream batch(folder.Path("reopen.pxc"));
@@ -96,8 +96,8 @@ TEST(ProgramCaseMirror, TheFirstPlaneIsTheOneMirroredAboutAndTheProjectKeepsIt)
               << folder.Path("mirror.pxp") << "\"\n"
               << image("reopened.png") << "exit\n";
     }
-    const program_process::Outcome reopen = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("reopen.pxc"))});
+    const program_process::Outcome reopen =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("reopen.pxc"));
     ASSERT_EQ(reopen.exitCode, 0) << reopen.output;
 
     const QImage plain = Load(folder.Path("plain.png"));

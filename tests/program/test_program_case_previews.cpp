@@ -73,8 +73,8 @@ TEST(ProgramCasePreviews, MirrorPlanePreviewsAreDrawnAndTheSearchTreeIsShownInUs
               << image("main.png") << "case mirror showmasterplane off\n"
               << image("off.png") << "exit\n";
     }
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("previews.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("previews.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const QImage none = Load(folder.Path("none.png"));

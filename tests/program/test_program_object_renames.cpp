@@ -119,8 +119,8 @@ TEST(ProgramObjectRenames, AValueForAClassWithoutObjectsIsRefused)
            "result section \"Layer 2 Shell Top\"\n"
            "vector linewidth 5\n"
            "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("empty.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("empty.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("vector linewidth - Set to 3 for the selected object(s)"),
               std::string::npos)

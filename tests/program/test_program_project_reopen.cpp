@@ -71,8 +71,8 @@ TEST(ProgramProjectReopen, CurvesAndVectorsComeBackWithoutFalseErrors)
         << again
         << "\"\n"
            "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("reopen.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("reopen.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Project opened successfully"), std::string::npos) << run.output;

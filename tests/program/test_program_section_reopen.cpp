@@ -108,8 +108,8 @@ TEST(ProgramSectionReopen, TheModelAndItsCutPlaneComeBackInTheSavedLayerWithOneL
             << "project saveas \"" << saved
             << "\"\n"
                "exit\n";
-        const program_process::Outcome first = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("save.pxc"))});
+        const program_process::Outcome first =
+            program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(first.exitCode, 0) << first.output;
         ASSERT_NE(first.output.find("Scalar max:0.0207159\n"), std::string::npos) << first.output;
         // The case names its section in the file.
@@ -134,8 +134,8 @@ TEST(ProgramSectionReopen, TheModelAndItsCutPlaneComeBackInTheSavedLayerWithOneL
             << again
             << "\"\n"
                "exit\n";
-        const program_process::Outcome second = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("open.pxc"))});
+        const program_process::Outcome second =
+            program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
         ASSERT_EQ(second.exitCode, 0) << second.output;
         EXPECT_EQ(second.output.find("ERROR"), std::string::npos) << second.output;
 

@@ -62,8 +62,8 @@ TEST(ProgramSelectNames, NamesWithBlanksSelectOnlyTheObjectsNamed)
         << folder.Path("traces.pxp")
         << "\"\n"
            "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("names.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("names.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : {"Selected part \"Part 3\"", "Selected 2 parts",
                              "Selected case \"New Case (2)\""})

@@ -45,11 +45,9 @@ class ProgramVectorProject : public ::testing::Test
             << program_commands::Start(program_commands::OnError::GoOn) << "project open \""
             << folder.Path("first.pxp") << "\"\n"
             << afterOpen << "project saveas \"" << folder.Path("second.pxp") << "\"\nexit\n";
-        saved = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("save.pxc"))});
+        saved = program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(saved.exitCode, 0) << saved.output;
-        opened = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("open.pxc"))});
+        opened = program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
         ASSERT_EQ(opened.exitCode, 0) << opened.output;
     }
     std::string Image(const char* name) const

@@ -59,8 +59,8 @@ TEST(ProgramVectorSections, SettingsOfASectionedVectorResultAreTakenAndDrawn)
                  "vector arrowtype double\n"
                  "exit\n";
     }
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("vectors.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("vectors.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     for (const char* line :
