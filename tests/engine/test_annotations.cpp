@@ -15,6 +15,8 @@
 #include "XJORef.h"
 #include "XJOView.h"
 
+#include "OneFEMPartFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,25 +27,15 @@ namespace test_annotations
 
 // One quad element over nodes (0,2) (2,2) (2,3) (0,3): its centroid is
 // (1, 2.5, 0). Part identity: model 3, state 4, geometry 1, part 2.
-struct Model
+struct Model : one_fem_part_frame::OneFEMPartFrame
 {
-    XJRef<XJFrameSet> frameSet;
-    XJFrame* frame = nullptr;
-    XJPart* part = nullptr;
-    XJRef<XJDataFEMPart> dataPart;
-
     Model()
     {
-        frameSet.Reset(new XJFrameSet);
-        frame = new XJFrame;
-        frame->SetFrameSet(frameSet.Get());
         auto* elements = new XJDataFEMElements;
         const int q[4] = {0, 1, 2, 3};
         XJElement e;
         e.Set(XJET_Quad, q, 4, 100, -1);
         elements->AddElement(e);
-        dataPart.Reset(new XJDataFEMPart);
-        dataPart->SetElements(elements);
         auto* ifs = new XJPartIFS;
         ifs->Allocate(1, 4, true, 0, true, false, false);
         ifs->AddPolygon(q, 4, 0);
@@ -52,18 +44,8 @@ struct Model
         const float xy[8] = {0, 2, 2, 2, 2, 3, 0, 3};
         for (int i = 0; i < 4; ++i)
             nodes->AddNode(XJVector(xy[2 * i], xy[2 * i + 1], 0.0f), -1);
-        auto* display = new XJDisplayNodes;
-        display->SetNodes(nodes);
-        part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(display);
-        part->SetDataFEMPart(dataPart.Get());
-        part->SetPartIdentity(XJIdQuad(3, 4, 1, 2));
-        part->SetID(0);
-        part->UpdateBoundingBoxes(true, true, true);
-        frame->SetNumParts(1);
-        frame->SetPart(0, part);
-        part->SetFrame(frame);
+        Make(elements, ifs, nodes, one_fem_part_frame::kBoxes);
+        // The frame set owns this frame.
         frameSet->SetNumFrames(1);
         frameSet->SetFrame(0, frame);
     }

@@ -16,6 +16,8 @@
 #include "XJOPart.h"
 #include "XJORef.h"
 
+#include "OneFEMPartFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -28,13 +30,8 @@ namespace test_part_eye_positions
 // bottom, 1 top, 2 y = 0, 3 x = 2, 4 y = 2, 5 x = 0). Element 1: a beam
 // from node 0 to node 1. Element 2: a quad on the top corners 4..7. The
 // part stands translated by +10 in x.
-struct Model
+struct Model : one_fem_part_frame::OneFEMPartFrame
 {
-    XJRef<XJFrameSet> frameSet;
-    XJFrame* frame = nullptr;
-    XJFrameSetPartAttributes* attributes = nullptr;
-    XJPart* part = nullptr;
-    XJRef<XJDataFEMPart> dataPart;
     const int hex[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     const int beam[2] = {0, 1};
     const int quad[4] = {4, 5, 6, 7};
@@ -43,13 +40,6 @@ struct Model
     // always drawn.
     explicit Model(std::initializer_list<int> hexFaces = {0, 1, 2, 3, 4, 5})
     {
-        frameSet.Reset(new XJFrameSet);
-        attributes = new XJFrameSetPartAttributes;
-        frameSet->AddPartAttributes(attributes);
-        attributes->m_draw.m_bTransformations = true;
-        frame = new XJFrame;
-        frame->SetFrameSet(frameSet.Get());
-
         auto* elements = new XJDataFEMElements;
         XJElement e;
         e.Set(XJET_Hexahedron, hex, 8, 1, -1);
@@ -58,8 +48,6 @@ struct Model
         elements->AddElement(e);
         e.Set(XJET_Quad, quad, 4, 3, -1);
         elements->AddElement(e);
-        dataPart.Reset(new XJDataFEMPart);
-        dataPart->SetElements(elements);
 
         auto* ifs = new XJPartIFS;
         ifs->Allocate(8, 32, true, 0, true, false, false);
@@ -74,22 +62,8 @@ struct Model
                                0, 0, 2, 2, 0, 2, 2, 2, 2, 0, 2, 2};
         for (int i = 0; i < 8; ++i)
             nodes->AddNode(XJVector(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]), -1);
-        auto* display = new XJDisplayNodes;
-        display->SetNodes(nodes);
 
-        part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(display);
-        part->SetDataFEMPart(dataPart.Get());
-        part->SetPartIdentity(XJIdQuad(3, 4, 1, 2));
-        part->SetID(0);
-        XJMatrix4 m;
-        m.SetIdentity();
-        m.m[12] = 10.0f;
-        part->SetTransformationMatrix(&m);
-        frame->SetNumParts(1);
-        frame->SetPart(0, part);
-        part->SetFrame(frame);
+        Make(elements, ifs, nodes, one_fem_part_frame::kShifted);
         part->ResetPolygonFlags();
     }
     ~Model() { delete frame; }

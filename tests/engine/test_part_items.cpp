@@ -16,6 +16,8 @@
 #include "XJORef.h"
 #include "XJOString.h"
 
+#include "OneFEMPartFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,24 +31,12 @@ const float kUndef = 3.4028235e38f;
 // Two quads side by side over nodes 0..5 at (x, y) = (0,0) (1,0) (2,0)
 // (0,1) (1,1) (2,1); element 0 = {0, 1, 4, 3}, element 1 = {1, 2, 5, 4};
 // polygon i shows element i. The frame set translates the part by +10 in x.
-struct Model
+struct Model : one_fem_part_frame::OneFEMPartFrame
 {
-    XJRef<XJFrameSet> frameSet;
-    XJFrame* frame = nullptr;
-    XJFrameSetPartAttributes* attributes = nullptr;
-    XJPart* part = nullptr;
-    XJRef<XJDataFEMPart> dataPart;
     XJNodes* nodes = nullptr;
 
     explicit Model(bool nodeIDs)
     {
-        frameSet.Reset(new XJFrameSet);
-        attributes = new XJFrameSetPartAttributes;
-        frameSet->AddPartAttributes(attributes);
-        attributes->m_draw.m_bTransformations = true;
-        frame = new XJFrame;
-        frame->SetFrameSet(frameSet.Get());
-
         auto* elements = new XJDataFEMElements;
         const int a[4] = {0, 1, 4, 3};
         const int b[4] = {1, 2, 5, 4};
@@ -55,35 +45,18 @@ struct Model
         eb.Set(XJET_Quad, b, 4, 200, -1);
         elements->AddElement(ea);
         elements->AddElement(eb);
-        dataPart.Reset(new XJDataFEMPart);
-        dataPart->SetElements(elements);
 
         auto* ifs = new XJPartIFS;
         ifs->Allocate(2, 8, true, 0, true, false, false);
         ifs->AddPolygon(a, 4, 0);
         ifs->AddPolygon(b, 4, 1);
         ifs->ComputeNumNodesPerPolygon();
-        auto* display = new XJDisplayNodes;
         nodes = new XJNodes(nodeIDs);
         const float xy[12] = {0, 0, 1, 0, 2, 0, 0, 1, 1, 1, 2, 1};
         for (int i = 0; i < 6; ++i)
             nodes->AddNode(XJVector(xy[2 * i], xy[2 * i + 1], 0.0f), nodeIDs ? 500 + i : -1);
-        display->SetNodes(nodes);
 
-        part = new XJPart(XJPart::kFEMPart);
-        part->SetPartIFS(ifs);
-        part->SetDisplayNodes(display);
-        part->SetDataFEMPart(dataPart.Get());
-        part->SetPartIdentity(XJIdQuad(3, 4, 1, 2));
-        part->SetID(0);
-        XJMatrix4 m;
-        m.SetIdentity();
-        m.m[12] = 10.0f;
-        part->SetTransformationMatrix(&m);
-        part->UpdateBoundingBoxes(true, true, true);
-        frame->SetNumParts(1);
-        frame->SetPart(0, part);
-        part->SetFrame(frame);
+        Make(elements, ifs, nodes, one_fem_part_frame::kShifted | one_fem_part_frame::kBoxes);
     }
     ~Model() { delete frame; }
 

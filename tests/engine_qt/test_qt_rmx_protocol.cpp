@@ -59,6 +59,18 @@ XJPartIFS* MixedFaceSet()
     return f;
 }
 
+// The mixed face set and five nodes along x, which a cut surface needs to
+// travel at all.
+void GiveFaceSetAndFiveNodes(XJCutSurface& surface)
+{
+    XJRef<XJPartIFS> face(MixedFaceSet());
+    XJNodes* nodes = XJNodes::Create(false, false);
+    for (int i = 0; i < 5; ++i)
+        nodes->AddNode(XJVector(float(i), 0, 0));
+    surface.SetPartIFS(face.Get());
+    surface.SetNodes(nodes);
+}
+
 TEST(QtRmxProtocol, MixedFaceSetRoundTrip)
 {
     XJRef<XJPartIFS> face(MixedFaceSet());
@@ -525,12 +537,7 @@ TEST(QtRmxProtocol, RequestsMadeFromAFrameCarryItsPartFlags)
 
     // A cut surface travels only with its face set and nodes.
     XJCutSurface surface;
-    XJRef<XJPartIFS> face(MixedFaceSet());
-    XJNodes* nodes = XJNodes::Create(false, false);
-    for (int i = 0; i < 5; ++i)
-        nodes->AddNode(XJVector(float(i), 0, 0));
-    surface.SetPartIFS(face.Get());
-    surface.SetNodes(nodes);
+    GiveFaceSetAndFiveNodes(surface);
     const struct
     {
         const char* kind;
@@ -927,12 +934,7 @@ TEST(QtRmxProtocol, IsoAndCutSurfaceRequests)
     XJCutSurface surface;
     // Not without its face set and nodes.
     EXPECT_FALSE(P::MakeCutSurfaceRequest(p, surface, 2, -1, flags));
-    XJRef<XJPartIFS> face(MixedFaceSet());
-    XJNodes* nodes = XJNodes::Create(false, false);
-    for (int i = 0; i < 5; ++i)
-        nodes->AddNode(XJVector(float(i), 0, 0));
-    surface.SetPartIFS(face.Get());
-    surface.SetNodes(nodes);
+    GiveFaceSetAndFiveNodes(surface);
     surface.SetName("skin cut");
     ASSERT_TRUE(P::MakeCutSurfaceRequest(p, surface, 2, 7, flags));
     XJCutSurface readSurface;
@@ -949,7 +951,7 @@ TEST(QtRmxProtocol, IsoAndCutSurfaceRequests)
     XJNodes* four = XJNodes::Create(false, false);
     for (int i = 0; i < 4; ++i)
         four->AddNode(XJVector(float(i), 0, 0));
-    shortSurface.SetPartIFS(face.Get());
+    shortSurface.SetPartIFS(surface.GetPartIFS());
     shortSurface.SetNodes(four);
     shortSurface.SetName("short cut");
     ASSERT_TRUE(P::MakeCutSurfaceRequest(p, shortSurface, 2, 7, flags));
@@ -1045,6 +1047,19 @@ XJDataPartScalarResult* TenNodeValues(float base, float step)
     return data;
 }
 
+// Reads a cut-plane reply from its start up to the first part's scalar:
+// the record, the part count and ID, the nodes and the face set.
+void SkipToFirstPartsScalar(XJQCSDataPacket& probe)
+{
+    probe.ResetReadPosition();
+    XJCutPlane scratch;
+    P::DecodeCutPlane(probe, scratch);
+    probe.GetInt(); // part count
+    probe.GetInt(); // part ID
+    XJRef<XJNodes> n(P::DecodeNodes(probe));
+    XJRef<XJPartIFS> f(P::DecodePartIFS(probe));
+}
+
 // A cut-plane part over 10 nodes whose one triangle uses nodes 5, 9 and 7,
 // with a per-node scalar of ten times the node index.
 XJPart* PartUsingThreeNodes()
@@ -1103,13 +1118,7 @@ TEST(QtRmxProtocol, DisplayPartCarriesOnlyTheNodesItsFacesUse)
     // A scalar array that does not have one value per node sent.
     XJQCSDataPacket bad(p);
     XJQCSDataPacket probe(p);
-    probe.ResetReadPosition();
-    XJCutPlane scratch;
-    P::DecodeCutPlane(probe, scratch);
-    probe.GetInt();
-    probe.GetInt();
-    XJRef<XJNodes> n(P::DecodeNodes(probe));
-    XJRef<XJPartIFS> f(P::DecodePartIFS(probe));
+    SkipToFirstPartsScalar(probe);
     const int valuesAt = probe.GetReadPosition() + 1 + 8;
     PokeInt(bad, valuesAt, 2);
     XJDisplayCutPlane untouched;
@@ -1121,12 +1130,7 @@ TEST(QtRmxProtocol, CutSurfaceReplyGivesPartsTheMatrixUnlessIdentity)
 {
     XJDisplayCutSurface sent;
     XJCutSurface record;
-    XJRef<XJPartIFS> face(MixedFaceSet());
-    XJNodes* nodes = XJNodes::Create(false, false);
-    for (int i = 0; i < 5; ++i)
-        nodes->AddNode(XJVector(float(i), 0, 0));
-    record.SetPartIFS(face.Get());
-    record.SetNodes(nodes);
+    GiveFaceSetAndFiveNodes(record);
     sent.SetCutSurface(record);
     sent.SetPart(PartUsingThreeNodes());
     XJQCSDataPacket p;
@@ -1156,13 +1160,7 @@ TEST(QtRmxProtocol, CutSurfaceReplyGivesPartsTheMatrixUnlessIdentity)
 std::vector<float> SentScalarRanges(const XJQCSDataPacket& reply)
 {
     XJQCSDataPacket probe(reply);
-    probe.ResetReadPosition();
-    XJCutPlane scratch;
-    P::DecodeCutPlane(probe, scratch);
-    probe.GetInt(); // part count
-    probe.GetInt(); // part ID
-    XJRef<XJNodes> n(P::DecodeNodes(probe));
-    XJRef<XJPartIFS> f(P::DecodePartIFS(probe));
+    SkipToFirstPartsScalar(probe);
     std::vector<float> ranges;
     if (probe.GetByte() == 0)
         return ranges;
@@ -1277,24 +1275,52 @@ TEST(QtRmxProtocol, DisplayPartCarriesContourValuesVectorsAndTheFramesScalarRang
     }
 }
 
-// Decodes a reply into a fresh display object: the result, the number of
-// parts it holds (checked to be 1, 2 ... in order, each shifted by the
-// given x of its matrix, 0 for none) and its record's ID.
-template <class Object, class Decode, class RecordID>
-bool DecodeFresh(XJQCSDataPacket& p, Decode decode, RecordID recordID, float shift, int& parts,
-                 int& id)
+// One kind of reply that carries display parts: its record's ID, how a
+// reply with three parts (IDs 1, 2, 3) after that record is encoded, and
+// how one is decoded into a fresh object: the result, the parts kept (checked
+// to be 1, 2 ... in order, each shifted by the given x of its matrix, 0 for
+// none) and the record's ID kept.
+struct PartsReplyCase
 {
-    Object got;
-    const bool ok = decode(p, got);
-    parts = got.GetNumParts();
-    id = recordID(got);
-    for (int i = 0; i < parts; ++i)
-    {
-        EXPECT_EQ(got.GetPart(i)->GetID(), i + 1);
-        const XJMatrix4* matrix = got.GetPart(i)->GetTransformationMatrix();
-        EXPECT_EQ(matrix ? matrix->m[12] : 0.f, shift) << "part " << i;
-    }
-    return ok;
+    const char* kind;
+    int recordID;
+    std::function<bool(XJQCSDataPacket&)> encode;
+    std::function<bool(XJQCSDataPacket&, int&, int&)> decode;
+};
+
+template <class Object, class Encode, class Decode, class RecordID>
+PartsReplyCase PartsReply(const char* kind, int recordID, int type,
+                          std::function<void(Object&)> setRecord, Encode encode, Decode decode,
+                          RecordID recordIDOf, float shift)
+{
+    return {kind, recordID,
+            [=](XJQCSDataPacket& p)
+            {
+                Object sent;
+                setRecord(sent);
+                for (int id = 1; id <= 3; ++id)
+                {
+                    XJPart* part = PartUsingThreeNodes();
+                    part->SetID(id);
+                    sent.AddPart(part);
+                }
+                p.SetType(type);
+                return encode(p, sent);
+            },
+            [=](XJQCSDataPacket& p, int& parts, int& id)
+            {
+                Object got;
+                const bool ok = decode(p, got);
+                parts = got.GetNumParts();
+                id = recordIDOf(got);
+                for (int i = 0; i < parts; ++i)
+                {
+                    EXPECT_EQ(got.GetPart(i)->GetID(), i + 1);
+                    const XJMatrix4* matrix = got.GetPart(i)->GetTransformationMatrix();
+                    EXPECT_EQ(matrix ? matrix->m[12] : 0.f, shift) << "part " << i;
+                }
+                return ok;
+            }};
 }
 
 // A reply whose third display part does not decode: false, and the record
@@ -1302,88 +1328,39 @@ bool DecodeFresh(XJQCSDataPacket& p, Decode decode, RecordID recordID, float shi
 // reply that carries parts.
 TEST(QtRmxProtocol, APartThatFailsKeepsThePartsDecodedBeforeIt)
 {
-    struct Case
-    {
-        const char* kind;
-        int recordID;
-        std::function<bool(XJQCSDataPacket&)> encode;
-        // Decodes into a fresh object: result, parts kept, record's ID kept.
-        std::function<bool(XJQCSDataPacket&, int&, int&)> decode;
+    const std::vector<PartsReplyCase> cases = {
+        PartsReply<XJDisplayCutPlane>(
+            "cut plane", 41, P::kReplyCutPlane,
+            [](XJDisplayCutPlane& sent) { static_cast<XJCutPlane&>(sent.GetSettings()).SetID(41); },
+            P::EncodeCutPlaneReply, P::DecodeCutPlaneReply,
+            [](const XJDisplayCutPlane& o) { return o.GetCutPlane().GetID(); }, 0.f),
+        PartsReply<XJDisplayIsoSurface>(
+            "iso surface", 42, P::kReplyIsoSurface,
+            [](XJDisplayIsoSurface& sent)
+            {
+                XJIsoSurface record;
+                record.SetID(42);
+                sent.SetIsoSurface(record);
+            },
+            P::EncodeIsoSurfaceReply, P::DecodeIsoSurfaceReply,
+            [](const XJDisplayIsoSurface& o) { return o.GetIsoSurface().GetID(); }, 0.f),
+        // The kept parts have the surface's matrix as well.
+        PartsReply<XJDisplayCutSurface>(
+            "cut surface", 43, P::kReplyCutSurface,
+            [](XJDisplayCutSurface& sent)
+            {
+                XJCutSurface record;
+                record.SetID(43);
+                GiveFaceSetAndFiveNodes(record);
+                XJMatrix4 shifted;
+                shifted.m[12] = 5.f;
+                record.SetTransformationMatrix(shifted);
+                sent.SetCutSurface(record);
+            },
+            P::EncodeCutSurfaceReply, P::DecodeCutSurfaceReply,
+            [](const XJDisplayCutSurface& o) { return o.GetCutSurface().GetID(); }, 5.f),
     };
-    auto threeParts = [](XJDisplayDerivedObject& object)
-    {
-        for (int id = 1; id <= 3; ++id)
-        {
-            XJPart* part = PartUsingThreeNodes();
-            part->SetID(id);
-            object.AddPart(part);
-        }
-    };
-    const std::vector<Case> cases = {
-        {"cut plane", 41,
-         [&](XJQCSDataPacket& p)
-         {
-             XJDisplayCutPlane sent;
-             static_cast<XJCutPlane&>(sent.GetSettings()).SetID(41);
-             threeParts(sent);
-             p.SetType(P::kReplyCutPlane);
-             return P::EncodeCutPlaneReply(p, sent);
-         },
-         [](XJQCSDataPacket& p, int& parts, int& id)
-         {
-             return DecodeFresh<XJDisplayCutPlane>(
-                 p, P::DecodeCutPlaneReply,
-                 [](const XJDisplayCutPlane& o) { return o.GetCutPlane().GetID(); }, 0.f, parts,
-                 id);
-         }},
-        {"iso surface", 42,
-         [&](XJQCSDataPacket& p)
-         {
-             XJDisplayIsoSurface sent;
-             XJIsoSurface record;
-             record.SetID(42);
-             sent.SetIsoSurface(record);
-             threeParts(sent);
-             p.SetType(P::kReplyIsoSurface);
-             return P::EncodeIsoSurfaceReply(p, sent);
-         },
-         [](XJQCSDataPacket& p, int& parts, int& id)
-         {
-             return DecodeFresh<XJDisplayIsoSurface>(
-                 p, P::DecodeIsoSurfaceReply,
-                 [](const XJDisplayIsoSurface& o) { return o.GetIsoSurface().GetID(); }, 0.f, parts,
-                 id);
-         }},
-        {"cut surface", 43,
-         [&](XJQCSDataPacket& p)
-         {
-             XJDisplayCutSurface sent;
-             XJCutSurface record;
-             record.SetID(43);
-             XJRef<XJPartIFS> face(MixedFaceSet());
-             XJNodes* nodes = XJNodes::Create(false, false);
-             for (int i = 0; i < 5; ++i)
-                 nodes->AddNode(XJVector(float(i), 0, 0));
-             record.SetPartIFS(face.Get());
-             record.SetNodes(nodes);
-             XJMatrix4 shifted;
-             shifted.m[12] = 5.f;
-             record.SetTransformationMatrix(shifted);
-             sent.SetCutSurface(record);
-             threeParts(sent);
-             p.SetType(P::kReplyCutSurface);
-             return P::EncodeCutSurfaceReply(p, sent);
-         },
-         // The kept parts have the surface's matrix as well.
-         [](XJQCSDataPacket& p, int& parts, int& id)
-         {
-             return DecodeFresh<XJDisplayCutSurface>(
-                 p, P::DecodeCutSurfaceReply,
-                 [](const XJDisplayCutSurface& o) { return o.GetCutSurface().GetID(); }, 5.f, parts,
-                 id);
-         }},
-    };
-    for (const Case& c : cases)
+    for (const PartsReplyCase& c : cases)
     {
         SCOPED_TRACE(c.kind);
         XJQCSDataPacket p;

@@ -335,11 +335,15 @@ void writeBar(hid_t f)
     bar.Write(f, "NASTRAN/INPUT/ELEMENT/CBAR");
 }
 
-// writes the model to a file of the folder and opens it
-void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* file, const Model& m)
+// writes the model to a file of the folder and opens it; complex values
+// apart in two datasets, or together as pairs of one when asked
+void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* file, const Model& m,
+                  bool complexTogether = false)
 {
     std::string path = dir.Path(file);
     writeModel(path, m);
+    if (complexTogether)
+        vdm_NASLibSetConvention(o.lib, 0x100000);
     open(o, path);
 }
 // writes the model, opens it and finds the dataset of that name: its index,
@@ -444,6 +448,18 @@ void quarterTurn(hid_t f)
     c.Real("B3").Real("C1").Real("C2").Real("C3");
     c.Row().I(5).I(0).D(0).D(0).D(0).D(0).D(0).D(1).D(0).D(1).D(0);
     c.Write(f, "NASTRAN/INPUT/COORDINATE_SYSTEM/CORD2R");
+}
+// CHEXA 600 on the eight grids 21..28 of the twenty (a linear hexahedron),
+// its PSOLID 2 with the material system the quarter turn 5
+void quarterTurnedHexa(hid_t f)
+{
+    element(f, "CHEXA", 600, 2,
+            {21, 22, 23, 24, 25, 26, 27, 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Table psolid;
+    psolid.Int("PID").Int("MID").Int("IN").Int("CORDM");
+    psolid.Row().I(2).I(3).I(0).I(5);
+    psolid.Write(f, "NASTRAN/INPUT/PROPERTY/PSOLID");
+    quarterTurn(f);
 }
 } // namespace test_vdm_nash5
 
@@ -1311,12 +1327,8 @@ TEST(NASH5, ComplexNodalResultsApartOrTogether)
         m.nodal = k.nodal;
         m.complexParts = true;
         m.domains = {{5, 400.0}};
-        std::string path = dir.Path("complex_nodal.h5");
-        writeModel(path, m);
         Opened o;
-        if (together)
-            vdm_NASLibSetConvention(o.lib, 0x100000);
-        open(o, path);
+        writeAndOpen(o, dir, "complex_nodal.h5", m, together);
         ASSERT_EQ(o.err, 0) << o.text;
         int real = o.find(k.real), imag = o.find(k.imag);
         ASSERT_GE(real, 0) << o.names();
@@ -1476,14 +1488,7 @@ TEST(NASH5, SolidStressesAndStrainsTurnIntoTheBasicSystem)
     m.moreGrids = 8;
     m.more = [](hid_t f)
     {
-        // eight grids of the twenty: a linear hexahedron
-        element(f, "CHEXA", 600, 2,
-                {21, 22, 23, 24, 25, 26, 27, 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        Table psolid;
-        psolid.Int("PID").Int("MID").Int("IN").Int("CORDM");
-        psolid.Row().I(2).I(3).I(0).I(5);
-        psolid.Write(f, "NASTRAN/INPUT/PROPERTY/PSOLID");
-        quarterTurn(f);
+        quarterTurnedHexa(f);
         const double local[6] = {100, 20, 5, 7, 3, 2};
         for (const char* group : {"STRESS", "STRAIN"})
         {
@@ -1689,12 +1694,8 @@ TEST(NASH5, ComplexRodStressesApartOrTogether)
     for (bool together : {false, true})
     {
         SCOPED_TRACE(together ? "together" : "apart");
-        std::string path = dir.Path(together ? "rod_together.h5" : "rod_apart.h5");
-        writeModel(path, m);
         Opened o;
-        if (together)
-            vdm_NASLibSetConvention(o.lib, 0x100000);
-        open(o, path);
+        writeAndOpen(o, dir, together ? "rod_together.h5" : "rod_apart.h5", m, together);
         ASSERT_EQ(o.err, 0) << o.text;
         int rod = elemIndex(o.connect(), 300), quad = elemIndex(o.connect(), 100);
         ASSERT_GT(rod, 0);
@@ -2008,12 +2009,8 @@ TEST(NASH5, ComplexShellForcesAndFibres)
     for (bool together : {false, true})
     {
         SCOPED_TRACE(together ? "together" : "apart");
-        std::string path = dir.Path(together ? "cplx_together.h5" : "cplx_apart.h5");
-        writeModel(path, m);
         Opened o;
-        if (together)
-            vdm_NASLibSetConvention(o.lib, 0x100000);
-        open(o, path);
+        writeAndOpen(o, dir, together ? "cplx_together.h5" : "cplx_apart.h5", m, together);
         ASSERT_EQ(o.err, 0) << o.text;
         int real = o.find("SFM.E:1:1"), imag = o.find("SFM.I.E:1:1");
         ASSERT_GE(real, 0) << o.names();
@@ -2094,16 +2091,6 @@ TEST(NASH5, ComplexElementResultsApartOrTogether)
         prod.Int("PID").Int("MID").Real("A").Real("J").Real("C").Real("NSM");
         prod.Row().I(9).I(3).D(1).D(0).D(0).D(0);
         prod.Write(f, "NASTRAN/INPUT/PROPERTY/PROD");
-    };
-    auto hexa = [](hid_t f)
-    {
-        element(f, "CHEXA", 600, 2,
-                {21, 22, 23, 24, 25, 26, 27, 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        Table psolid;
-        psolid.Int("PID").Int("MID").Int("IN").Int("CORDM");
-        psolid.Row().I(2).I(3).I(0).I(5);
-        psolid.Write(f, "NASTRAN/INPUT/PROPERTY/PSOLID");
-        quarterTurn(f);
     };
     auto spring = [](const char* card, int eid)
     {
@@ -2198,7 +2185,7 @@ TEST(NASH5, ComplexElementResultsApartOrTogether)
         {"solid centre turned into the basic system",
          "STRESS/HEXA_CPLX",
          8,
-         hexa,
+         quarterTurnedHexa,
          600,
          {"X", "Y", "Z", "TXY", "TYZ", "TZX"},
          9,
@@ -2296,12 +2283,8 @@ TEST(NASH5, ComplexElementResultsApartOrTogether)
             }
             block(f, k.path, t, (int)plies.size());
         };
-        std::string path = dir.Path("complex_element.h5");
-        writeModel(path, m);
         Opened o;
-        if (together)
-            vdm_NASLibSetConvention(o.lib, 0x100000);
-        open(o, path);
+        writeAndOpen(o, dir, "complex_element.h5", m, together);
         ASSERT_EQ(o.err, 0) << o.text;
         const int e = elemIndex(o.connect(), k.eid);
         ASSERT_GT(e, 0);
@@ -2322,16 +2305,18 @@ TEST(NASH5, ComplexElementResultsApartOrTogether)
             EXPECT_EQ(attributeText(o, imag, "Complex"), "Imaginary");
             want = k.want;
         }
-        std::vector<float> got = entityValues(o, real, e);
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t j = 0; j < want.size(); j++)
-            EXPECT_NEAR(got[j], want[j], 1e-3) << j;
+        // the element's values of the dataset: want, times the sign
+        auto expectEntity = [&](int idst, float sign)
+        {
+            std::vector<float> got = entityValues(o, idst, e);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t j = 0; j < want.size(); j++)
+                EXPECT_NEAR(got[j], sign * want[j], 1e-3) << j;
+        };
+        ASSERT_NO_FATAL_FAILURE(expectEntity(real, 1.0f));
         if (together)
             return;
-        got = entityValues(o, imag, e);
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t j = 0; j < want.size(); j++)
-            EXPECT_NEAR(got[j], -want[j], 1e-3) << j;
+        ASSERT_NO_FATAL_FAILURE(expectEntity(imag, -1.0f));
     };
     for (const Case& k : cases)
         for (bool together : {false, true})

@@ -4,6 +4,7 @@
 // display under CI.
 #pragma once
 
+#include "program_commands.h"
 #include "program_process.h"
 
 #include "corvex_test_env.h"
@@ -81,18 +82,9 @@ inline program_process::Outcome RunOpened(corvex_test::TempFolder& folder, const
                                           const std::string& password, const std::string& commands)
 {
     std::ofstream(folder.Path("batch.pxc"))
-        << "suppresserrordialog on\n"
-           "exitonerror on\n"
-           "project new\n"
-           "database add \""
-        << file << "\"" << (password.empty() ? "" : ", " + password)
-        << "\n"
-           "case activeselect\n"
-           "case database \""
-        << file << "\"\n"
-        << commands << "exit\n";
-    return program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("batch.pxc"))});
+        << program_commands::Start(program_commands::OnError::Exit)
+        << program_commands::NewProjectShowing(file, file, password) << commands << "exit\n";
+    return program_process::RunCommandFile(folder.Dir(), folder.Path("batch.pxc"));
 }
 
 // The plate example copied into the folder, opened, and the commands run.

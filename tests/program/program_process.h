@@ -55,4 +55,10 @@ inline Outcome Run(const std::string& folder, const QStringList& arguments, int 
         run.exitCode = process.exitCode();
     return run;
 }
+// A run on the command file at that path (the program's -c).
+inline Outcome RunCommandFile(const std::string& folder, const std::string& commandFile,
+                              int ms = 120000)
+{
+    return Run(folder, {QStringLiteral("-c"), QString::fromStdString(commandFile)}, ms);
+}
 } // namespace program_process

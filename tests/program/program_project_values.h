@@ -1,6 +1,7 @@
 // The values a saved project holds, as the program tests read them back: a
 // project file is a ZIP archive holding "Project.xml", read here by
-// Python's own modules so that our reader does not check itself.
+// Python's own modules so that our reader does not check itself. The tests
+// run their other Python scripts on project files the same way.
 #pragma once
 
 #include <QProcess>
@@ -12,6 +13,25 @@
 
 namespace program_project_values
 {
+struct PythonRun
+{
+    bool ok = false;    // ended by itself within a minute, with code 0
+    std::string output; // its standard output; none when it did not end
+};
+
+inline PythonRun RunPython(const char* script, const QStringList& arguments)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + arguments);
+    PythonRun run;
+    if (!python.waitForFinished(60000))
+        return run;
+    run.ok = python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    run.output = QString::fromUtf8(python.readAllStandardOutput()).toStdString();
+    return run;
+}
+
 // The "Value" of each "Property" child of the first element named tag (any
 // depth, any namespace); with a name, of the first such element whose
 // "Name" attribute is that name. Empty when there is none.
@@ -27,16 +47,11 @@ inline std::map<int, std::string> PropertyValues(const std::string& path, const 
         "    for p in element.findall('{*}Property'):\n"
         "        print(p.get('ID') + '=' + p.get('Value'))\n"
         "    break\n";
-    QStringList arguments{QStringLiteral("-c"), QString::fromLatin1(script),
-                          QString::fromStdString(path), QString::fromLatin1(tag)};
+    QStringList arguments{QString::fromStdString(path), QString::fromLatin1(tag)};
     if (name)
         arguments << QString::fromLatin1(name);
     std::map<int, std::string> values;
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!python.waitForFinished(60000))
-        return values;
-    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput())
+    for (const QString& line : QString::fromStdString(RunPython(script, arguments).output)
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     {
         const int eq = line.indexOf(QLatin1Char('='));

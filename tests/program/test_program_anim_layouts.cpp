@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "program_commands.h"
 #include "program_process.h"
+#include "program_anim_window_fixture.h"
 #include "program_window_fixture.h"
 
 #include "NGAnimExportDialog.h"
@@ -161,13 +163,9 @@ TEST(ProgramAnimLayoutsRun, EveryLayoutWritesMoviesOfTheSizeAsked)
     corvex_test::WriteBytes(folder.Path("plate.xjf"),
                             corvex_test::ReadBytes(corvex_test::ExamplePath("plate.xjf")));
     std::ostringstream commands;
-    commands << "suppresserrordialog on\n"
-                "commandfilestoponerror off\n"
-                "project new\n"
-                "database add \"plate.xjf\"\n"
-                "case activeselect\n"
-                "case database \"plate.xjf\"\n"
-                "animation setup 1, 4, 1, off\n";
+    commands << program_commands::Start(program_commands::OnError::GoOn)
+             << program_commands::NewProjectShowing("plate.xjf", "plate.xjf")
+             << "animation setup 1, 4, 1, off\n";
     auto name = [](const char* kind, const char* layout, const Size& s, const char* ext)
     {
         return std::string(kind) + "_" + layout + "_" + std::to_string(s.width) + "x" +
@@ -188,8 +186,8 @@ TEST(ProgramAnimLayoutsRun, EveryLayoutWritesMoviesOfTheSizeAsked)
     commands << "exit\n";
     std::ofstream(folder.Path("layouts.pxc")) << commands.str();
 
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("layouts.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("layouts.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(Contains(run.output, "ERROR")) << run.output;
     // The log says where the video's size is not the one asked, and only there.
@@ -234,20 +232,9 @@ TEST(ProgramAnimLayoutsRun, EveryLayoutWritesMoviesOfTheSizeAsked)
 using program_window_fixture::AnswerModal;
 using program_window_fixture::WaitUntil;
 
-class ProgramAnimLayouts : public program_window_fixture::MainWindowTest
+class ProgramAnimLayouts : public program_anim_window_fixture::AnimWindowTest
 {
   protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        NGAnimExportDialog::ForgetRememberedSettings();
-    }
-    void TearDown() override
-    {
-        NGAnimExportDialog::ForgetRememberedSettings();
-        MainWindowTest::TearDown();
-    }
-
     // The plate animated over its four states in the left view of two side
     // by side, the right one empty; false when they did not show.
     bool ShowTwoViews(NGView*& left, NGView*& right)

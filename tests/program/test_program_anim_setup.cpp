@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "program_anim_window_fixture.h"
 #include "program_window_fixture.h"
 
 #include "NGAnimExportDialog.h"
@@ -53,21 +54,9 @@ std::string Capture(const std::string& command)
     return corvex_test::Capture(command, true);
 }
 
-
-class ProgramAnimSetup : public program_window_fixture::MainWindowTest
+class ProgramAnimSetup : public program_anim_window_fixture::AnimWindowTest
 {
   protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        NGAnimExportDialog::ForgetRememberedSettings();
-    }
-    void TearDown() override
-    {
-        NGAnimExportDialog::ForgetRememberedSettings();
-        MainWindowTest::TearDown();
-    }
-
     // The plate in the first view, shown.
     NGView* OpenPlate() { return MainWindowTest::OpenPlate(500, 400); }
 

@@ -7,12 +7,14 @@
 // positions expected, and not the one between the old positions.
 #include <gtest/gtest.h>
 
+#include "program_commands.h"
 #include "program_exports_support.h"
+#include "program_pictures.h"
+#include "program_project_values.h"
 
 #include "corvex_test_env.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -37,24 +39,8 @@ const char* const kBlocks =
     "*CORVEXSTATEINFO 1\n%STATE_ID 1\n%STEP 1\n%STATE_NAME \"Time 1\"\n%REF_VALUE 1\n"
     "%REF_TIME\n\n";
 
-QImage Load(const std::string& path)
-{
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-}
-
-// Pixels that differ between two pictures of one size; -1 when they
-// cannot be compared.
-long Differing(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return -1;
-    long n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff))
-                ++n;
-    return n;
-}
+using program_pictures::Load;
+using program_pictures::PixelsApart;
 
 // The distance drawn in the picture shown is the one drawn between the
 // points expected, and not the one between the old points: its measured
@@ -66,18 +52,16 @@ void ExpectDrawnAs(corvex_test::TempFolder& folder, const program_process::Outco
     const QImage b = Load(folder.Path(expected));
     const QImage c = Load(folder.Path(old));
     ASSERT_FALSE(a.isNull() || b.isNull() || c.isNull()) << run.output;
-    EXPECT_EQ(Differing(a, b), 0) << shown << " is not drawn as " << expected;
-    EXPECT_GT(Differing(a, c), 50) << shown << " is drawn as " << old;
+    EXPECT_EQ(PixelsApart(a, b), 0) << shown << " is not drawn as " << expected;
+    EXPECT_GT(PixelsApart(a, c), 50) << shown << " is drawn as " << old;
 }
 
 program_process::Outcome RunCommands(corvex_test::TempFolder& folder, const std::string& name,
                                      const std::string& commands)
 {
-    std::ofstream(folder.Path(name)) << "suppresserrordialog on\n"
-                                        "exitonerror on\n"
-                                     << commands << "exit\n";
-    return program_process::Run(folder.Dir(),
-                                {QStringLiteral("-c"), QString::fromStdString(folder.Path(name))});
+    std::ofstream(folder.Path(name))
+        << program_commands::Start(program_commands::OnError::Exit) << commands << "exit\n";
+    return program_process::RunCommandFile(folder.Dir(), folder.Path(name));
 }
 
 // The blocks opened in a new project, seen from above.
@@ -116,12 +100,9 @@ bool EndsToElements(const std::string& from, const std::string& to)
         "    d = d.replace(old, 'ID=\"%s\" Value=\"4 -1 %s 1 ' % (key, element))\n"
         "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:\n"
         "    z.writestr('Project.xml', d)\n";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(script),
-                  QString::fromStdString(from), QString::fromStdString(to)});
-    return python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit &&
-           python.exitCode() == 0;
+    return program_project_values::RunPython(
+               script, {QString::fromStdString(from), QString::fromStdString(to)})
+        .ok;
 }
 
 TEST(ProgramAnnotationEye, ElementEndsStandOnTheFacesTheEyeSees)

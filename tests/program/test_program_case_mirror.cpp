@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "corvex_test_env.h"
+#include "program_commands.h"
+#include "program_exports_support.h"
+#include "program_pictures.h"
 #include "program_process.h"
 #include "program_project_values.h"
 
@@ -23,16 +26,7 @@
 namespace test_program_case_mirror
 {
 
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
-
-QImage Load(const std::string& path)
-{
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-}
+using program_pictures::Load;
 
 // The plate's light red, not the legend's full red nor the texts.
 bool IsPlate(QRgb p)
@@ -40,24 +34,11 @@ bool IsPlate(QRgb p)
     return qRed(p) > 200 && qGreen(p) > 60 && qGreen(p) < 160 && qBlue(p) > 60 && qBlue(p) < 160;
 }
 
-struct Box
-{
-    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
-};
+using program_pictures::PixelBox;
 
-Box PlateBox(const QImage& image)
+PixelBox PlateBox(const QImage& image)
 {
-    Box box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (IsPlate(image.pixel(x, y)))
-            {
-                box.left = std::min(box.left, x);
-                box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
+    return program_pictures::BoxOf(image, IsPlate);
 }
 
 // Plate pixels beside the unmirrored plate's box: left of it within its
@@ -67,7 +48,7 @@ struct Copies
     int left = 0, below = 0;
 };
 
-Copies CopiesBeside(const QImage& image, const Box& plate)
+Copies CopiesBeside(const QImage& image, const PixelBox& plate)
 {
     Copies found;
     for (int y = plate.top; y <= plate.bottom; ++y)
@@ -81,12 +62,7 @@ Copies CopiesBeside(const QImage& image, const Box& plate)
 
 TEST(ProgramCaseMirror, TheFirstPlaneIsTheOneMirroredAboutAndTheProjectKeepsIt)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("casemirror");
     {
         std::ifstream in(corvex_test::ExamplePath("plate.xjf"), std::ios::binary);
@@ -97,14 +73,8 @@ TEST(ProgramCaseMirror, TheFirstPlaneIsTheOneMirroredAboutAndTheProjectKeepsIt)
     { return "export image save \"" + folder.Path(name) + "\", png, 640, 480\n"; };
     {
         std::ofstream batch(folder.Path("mirror.pxc"));
-        batch << "suppresserrordialog on\n"
-                 "exitonerror on\n"
-                 "project new\n"
-                 "database add \""
-              << folder.Path("plate.xjf")
-              << "\"\n"
-                 "case activeselect\n"
-                 "case database \"plate.xjf\"\n"
+        batch << program_commands::Start(program_commands::OnError::Exit)
+              << program_commands::NewProjectShowing(folder.Path("plate.xjf"), "plate.xjf")
               << image("plain.png")
               << "case mirror enable on\n"
                  "case mirror repeat 1\n"
@@ -117,19 +87,17 @@ TEST(ProgramCaseMirror, TheFirstPlaneIsTheOneMirroredAboutAndTheProjectKeepsIt)
               << "\"\n"
                  "exit\n";
     }
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("mirror.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("mirror.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     {
         std::ofstream batch(folder.Path("reopen.pxc"));
-        batch << "suppresserrordialog on\n"
-                 "exitonerror on\n"
-                 "project open \""
+        batch << program_commands::Start(program_commands::OnError::Exit) << "project open \""
               << folder.Path("mirror.pxp") << "\"\n"
               << image("reopened.png") << "exit\n";
     }
-    const program_process::Outcome reopen = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("reopen.pxc"))});
+    const program_process::Outcome reopen =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("reopen.pxc"));
     ASSERT_EQ(reopen.exitCode, 0) << reopen.output;
 
     const QImage plain = Load(folder.Path("plain.png"));
@@ -138,7 +106,7 @@ TEST(ProgramCaseMirror, TheFirstPlaneIsTheOneMirroredAboutAndTheProjectKeepsIt)
     const QImage reopened = Load(folder.Path("reopened.png"));
     for (const QImage* picture : {&plain, &left, &below, &reopened})
         ASSERT_FALSE(picture->isNull()) << run.output << reopen.output;
-    const Box plate = PlateBox(plain);
+    const PixelBox plate = PlateBox(plain);
     ASSERT_GT(plate.right - plate.left, 50) << "the plate is in the picture";
     ASSERT_GT(plate.bottom - plate.top, 50);
     ASSERT_GT(plate.left, 20) << "room left of the plate";

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "corvex_test_env.h"
+#include "program_commands.h"
+#include "program_exports_support.h"
+#include "program_pictures.h"
 #include "program_process.h"
 #include "program_project_values.h"
 
@@ -21,16 +24,7 @@
 namespace test_program_case_previews
 {
 
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
-
-QImage Load(const std::string& path)
-{
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-}
+using program_pictures::Load;
 
 // Dim pure reds and greens right of the legend and the navigation cube: the
 // translucent red additional plane 1 and the green main plane over the
@@ -56,12 +50,7 @@ PlanePixels Planes(const QImage& image)
 
 TEST(ProgramCasePreviews, MirrorPlanePreviewsAreDrawnAndTheSearchTreeIsShownInUse)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("casepreviews");
     auto image = [&](const char* name) {
         return "export image save \"" + folder.Path(name) + "\", png, 640, 480\n";
@@ -70,16 +59,10 @@ TEST(ProgramCasePreviews, MirrorPlanePreviewsAreDrawnAndTheSearchTreeIsShownInUs
         std::ofstream batch(folder.Path("previews.pxc"));
         // Plane 1 at x = 0 (the plate's left edge), the main plane at y = 0
         // (its lower edge); mirroring itself stays off.
-        batch << "suppresserrordialog on\n"
-                 "exitonerror on\n"
-                 "project new\n"
-                 "database add \""
-              << corvex_test::ExamplePath("plate.xjf")
-              << "\"\n"
-                 "case activeselect\n"
-                 "case database \"plate.xjf\"\n"
-                 "project saveas \""
-              << folder.Path("fresh.pxp")
+        batch << program_commands::Start(program_commands::OnError::Exit)
+              << program_commands::NewProjectShowing(corvex_test::ExamplePath("plate.xjf"),
+                                                     "plate.xjf")
+              << "project saveas \"" << folder.Path("fresh.pxp")
               << "\"\n"
                  "case mirror plane1 1 0 0 0\n"
                  "case mirror masterplane 0 1 0 0\n"
@@ -87,12 +70,11 @@ TEST(ProgramCasePreviews, MirrorPlanePreviewsAreDrawnAndTheSearchTreeIsShownInUs
               << image("plane1.png")
               << "case mirror showplane1 off\n"
                  "case mirror showmasterplane on\n"
-              << image("main.png")
-              << "case mirror showmasterplane off\n"
+              << image("main.png") << "case mirror showmasterplane off\n"
               << image("off.png") << "exit\n";
     }
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("previews.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("previews.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const QImage none = Load(folder.Path("none.png"));

@@ -7,9 +7,11 @@
 
 #include "corvex_test_env.h"
 
+#include "program_commands.h"
+#include "program_exports_support.h"
 #include "program_process.h"
+#include "program_project_values.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +24,6 @@
 namespace test_program_object_renames
 {
 
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
-
 // The "Name" of every element of the saved project, by tag, in file order;
 // read by Python's own modules so that our reader does not check itself.
 std::multimap<std::string, std::string> SavedNames(const std::string& project)
@@ -38,15 +34,11 @@ std::multimap<std::string, std::string> SavedNames(const std::string& project)
         "for element in root.iter():\n"
         "    if element.get('Name') is not None:\n"
         "        print(element.tag.split('}')[-1] + '\\t' + element.get('Name'))\n";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(script),
-                  QString::fromStdString(project)});
     std::multimap<std::string, std::string> names;
-    if (!python.waitForFinished(60000))
-        return names;
-    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput())
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    const std::string output =
+        program_project_values::RunPython(script, {QString::fromStdString(project)}).output;
+    for (const QString& line :
+         QString::fromStdString(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     {
         const int tab = line.indexOf(QLatin1Char('\t'));
         if (tab > 0)
@@ -67,18 +59,12 @@ bool Holds(const std::multimap<std::string, std::string>& names, const std::stri
 
 TEST(ProgramObjectRenames, QuotedNamesAreTheTextBetweenTheQuotesInEveryClass)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-object-renames");
     const std::string project = folder.Path("renamed.pxp");
     std::ofstream(folder.Path("rename.pxc"))
-        << "suppresserrordialog on\n"
-           "commandfilestoponerror off\n"
-           "part select \"Plate\"\n"
+        << program_commands::Start(program_commands::OnError::GoOn)
+        << "part select \"Plate\"\n"
            "part rename \"Cap Top\"\n"
            "set new \"S\"\n"
            "set select \"S\"\n"
@@ -120,32 +106,21 @@ TEST(ProgramObjectRenames, QuotedNamesAreTheTextBetweenTheQuotesInEveryClass)
 
 TEST(ProgramObjectRenames, AValueForAClassWithoutObjectsIsRefused)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-empty-class");
     const std::string model = corvex_test::DataPath(
         "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
     std::ofstream(folder.Path("empty.pxc"))
-        << "suppresserrordialog on\n"
-           "commandfilestoponerror off\n"
-           "project new\n"
-           "database add \""
-        << model
-        << "\"\n"
-           "case activeselect\n"
-           "case database \"mode_solid_shell_bar.op2\"\n"
-           "result vector \"1st Principal Stress\"\n"
+        << program_commands::Start(program_commands::OnError::GoOn)
+        << program_commands::NewProjectShowing(model, "mode_solid_shell_bar.op2")
+        << "result vector \"1st Principal Stress\"\n"
            "vector linewidth 3\n"
            // The section holds no such vector: the class is left empty.
            "result section \"Layer 2 Shell Top\"\n"
            "vector linewidth 5\n"
            "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("empty.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("empty.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("vector linewidth - Set to 3 for the selected object(s)"),
               std::string::npos)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
+#include "program_pictures.h"
 
 #include "corvex_test_env.h"
 
@@ -43,37 +44,14 @@ const char* const kBlock =
 // there are none.
 int GreenWidth(const QImage& image)
 {
-    int x0 = image.width(), x1 = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-        {
-            const QRgb p = image.pixel(x, y);
-            if (qGreen(p) > 200 && qRed(p) < 100 && qBlue(p) < 100)
-            {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-            }
-        }
-    return x1 < 0 ? 0 : x1 - x0 + 1;
-}
-
-// Pixels that differ between two pictures of one size; -1 when they
-// cannot be compared.
-long Differing(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return -1;
-    long n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff))
-                ++n;
-    return n;
+    const program_pictures::PixelBox box = program_pictures::BoxOf(
+        image, [](QRgb p) { return qGreen(p) > 200 && qRed(p) < 100 && qBlue(p) < 100; });
+    return box.right < 0 ? 0 : box.right - box.left + 1;
 }
 
 QImage Load(corvex_test::TempFolder& folder, const std::string& name)
 {
-    return QImage(QString::fromStdString(folder.Path(name))).convertToFormat(QImage::Format_RGB32);
+    return program_pictures::Load(folder.Path(name));
 }
 
 TEST(ProgramParticleVectorScale, ArrowsFollowTheSettingsThatScaleAbsolutely)
@@ -135,7 +113,8 @@ TEST(ProgramParticleVectorScale, ArrowsFollowTheSettingsThatScaleAbsolutely)
         if (!c.drawnAs)
             continue;
         SCOPED_TRACE(c.picture);
-        EXPECT_EQ(Differing(Load(folder, c.picture), Load(folder, c.drawnAs)), 0)
+        EXPECT_EQ(program_pictures::PixelsApart(Load(folder, c.picture), Load(folder, c.drawnAs)),
+                  0)
             << "not drawn as " << c.drawnAs << ": arrows " << GreenWidth(Load(folder, c.picture))
             << " wide, not " << GreenWidth(Load(folder, c.drawnAs));
     }

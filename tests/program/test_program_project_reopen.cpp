@@ -7,6 +7,8 @@
 
 #include "corvex_test_env.h"
 
+#include "program_commands.h"
+#include "program_exports_support.h"
 #include "program_process.h"
 #include "program_project_values.h"
 
@@ -31,28 +33,16 @@ std::string ReadAll(const std::string& path)
 
 TEST(ProgramProjectReopen, CurvesAndVectorsComeBackWithoutFalseErrors)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !display[0])
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-project-reopen");
     const std::string model = corvex_test::DataPath(
         "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
     const std::string saved = folder.Path("saved.pxp");
     const std::string again = folder.Path("again.pxp");
     std::ofstream(folder.Path("reopen.pxc"))
-        << "suppresserrordialog on\n"
-           "commandfilestoponerror off\n"
-           "project new\n"
-           "database add \""
-        << model
-        << "\"\n"
-           "case activeselect\n"
-           "case database \"mode_solid_shell_bar.op2\"\n"
-           "result fringes \"X Displacement\"\n"
+        << program_commands::Start(program_commands::OnError::GoOn)
+        << program_commands::NewProjectShowing(model, "mode_solid_shell_bar.op2")
+        << "result fringes \"X Displacement\"\n"
            "result vector \"Displacement\"\n"
            "vector linewidth 3\n"
            "plot new \"P1\"\n"
@@ -81,8 +71,8 @@ TEST(ProgramProjectReopen, CurvesAndVectorsComeBackWithoutFalseErrors)
         << again
         << "\"\n"
            "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("reopen.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("reopen.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Project opened successfully"), std::string::npos) << run.output;

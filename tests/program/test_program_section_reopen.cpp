@@ -7,10 +7,13 @@
 
 #include "corvex_test_env.h"
 
+#include "program_commands.h"
+#include "program_exports_support.h"
+#include "program_pictures.h"
 #include "program_process.h"
+#include "program_project_values.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,13 +32,11 @@ std::string CaseSection(const std::string& project)
         "import sys, zipfile, xml.etree.ElementTree as ET\n"
         "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('Project.xml'))\n"
         "print(root.find('{*}Case').get('SectionID', ''))\n";
-    QProcess python;
-    python.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(project)});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+    const program_project_values::PythonRun run =
+        program_project_values::RunPython(script, {QString::fromStdString(project)});
+    if (!run.ok)
         return "?";
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed().toStdString();
+    return QString::fromStdString(run.output).trimmed().toStdString();
 }
 
 // A copy of a project whose cases say nothing of their section, as files
@@ -51,16 +52,9 @@ bool WriteWithoutSection(const std::string& from, const std::string& to)
         "        if name == 'Project.xml':\n"
         "            data = re.sub(rb' SectionID=\"[^\"]*\"', b'', data)\n"
         "        out.writestr(name, data)\n";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(from),
-                  QString::fromStdString(to)});
-    return python.waitForFinished(60000) && python.exitCode() == 0;
-}
-
-QImage Picture(const std::string& path)
-{
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    return program_project_values::RunPython(
+               script, {QString::fromStdString(from), QString::fromStdString(to)})
+        .ok;
 }
 
 // Pixels of the colour bars of legends (strong colours) in the rectangle.
@@ -78,28 +72,11 @@ int LegendColourPixels(const QImage& image, int x0, int y0, int x1, int y1)
     return count;
 }
 
-// Pixels that differ between two pictures in the rectangle; -1 when the
-// pictures are not of one size.
-int PixelsApart(const QImage& a, const QImage& b, int x0, int y0, int x1, int y1)
-{
-    if (a.isNull() || a.size() != b.size())
-        return -1;
-    int differ = 0;
-    for (int y = y0; y < y1 && y < a.height(); ++y)
-        for (int x = x0; x < x1 && x < a.width(); ++x)
-            differ += a.pixel(x, y) != b.pixel(x, y);
-    return differ;
-}
+using program_pictures::PixelsApart;
 
 TEST(ProgramSectionReopen, TheModelAndItsCutPlaneComeBackInTheSavedLayerWithOneLegend)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !display[0])
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     const struct
     {
         const char* name;
@@ -120,15 +97,9 @@ TEST(ProgramSectionReopen, TheModelAndItsCutPlaneComeBackInTheSavedLayerWithOneL
         // The plane at z = -0.5 cuts the shells, which have values in the
         // second layer and none in the first section.
         std::ofstream(folder.Path("save.pxc"))
-            << "suppresserrordialog on\n"
-               "exitonerror on\n"
-               "project new\n"
-               "database add \""
-            << model
-            << "\"\n"
-               "case activeselect\n"
-               "case database \"mode_solid_shell_bar.op2\"\n"
-               "result fringes \"1st Principal Strain\"\n"
+            << program_commands::Start(program_commands::OnError::Exit)
+            << program_commands::NewProjectShowing(model, "mode_solid_shell_bar.op2")
+            << "result fringes \"1st Principal Strain\"\n"
                "cutplane new\n"
                "cutplane point 0.5 0.5 -0.5\n"
                "cutplane normal 0 0 1\n"
@@ -137,8 +108,8 @@ TEST(ProgramSectionReopen, TheModelAndItsCutPlaneComeBackInTheSavedLayerWithOneL
             << "project saveas \"" << saved
             << "\"\n"
                "exit\n";
-        const program_process::Outcome first = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("save.pxc"))});
+        const program_process::Outcome first =
+            program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(first.exitCode, 0) << first.output;
         ASSERT_NE(first.output.find("Scalar max:0.0207159\n"), std::string::npos) << first.output;
         // The case names its section in the file.
@@ -153,19 +124,18 @@ TEST(ProgramSectionReopen, TheModelAndItsCutPlaneComeBackInTheSavedLayerWithOneL
             ASSERT_EQ(CaseSection(project), "");
         }
         const std::string again = folder.Path("again.pxp");
-        std::ofstream(folder.Path("open.pxc")) << "suppresserrordialog on\n"
-                                                  "exitonerror on\n"
-                                                  "project open \""
-                                               << project << "\"\n"
-                                               << image("after.png")
-                                               << "cutplane select \"Cutting Plane\"\n"
-                                                  "cutplane info\n"
-                                                  "project saveas \""
-                                               << again
-                                               << "\"\n"
-                                                  "exit\n";
-        const program_process::Outcome second = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("open.pxc"))});
+        std::ofstream(folder.Path("open.pxc"))
+            << program_commands::Start(program_commands::OnError::Exit) << "project open \""
+            << project << "\"\n"
+            << image("after.png")
+            << "cutplane select \"Cutting Plane\"\n"
+               "cutplane info\n"
+               "project saveas \""
+            << again
+            << "\"\n"
+               "exit\n";
+        const program_process::Outcome second =
+            program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
         ASSERT_EQ(second.exitCode, 0) << second.output;
         EXPECT_EQ(second.output.find("ERROR"), std::string::npos) << second.output;
 
@@ -176,9 +146,9 @@ TEST(ProgramSectionReopen, TheModelAndItsCutPlaneComeBackInTheSavedLayerWithOneL
 
         // One legend, at the left, as before saving: the layer's title and
         // range, not those of the first section; nothing at the right.
-        const QImage before = Picture(folder.Path("before.png"));
-        const QImage first1 = Picture(folder.Path("section1.png"));
-        const QImage after = Picture(folder.Path("after.png"));
+        const QImage before = program_pictures::Load(folder.Path("before.png"));
+        const QImage first1 = program_pictures::Load(folder.Path("section1.png"));
+        const QImage after = program_pictures::Load(folder.Path("after.png"));
         ASSERT_FALSE(after.isNull()) << second.output;
         ASSERT_GT(LegendColourPixels(before, 0, 55, 200, 530), 2000) << "no legend before saving";
         ASSERT_GT(PixelsApart(before, first1, 0, 55, 200, 530), 100)

@@ -8,6 +8,8 @@
 #include "corvex_test_env.h"
 
 #include "../app/particle_block.h"
+#include "program_commands.h"
+#include "program_exports_support.h"
 #include "program_process.h"
 #include "program_project_values.h"
 
@@ -22,28 +24,17 @@ namespace test_program_select_names
 
 TEST(ProgramSelectNames, NamesWithBlanksSelectOnlyTheObjectsNamed)
 {
-    if (!std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0])
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program-select-names");
     const std::string model = corvex_test::DataPath(
         "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
     std::ofstream(folder.Path("block.xjf")) << particle_block::BlockText(false);
     std::ofstream(folder.Path("names.pxc"))
-        << "suppresserrordialog on\n"
-           "commandfilestoponerror off\n"
-           "project new\n"
-           "database add \""
-        << model
-        << "\"\n"
-           "case activeselect\n"
-           "case database \"mode_solid_shell_bar.op2\"\n"
-           // Seven parts "Part 1" .. "Part 7": the word "Part" alone names
-           // every one of them.
-           "part select \"Part 3\"\n"
+        << program_commands::Start(program_commands::OnError::GoOn)
+        << program_commands::NewProjectShowing(model, "mode_solid_shell_bar.op2")
+        // Seven parts "Part 1" .. "Part 7": the word "Part" alone names
+        // every one of them.
+        << "part select \"Part 3\"\n"
            "part color 10 20 30\n"
            "part select Part 5, \"Part 6\"\n"
            "part linewidth 3\n"
@@ -71,8 +62,8 @@ TEST(ProgramSelectNames, NamesWithBlanksSelectOnlyTheObjectsNamed)
         << folder.Path("traces.pxp")
         << "\"\n"
            "exit\n";
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("names.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("names.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : {"Selected part \"Part 3\"", "Selected 2 parts",
                              "Selected case \"New Case (2)\""})

@@ -8,6 +8,8 @@
 
 #include "corvex_test_env.h"
 
+#include "program_commands.h"
+#include "program_exports_support.h"
 #include "program_process.h"
 #include "program_project_values.h"
 
@@ -27,44 +29,25 @@ namespace test_program_vector_project
 class ProgramVectorProject : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY") || !std::getenv("DISPLAY")[0])
-        {
-            if (std::getenv("CI"))
-                FAIL() << "no X display under CI";
-            GTEST_SKIP() << "no X display";
-        }
-    }
+    void SetUp() override { EXPORTS_REQUIRE_DISPLAY(); }
     void SaveAndOpen(const char* result, const std::string& settings, const std::string& afterOpen)
     {
         const std::string model = corvex_test::DataPath(
             "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
         std::ofstream(folder.Path("save.pxc"))
-            << "suppresserrordialog on\n"
-               "exitonerror on\n"
-               "project new\n"
-               "database add \""
-            << model
-            << "\"\n"
-               "case activeselect\n"
-               "case database \"mode_solid_shell_bar.op2\"\n"
-               "result vector \""
-            << result << "\"\nvector select ##1\n"
+            << program_commands::Start(program_commands::OnError::Exit)
+            << program_commands::NewProjectShowing(model, "mode_solid_shell_bar.op2")
+            << "result vector \"" << result << "\"\nvector select ##1\n"
             << settings
             // Absolute: a database added makes its folder the current one.
             << "project saveas \"" << folder.Path("first.pxp") << "\"\nexit\n";
         std::ofstream(folder.Path("open.pxc"))
-            << "suppresserrordialog on\n"
-               "commandfilestoponerror off\n"
-               "project open \""
+            << program_commands::Start(program_commands::OnError::GoOn) << "project open \""
             << folder.Path("first.pxp") << "\"\n"
             << afterOpen << "project saveas \"" << folder.Path("second.pxp") << "\"\nexit\n";
-        saved = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("save.pxc"))});
+        saved = program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(saved.exitCode, 0) << saved.output;
-        opened = program_process::Run(
-            folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("open.pxc"))});
+        opened = program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
         ASSERT_EQ(opened.exitCode, 0) << opened.output;
     }
     std::string Image(const char* name) const

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "corvex_test_env.h"
+#include "program_commands.h"
+#include "program_exports_support.h"
 #include "program_process.h"
 
 #include <QImage>
@@ -18,12 +20,6 @@
 
 namespace test_program_vector_sections
 {
-
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
 
 // Near-white pixels of the model's part of the picture (right of the parts
 // legend, below the title lines, above the info box): the vector arrows,
@@ -42,12 +38,7 @@ int WhitePixels(const QImage& image)
 
 TEST(ProgramVectorSections, SettingsOfASectionedVectorResultAreTakenAndDrawn)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("vecsections");
     const std::string model =
         corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
@@ -56,15 +47,9 @@ TEST(ProgramVectorSections, SettingsOfASectionedVectorResultAreTakenAndDrawn)
     };
     {
         std::ofstream batch(folder.Path("vectors.pxc"));
-        batch << "suppresserrordialog on\n"
-                 "exitonerror on\n"
-                 "project new\n"
-                 "database add \""
-              << model
-              << "\"\n"
-                 "case activeselect\n"
-                 "case database \"mode_solid_shell_bar.op2\"\n"
-                 "result vector \"1st Principal Stress\"\n"
+        batch << program_commands::Start(program_commands::OnError::Exit)
+              << program_commands::NewProjectShowing(model, "mode_solid_shell_bar.op2")
+              << "result vector \"1st Principal Stress\"\n"
                  "vector select ##1\n"
                  "vector linewidth 1\n"
               << image("thin.png") << "vector linewidth 4\n"
@@ -74,8 +59,8 @@ TEST(ProgramVectorSections, SettingsOfASectionedVectorResultAreTakenAndDrawn)
                  "vector arrowtype double\n"
                  "exit\n";
     }
-    const program_process::Outcome run = program_process::Run(
-        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("vectors.pxc"))});
+    const program_process::Outcome run =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("vectors.pxc"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     for (const char* line :

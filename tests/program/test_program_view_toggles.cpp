@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "corvex_test_env.h"
+#include "program_commands.h"
+#include "program_exports_support.h"
+#include "program_pictures.h"
 #include "program_process.h"
 
 #include <QImage>
@@ -19,42 +22,16 @@
 namespace test_program_view_toggles
 {
 
-bool HaveDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display && display[0];
-}
-
 const int kWidth = 640;
 const int kHeight = 480;
 
-QImage Load(const std::string& path)
-{
-    return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-}
+using program_pictures::Load;
 
 // The pixels of the info box's frame and heading colour, and where they lie.
-struct FramePixels
+program_pictures::PixelBox InfoBoxFrame(const QImage& image)
 {
-    int count = 0;
-    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
-};
-
-FramePixels InfoBoxFrame(const QImage& image)
-{
-    const QRgb frame = qRgb(50, 200, 255) & 0xffffff;
-    FramePixels found;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xffffff) == frame)
-            {
-                ++found.count;
-                found.minX = std::min(found.minX, x);
-                found.maxX = std::max(found.maxX, x);
-                found.minY = std::min(found.minY, y);
-                found.maxY = std::max(found.maxY, y);
-            }
-    return found;
+    return program_pictures::BoxOf(image, [](QRgb p)
+                                   { return (p & 0xffffff) == (qRgb(50, 200, 255) & 0xffffff); });
 }
 
 // Strongly red, green and blue pixels of the lower left corner, right of
@@ -81,12 +58,7 @@ AxisColours AxisCorner(const QImage& image)
 
 TEST(ProgramViewToggles, InfoBoxAndAxisCrossFollowTheirCommandsAndTheProject)
 {
-    if (!HaveDisplay())
-    {
-        if (std::getenv("CI"))
-            FAIL() << "no X display under CI";
-        GTEST_SKIP() << "no X display";
-    }
+    EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("toggles");
     // Opening the plate moves the working folder beside it: every path is
     // absolute.
@@ -97,17 +69,14 @@ TEST(ProgramViewToggles, InfoBoxAndAxisCrossFollowTheirCommandsAndTheProject)
         std::ofstream batch(folder.Path("toggles.pxc"));
         // The navigation cube off: it sits in the corner of the fixed axis
         // cross and draws axes of its own.
-        batch << "suppresserrordialog on\n"
-                 "exitonerror on\n"
-                 "view navcube off\n"
+        batch << program_commands::Start(program_commands::OnError::Exit) << "view navcube off\n"
               << image("default.png")
               << "view infobox off\n"
                  "view axis on\n"
               << image("axis.png")
               << "view infobox on\n"
                  "view axis off\n"
-              << image("info.png")
-              << "view infobox off\n"
+              << image("info.png") << "view infobox off\n"
               << image("off.png")
               << "view axis on\n"
                  "project saveas \""
@@ -142,12 +111,12 @@ TEST(ProgramViewToggles, InfoBoxAndAxisCrossFollowTheirCommandsAndTheProject)
     // quarter; nowhere after "off".
     for (const QImage* picture : {&byDefault, &infoOnly})
     {
-        const FramePixels box = InfoBoxFrame(*picture);
+        const program_pictures::PixelBox box = InfoBoxFrame(*picture);
         EXPECT_GT(box.count, 100);
-        EXPECT_GT(box.minX, kWidth / 2) << box.minX;
-        EXPECT_GT(box.minY, kHeight / 2) << box.minY;
-        EXPECT_GE(box.maxX, kWidth - 10) << box.maxX;
-        EXPECT_GE(box.maxY, kHeight - 10) << box.maxY;
+        EXPECT_GT(box.left, kWidth / 2) << box.left;
+        EXPECT_GT(box.top, kHeight / 2) << box.top;
+        EXPECT_GE(box.right, kWidth - 10) << box.right;
+        EXPECT_GE(box.bottom, kHeight - 10) << box.bottom;
     }
     for (const QImage* picture : {&axisOnly, &neither, &reopened})
         EXPECT_EQ(InfoBoxFrame(*picture).count, 0);

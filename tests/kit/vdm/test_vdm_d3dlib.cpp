@@ -1331,6 +1331,29 @@ TEST(D3DLib, AppendAndSecondOpenAreRefused)
     EXPECT_EQ(lib.floats("X.N:3")[0], other.disp(2, 0, 0));
 }
 
+// One beam from node 1 to node 2 in the control words, one material and six
+// values each, its connectivity inserted at word `at`.
+void addHistoryBeam(Words& w, size_t at)
+{
+    w.w[28].i = 1;
+    w.w[29].i = 1;
+    w.w[30].i = 6;
+    Words beam;
+    for (int v : {1, 2, 3, 0, 0, 1})
+        beam.i(v);
+    w.w.insert(w.w.begin() + (std::ptrdiff_t)at, beam.w.begin(), beam.w.end());
+}
+
+// The history database's two files in the folder, the control and geometry
+// words and the states; the path to open.
+std::string writeHistoryFiles(const std::string& dir, const Words& w, const Words& st, int size,
+                              bool big)
+{
+    writeFile(dir + "/d3thdt", w.bytes(size, big));
+    writeFile(dir + "/d3thdt01", st.bytes(size, big));
+    return dir + "/d3thdt";
+}
+
 // A history database of the two hexahedra (and a beam when asked): ranges
 // of nodes and elements in the header, two states of the listed entities.
 std::string writeHistory(const std::string& dir, bool beamsOnly, int size, bool big)
@@ -1340,13 +1363,7 @@ std::string writeHistory(const std::string& dir, bool beamsOnly, int size, bool 
     Words lists;
     if (beamsOnly)
     {
-        w.w[28].i = 1;
-        w.w[29].i = 1;
-        w.w[30].i = 6;
-        Words beam;
-        for (int v : {1, 2, 3, 0, 0, 1})
-            beam.i(v);
-        w.w.insert(w.w.end() - 1, beam.w.begin(), beam.w.end());
+        addHistoryBeam(w, w.w.size() - 1);
         w.w[26].i = 1;
         w.w[61].i = 1;
         lists.i(1);
@@ -1396,9 +1413,7 @@ std::string writeHistory(const std::string& dir, bool beamsOnly, int size, bool 
                 st.r(100.0 * (s + 1) + k);
     }
     st.r(-999999.0);
-    writeFile(dir + "/d3thdt", w.bytes(size, big));
-    writeFile(dir + "/d3thdt01", st.bytes(size, big));
-    return dir + "/d3thdt";
+    return writeHistoryFiles(dir, w, st, size, big);
 }
 
 TEST(D3DLibHistory, ListedNodesAndSolidsOverTheStates)
@@ -1536,17 +1551,9 @@ TEST(D3DLibHistory, ElementListsAreDeclaredOnceEachWithItsCheckSum)
         m.word36 = 3;
         Words w = m.base();
         const int nsolid = (int)m.solids.size();
+        // beams lie between the solids and the shells
         if (c.beam)
-        {
-            w.w[28].i = 1;
-            w.w[29].i = 1;
-            w.w[30].i = 6;
-            Words beam;
-            for (int v : {1, 2, 3, 0, 0, 1})
-                beam.i(v);
-            // beams lie between the solids and the shells
-            w.w.insert(w.w.begin() + 64 + 36 + 9 * nsolid, beam.w.begin(), beam.w.end());
-        }
+            addHistoryBeam(w, (size_t)(64 + 36 + 9 * nsolid));
         Words lists;
         int ranges = 0;
         for (bool listed : {c.solids, c.beam, c.shell})
@@ -1571,11 +1578,10 @@ TEST(D3DLibHistory, ElementListsAreDeclaredOnceEachWithItsCheckSum)
                 st.r(0.0);
         }
         st.r(-999999.0);
-        writeFile(dir + "/d3thdt", w.bytes(4, false));
-        writeFile(dir + "/d3thdt01", st.bytes(4, false));
+        const std::string path = writeHistoryFiles(dir, w, st, 4, false);
         ReportCapture cap;
         Lib lib;
-        vdm_D3DLibOpen(lib.p, 0, (dir + "/d3thdt").c_str(), 32);
+        vdm_D3DLibOpen(lib.p, 0, path.c_str(), 32);
         ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
         EXPECT_EQ(lib.names("INDX.ELEM.T").size(), c.lists.size())
             << ::testing::PrintToString(lib.names("INDX."));
@@ -1638,11 +1644,10 @@ TEST(D3DLibHistory, OnePointShellSurfacesStayInsideTheRecord)
         for (int k = 0; k < 51; k++)
             st.r(100.0 * (s + 1) + k);
     }
-    writeFile(dir + "/d3thdt", w.bytes(4, false));
-    writeFile(dir + "/d3thdt01", st.bytes(4, false));
+    const std::string path = writeHistoryFiles(dir, w, st, 4, false);
     ReportCapture cap;
     Lib lib;
-    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3thdt").c_str(), 32);
+    vdm_D3DLibOpen(lib.p, 0, path.c_str(), 32);
     ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
     // the shell's record starts at word 32 of the element block: its only
     // point is the bottom and the top surface alike

@@ -2754,52 +2754,49 @@ int historyList(vdm_D3DLib* p, const std::vector<int>& list)
     return (int)m->lists.size() - 1;
 }
 
+/* the list of that name in the dictionary handed to put entry by entry,
+   1 to its count of them and no further than lrec; false when it has none */
+template <class Count, class Put>
+bool putSupportEntries(vsy_Dictionary* dict, const char* name, int64_t lrec, Count count, Put put)
+{
+    void* v = NULL;
+    if (dict)
+        vsy_DictionaryLookup(dict, name, &v);
+    if (!v)
+        return false;
+    int n = 0;
+    count(v, &n);
+    for (int q = 1; q <= n && q <= lrec; q++)
+        put(v, q);
+    return true;
+}
+
 /* the values of a support dataset read back from its list: entry q is the
    list's q-th value; false when the name is none of them */
 bool supportValues(vdm_D3DLib* p, const char* name, int kind, int64_t lrec, void* values)
 {
     Impl* m = impl(p);
-    void* v = NULL;
     if (kind == 2101 || kind == 3101)
-    {
-        if (m->indexdict)
-            vsy_DictionaryLookup(m->indexdict.get(), name, &v);
-        if (!v)
-            return false;
-        int n = 0;
-        vis_IdTranInq((vis_IdTran*)v, &n);
-        for (int q = 1; q <= n && q <= lrec; q++)
-            vis_IdTranGetId((vis_IdTran*)v, q, &((int*)values)[q - 1]);
-        return true;
-    }
+        return putSupportEntries(
+            m->indexdict.get(), name, lrec,
+            [](void* v, int* n) { vis_IdTranInq((vis_IdTran*)v, n); },
+            [values](void* v, int q)
+            { vis_IdTranGetId((vis_IdTran*)v, q, &((int*)values)[q - 1]); });
     if (kind == 5102)
-    {
-        if (m->stepdict)
-            vsy_DictionaryLookup(m->stepdict.get(), name, &v);
-        if (!v)
-            return false;
-        int n = 0;
-        vsy_IntVecMaxIndex((vsy_IntVec*)v, &n);
-        for (int q = 1; q <= n && q <= lrec; q++)
-            vsy_IntVecGet((vsy_IntVec*)v, q, &((int*)values)[q - 1]);
-        return true;
-    }
+        return putSupportEntries(
+            m->stepdict.get(), name, lrec,
+            [](void* v, int* n) { vsy_IntVecMaxIndex((vsy_IntVec*)v, n); },
+            [values](void* v, int q) { vsy_IntVecGet((vsy_IntVec*)v, q, &((int*)values)[q - 1]); });
     if (kind == 5101)
-    {
-        if (m->timedict)
-            vsy_DictionaryLookup(m->timedict.get(), name, &v);
-        if (!v)
-            return false;
-        int n = 0;
-        vsy_DblVecMaxIndex((vsy_DblVec*)v, &n);
-        for (int q = 1; q <= n && q <= lrec; q++)
-        {
-            double t = 0;
-            vsy_DblVecGet((vsy_DblVec*)v, q, &t);
-            ((float*)values)[q - 1] = (float)t;
-        }
-        return true;
-    }
+        return putSupportEntries(
+            m->timedict.get(), name, lrec,
+            [](void* v, int* n) { vsy_DblVecMaxIndex((vsy_DblVec*)v, n); },
+            [values](void* v, int q)
+            {
+                double t = 0;
+                vsy_DblVecGet((vsy_DblVec*)v, q, &t);
+                ((float*)values)[q - 1] = (float)t;
+            });
     return false;
 }
 
