@@ -2241,7 +2241,9 @@ bool DecodeParts(XJQCSDataPacket& p, unsigned char kind, XJDisplayDerivedObject&
                  const XJMatrix4* matrix = nullptr)
 {
     const int count = p.GetInt();
-    if (p.HasReadPastEnd())
+    // A part takes at least its ID, two node flags, an array count and the
+    // five face-set header values.
+    if (p.HasReadPastEnd() || !FitsCount(p, count, 7 * IntBytes(p)))
         return false;
     for (int i = 0; i < count; ++i)
     {

@@ -1379,6 +1379,33 @@ TEST(QtRmxProtocol, APartThatFailsKeepsThePartsDecodedBeforeIt)
     }
 }
 
+// A part count that the reply cannot hold, or one below 0, is refused
+// before any part is read: no part is taken from what follows.
+TEST(QtRmxProtocol, APartCountTheReplyCannotHoldIsRefused)
+{
+    XJDisplayIsoSurface sent;
+    XJIsoSurface record;
+    record.SetID(42);
+    sent.SetIsoSurface(record);
+    XJQCSDataPacket empty;
+    empty.SetType(P::kReplyIsoSurface);
+    ASSERT_TRUE(P::EncodeIsoSurfaceReply(empty, sent));
+    // With no parts the count is the reply's last word.
+    const int countAt = empty.GetDataSize() - 4;
+    for (int count : {-1, 2, 1 << 28})
+    {
+        SCOPED_TRACE(count);
+        XJQCSDataPacket p(empty);
+        PokeInt(p, countAt, count);
+        XJDisplayIsoSurface got;
+        EXPECT_FALSE(P::DecodeIsoSurfaceReply(p, got));
+        EXPECT_EQ(got.GetNumParts(), 0);
+    }
+    XJDisplayIsoSurface none;
+    EXPECT_TRUE(P::DecodeIsoSurfaceReply(empty, none));
+    EXPECT_EQ(none.GetNumParts(), 0);
+}
+
 // A cut-surface record whose face set or nodes do not decode is read with
 // that reference empty; the members after them still arrive.
 TEST(QtRmxProtocol, CutSurfaceRecordAcceptsAFaceSetOrNodesThatDoNotDecode)
