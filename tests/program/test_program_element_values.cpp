@@ -103,7 +103,7 @@ TEST(ProgramElementValues, EveryNodeOfThePlateIsNumbered)
         << ReadFile(corvex_test::ExamplePath("plate.xjf"));
     // The plate's 36 nodes, seen square on, at a size whose aspect differs
     // from the window's.
-    for (const std::pair<int, int> size : {std::pair{600, 450}, std::pair{900, 450}})
+    for (const std::pair<int, int>& size : {std::pair{600, 450}, std::pair{900, 450}})
     {
         SCOPED_TRACE(size.first);
         const std::string image = folder.Path("nodes" + std::to_string(size.first) + ".png");
