@@ -934,8 +934,8 @@ void vdm_NatLibAppend(vdm_NatLib* p, const char* path, int type)
     }
     if (!f->plex)
     {
-        if (int e = vdm_PlexChainMake(&f->plex, &f->firstappended, f->library, f->mode1,
-                                      f->convention))
+        if (int e =
+                vdm_PlexChainMake(&f->plex, &f->firstappended, f->library, f->mode1, f->convention))
         {
             fail(p, "Append", e, "filename= %s", path ? path : "");
             return;
