@@ -424,14 +424,25 @@ TEST(D3DLib, BadHeadersAreRefused)
         ASSERT_EQ(cap.reports().size(), 1u);
         EXPECT_EQ(cap.reports()[0].text, "filename= " + dir + "/missing");
     }
+    // a header cut short, and one whose dimension word reads 4, 5 or 7 in
+    // neither byte order, are refused with the reason and the file's path
     Words shortfile;
     shortfile.i(1);
     writeWords(dir, "short", shortfile);
-    ReportCapture cap;
-    Lib lib;
-    vdm_D3DLibOpen(lib.p, 0, (dir + "/short").c_str(), 7);
-    ASSERT_EQ(cap.reports().size(), 1u);
-    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+    Words nodim;
+    for (int k = 0; k < 64; k++)
+        nodim.i(k == 15 ? 9 : 0);
+    writeWords(dir, "nodim", nodim);
+    for (const char* name : {"short", "nodim"})
+    {
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/" + name).c_str(), 7);
+        ASSERT_EQ(cap.reports().size(), 1u) << name;
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT) << name;
+        EXPECT_EQ(cap.reports()[0].text, "Not a state database, filename= " + dir + "/" + name);
+        EXPECT_EQ(lib.p->frame.type, 0) << name;
+    }
 }
 
 TEST(D3DLib, OneModelInEveryWordFormReadsTheSame)

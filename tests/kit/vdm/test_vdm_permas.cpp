@@ -605,6 +605,39 @@ TEST(VdmPERMASLib, NodesOfALocalSystemBecomeGlobal)
     EXPECT_TRUE(b.reported("RSYS: Unknown system= POLAR"));
 }
 
+/* Systems given in other systems: system 20 by points in system 10 (the
+   line of 14 tokens), system 30 by nodes whose coordinates stand in
+   system 10, a shift of 10 along x. */
+TEST(VdmPERMASLib, SystemsGivenInOtherSystemsResolve)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText("$RSYS\n10 10 0 0 , 11 0 0 , 10 1 0\n"
+                         "20 0 5 0 , 1 5 0 , 0 6 0 , 10\n"
+                         "30 4 , 5 , 6\n"
+                         "$COOR\n1 0 0 0\n2 1 0 0\n3 0 1 0\n"
+                         "$COOR RSYS = 10\n4 1 0 0\n5 2 0 0\n6 1 1 0\n"
+                         "$COOR RSYS = 20\n7 1 0 0\n"
+                         "$COOR RSYS = 30\n8 0 0 0\n9 0 1 0\n"
+                         "$ELEMENT TYPE = FLA2\n1 1 2\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    const struct
+    {
+        int node;
+        double x, y, z;
+    } want[] = {{4, 11, 0, 0}, {6, 11, 1, 0}, {7, 11, 5, 0}, {8, 11, 0, 0}, {9, 11, 1, 0}};
+    for (const auto& w : want)
+    {
+        int ix = w.node;
+        double x[1][3];
+        vis_ConnectCoordsdv(r.p->own, 1, &ix, x);
+        EXPECT_NEAR(x[0][0], w.x, 1e-9) << "node " << w.node;
+        EXPECT_NEAR(x[0][1], w.y, 1e-9) << "node " << w.node;
+        EXPECT_NEAR(x[0][2], w.z, 1e-9) << "node " << w.node;
+    }
+}
+
 TEST(VdmPERMASLib, SituationLinesAreCheckedFieldByField)
 {
     using namespace test_vdm_permas;

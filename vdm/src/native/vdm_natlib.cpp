@@ -520,6 +520,8 @@ void release(vdm_NatLib* p)
     p->frame.numdataset = 0;
     p->frame.connect = NULL;
     vdm_LibFrameCloseChain(&p->frame);
+    /* after the appended files, which were given its mesh */
+    vdm_NatLibEndAppendModel(p);
     p->frame.open = 0;
 }
 
@@ -922,6 +924,36 @@ void vdm_NatLibReadDataset(vdm_NatLib* p, int idst, void* data)
         reverseWords(data, length, swapWord(type));
 }
 
+void vdm_NatLibAppend(vdm_NatLib* p, const char* path, int type)
+{
+    vdm_LibFrame* f = &p->frame;
+    if (!f->open || !f->library)
+    {
+        fail(p, "Append", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    if (!f->plex)
+    {
+        if (int e =
+                vdm_PlexChainMake(&f->plex, &f->firstappended, f->library, f->mode1, f->convention))
+        {
+            fail(p, "Append", e, "filename= %s", path ? path : "");
+            return;
+        }
+        /* a data file without a mesh of its own (a Fluent data file) reads
+           its values on the mesh the library holds */
+        vdm_NatLibLoadAppendModel(p);
+    }
+    int e = vdm_PlexChainAppend(&f->plex, &f->firstappended, f->library, p->appconnect, f->mode1,
+                                f->convention, f->params, NULL, f->streamlen, path, type);
+    if (e)
+    {
+        fail(p, "Append", e, "filename= %s", path ? path : "");
+        return;
+    }
+    vdm_LibraryNumDataset(f->library, &f->numdataset);
+}
+
 void vdm_NatLibReadDatasetCols(vdm_NatLib* p, int idst, int count, const int* list, void* values,
                                int64_t* position)
 {
@@ -1197,6 +1229,7 @@ void vdm_NatLibDataFun(vdm_NatLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 8, (vdm_SlotFunc)vdm_NatLibWriteDataset);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_NatLibReadDataset);
     vdm_DataFunSet(df, 10, (vdm_SlotFunc)vdm_NatLibUpdate);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_NatLibAppend);
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)natlibGetObject);
     vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_NatLibLibDataset);
     vdm_DataFunSet(df, 21, (vdm_SlotFunc)vdm_NatLibDefAttribute);

@@ -19,6 +19,10 @@
 
 struct vdm_Dataset;
 struct vdm_NatLibio;
+struct vdm_DataFun;
+struct vdm_LMan;
+struct vis_Connect;
+struct vis_Model;
 
 typedef struct vdm_NatLib
 {
@@ -47,6 +51,12 @@ typedef struct vdm_NatLib
     unsigned char* dirty; /* records whose attributes changed since written */
     int* connsizes;
     int nconnsizes;
+    /* the library's own model, loaded by the first Append through a second
+       table over this object; appended files are given its mesh */
+    struct vis_Model* appmodel;
+    struct vdm_LMan* applman;
+    struct vdm_DataFun* appdf;
+    struct vis_Connect* appconnect;
 } vdm_NatLib;
 
 vdm_NatLib* vdm_NatLibBegin(void);
@@ -62,6 +72,7 @@ void vdm_NatLibDefDataset(vdm_NatLib* p, const char* name, int64_t lrec, int nro
                           int type, int* idst);
 void vdm_NatLibWriteDataset(vdm_NatLib* p, int idst, const void* data);
 void vdm_NatLibReadDataset(vdm_NatLib* p, int idst, void* data);
+void vdm_NatLibAppend(vdm_NatLib* p, const char* path, int type);
 void vdm_NatLibReadDatasetCols(vdm_NatLib* p, int idst, int count, const int* list, void* values,
                                int64_t* position);
 void vdm_NatLibUpdate(vdm_NatLib* p);
@@ -80,5 +91,9 @@ void vdm_NatLibSetConnSizes(vdm_NatLib* p, int count, const int* sizes);
 void vdm_NatLibSetColumnLengths(vdm_NatLib* p, int count, const int* sizes);
 /* the mesh alone as a new native file */
 void vdm_NatLibWriteConnect(struct vis_Connect* connect, const char* path);
+/* the library's own model loaded for Append (appconnect its mesh, null
+   when it holds none), and ended again at Close */
+void vdm_NatLibLoadAppendModel(vdm_NatLib* p);
+void vdm_NatLibEndAppendModel(vdm_NatLib* p);
 
 #endif

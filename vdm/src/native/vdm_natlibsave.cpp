@@ -1,4 +1,5 @@
-/* vdm_natlibsave.cpp - a mesh alone saved as a new native file in one call.
+/* vdm_natlibsave.cpp - a mesh alone saved as a new native file in one call,
+   and the library's own model loaded for the files appended to it.
    Apart from the native library itself: it drives the library manager,
    whose model save writes through the native library. */
 #include "vdm_natlib.h"
@@ -37,4 +38,42 @@ void vdm_NatLibWriteConnect(vis_Connect* connect, const char* path)
         vdm_NatLibEnd(nat);
     if (model)
         vis_ModelEnd(model);
+}
+
+void vdm_NatLibLoadAppendModel(vdm_NatLib* p)
+{
+    p->appconnect = NULL;
+    /* a library without a mesh has none to give: no load, and so no load
+       failure reported for an Append that works */
+    if (p->frame.numnode <= 0 || p->frame.numelem <= 0)
+        return;
+    p->appmodel = vis_ModelBegin();
+    p->applman = vdm_LManBegin();
+    p->appdf = vdm_DataFunBegin();
+    if (!p->appmodel || !p->applman || !p->appdf)
+        return;
+    vdm_NatLibDataFun(p, p->appdf);
+    vdm_LManSetObject(p->applman, VDM_DATAFUN, p->appdf);
+    vdm_LManLoadModel(p->applman, p->appmodel);
+    /* a failed load has reported itself; the files are appended without a
+       mesh then, as they would be to a library that holds none */
+    vdm_LManError(p->applman);
+    vis_ModelGetObject(p->appmodel, 2080, (void**)&p->appconnect);
+}
+
+void vdm_NatLibEndAppendModel(vdm_NatLib* p)
+{
+    if (p->appmodel)
+    {
+        vis_ModelFreeObjects(p->appmodel);
+        vis_ModelEnd(p->appmodel);
+    }
+    if (p->applman)
+        vdm_LManEnd(p->applman);
+    if (p->appdf)
+        vdm_DataFunEnd(p->appdf);
+    p->appmodel = NULL;
+    p->applman = NULL;
+    p->appdf = NULL;
+    p->appconnect = NULL;
 }

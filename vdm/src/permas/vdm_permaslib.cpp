@@ -721,6 +721,9 @@ vis_CoordSys* systemOfLine(vdm_PERMASLib* p, int type, int n, int gidlimit)
     }
     int iop = type == 1 ? 0 : 1;
     vis_CoordSysDef(cs, type);
+    /* the table the system finds the systems its points or nodes are given
+       in, as it is resolved */
+    vis_CoordSysSetObject(cs, 1020, p->coordsys);
     if (n < gidlimit)
         vis_CoordSysSetGids(cs, iop, intParam(p, 2), intParam(p, 4), intParam(p, 6));
     else
