@@ -684,7 +684,8 @@ TEST(NASXDB, DamagedTableLeavesTheOthersRead)
         std::string path = w.save(scratch("damaged.xdb"));
         // the tetrahedra's data page (4-byte words), from their entry
         const int64_t perdir = (w.pagesize - 4) / 24;
-        const int64_t at = (2 + (int64_t)tet / perdir - 1) * w.pagesize + 4 + 24 * ((int64_t)tet % perdir) + 15;
+        const int64_t at =
+            (2 + (int64_t)tet / perdir - 1) * w.pagesize + 4 + 24 * ((int64_t)tet % perdir) + 15;
         int32_t page = 0;
         std::memcpy(&page, &w.bytes[(size_t)at * 4], 4);
         ASSERT_EQ((int64_t)page * w.pagesize * 4, (int64_t)w.bytes.size());
@@ -709,7 +710,9 @@ TEST(NASXDB, DamagedTableLeavesTheOthersRead)
         EXPECT_EQ(vdm_DataFunError(l.f()), SYS_ERROR_FILE);
         EXPECT_FALSE(cap.reports().empty());
         if (!cap.reports().empty())
+        {
             EXPECT_EQ(cap.reports().back().text, "Invalid XDB file= " + path);
+        }
         vis_Connect* c = l.mesh();
         int hex = elemOf(c, 30), quad = elemOf(c, 10);
         for (int k = 0; k < 6; k++)

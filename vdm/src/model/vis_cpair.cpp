@@ -883,7 +883,8 @@ void vis_CPairMasterSlaveElem(vis_CPair* p, int index, int no, int* num, int* ix
 void vis_CPairMasterSlaveElemNum(vis_CPair* p, int index, int no, int* num)
 {
     const char* name = "vis_CPairMasterSlaveElemNum";
-    if (!vis_cpairimpl::haveGridFun(p, name) || !vis_cpairimpl::checkEntity(p, index, no, p->mastent, name))
+    if (!vis_cpairimpl::haveGridFun(p, name) ||
+        !vis_cpairimpl::checkEntity(p, index, no, p->mastent, name))
         return;
     /* the count is written before the slave side is looked at, so a pair of
        slave nodes still gives 0 */
