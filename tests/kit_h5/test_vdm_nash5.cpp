@@ -1178,6 +1178,47 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
     EXPECT_GE(o.find("OFFSET.VEC.EL"), 0);
 }
 
+// One-dimensional bushes become elements: a line from GA to GB with its
+// property and the system along it, or a point on GA when GB is grounded.
+TEST(NASH5, OneDimensionalBushesBecomeElements)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table bush;
+        bush.Int("EID").Int("PID").Int("GA").Int("GB").Int("CID").Int("DOMAIN_ID");
+        bush.Row().I(800).I(8).I(12).I(13).I(0).I(1);
+        bush.Row().I(801).I(8).I(14).I(0).I(0).I(1);
+        bush.Write(f, "NASTRAN/INPUT/ELEMENT/CBUSH1D");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "bush1d.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    vis_Connect* c = o.connect();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(ne, 3);
+    struct Want
+    {
+        int id, shape;
+        std::vector<int> nodes;
+    };
+    for (const Want& w : {Want{800, SYS_SHAPE_LINE, {2, 3}}, Want{801, SYS_SHAPE_POINT, {4}}})
+    {
+        int e = elemIndex(c, w.id);
+        ASSERT_GT(e, 0) << w.id;
+        int shape = -1, maxi = 0, maxj = 0, maxk = 0, pid = 0, csys = 0;
+        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, w.shape) << w.id;
+        EXPECT_EQ(elemNodes(c, e), w.nodes) << w.id;
+        vis_ConnectElemAssoc(c, 2, 1, &e, &pid);
+        EXPECT_EQ(pid, 8) << w.id;
+        vis_ConnectElemAssoc(c, 4, 1, &e, &csys);
+        EXPECT_EQ(csys, -4) << w.id;
+    }
+}
+
 // Which kit result a nodal block becomes: by its name, the class of its
 // subcase and the schema version; states count per subcase in the order of
 // their keys, a repeated key taking its first number again.

@@ -722,6 +722,17 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
                     }
                     return;
                 }
+                if (strcmp(name, "CBUSH1D") == 0)
+                {
+                    /* a line from GA to GB, in the system along it that
+                       its kind's row gives; with one end grounded a point
+                       on the other, by the rule the other NASTRAN inputs
+                       share */
+                    Elem& e = newElem(s, rowno, eid, I(1));
+                    e.grids = {I(2), I(3)};
+                    grounded(e);
+                    return;
+                }
                 if (is(name, {"CFAST", "CWELD", "CWELDC", "CFASTP", "CWELDP"}))
                 {
                     Elem& e = newElem(s, rowno, eid, I(1));

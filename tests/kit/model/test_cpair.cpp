@@ -298,6 +298,54 @@ TEST(KitCPair, MasterSlaveCountPastAThousand)
     vis_CPairEnd(p);
 }
 
+// The count is checked and zeroed before the slave side matters: a pair of
+// slave nodes gives 0, and only a flagged master face goes on to refuse it.
+TEST(KitCPair, MasterSlaveCountWithSlaveNodes)
+{
+    Mesh mesh({up(0), down(0.01)});
+    struct Case
+    {
+        bool gridfun;
+        int index, no;
+        bool flagged;
+        int count; // -1: left unwritten
+        int code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {true, 1, 1, true, 0, SYS_ERROR_OPERATION, ""},
+        {true, 2, 1, false, 0, SYS_ERROR_NONE, ""},
+        {true, 3, 1, false, -1, SYS_ERROR_VALUE, "index= 3"},
+        {true, 1, 2, true, -1, SYS_ERROR_VALUE, "no= 2"},
+        {false, 1, 1, false, -1, SYS_ERROR_NULLOBJECT, "GridFun object"},
+    };
+    for (const Case& k : cases)
+    {
+        ReportCapture cap;
+        vis_CPair* p = vis_CPairBegin();
+        vis_CPairDef(p, 3, 1);
+        if (k.gridfun)
+            vis_CPairSetObject(p, VIS_GRIDFUN, mesh.gf);
+        if (k.flagged)
+            vis_CPairSetMaster(p, 1, 1);
+        vis_CPairSetSlaveNodedv(p, 5, 1.0);
+        cap.clear();
+        int count = -1;
+        vis_CPairMasterSlaveElemNum(p, k.index, k.no, &count);
+        EXPECT_EQ(count, k.count) << k.index << " " << k.no;
+        EXPECT_EQ(vis_CPairError(p), k.code) << k.index << " " << k.no;
+        if (k.code != SYS_ERROR_NONE)
+        {
+            ASSERT_FALSE(cap.reports().empty());
+            EXPECT_EQ(cap.reports().back().name, "vis_CPairMasterSlaveElemNum");
+            EXPECT_EQ(cap.reports().back().text, k.text);
+        }
+        else
+            EXPECT_TRUE(cap.reports().empty());
+        vis_CPairEnd(p);
+    }
+}
+
 TEST(KitCPair, DefEmptiesValuesAndEntries)
 {
     ReportCapture cap;

@@ -195,6 +195,37 @@ TEST(KitPropStore, LayerCountSizesAndResizesItsDependents)
     vis_EPropEnd(e);
 }
 
+// An element value whose count is 0 is set without numbers, and quietly:
+// there is nothing to allocate, so no allocator report of an empty request
+// reaches the handler as if the set had failed.
+TEST(KitPropStore, ElementValueOfCountZeroIsSetQuietly)
+{
+    ReportCapture cap;
+    vis_EProp* e = vis_EPropBegin();
+    vis_EPropDef(e, 2);
+    vis_EPropSetValuei(e, 96, 0);
+    const double none[1] = {1.5};
+    const int ids[1] = {7};
+    vis_EPropSetValuedv(e, 97, none);
+    vis_EPropSetValueiv(e, 99, ids);
+    EXPECT_EQ(vis_EPropError(e), 0);
+    EXPECT_TRUE(cap.reports().empty());
+    for (int t : {97, 99})
+    {
+        int flag = -1, len = -1, nloc = 0, dt = 0;
+        vis_EPropValueFlag(e, t, &flag);
+        EXPECT_EQ(flag, 1) << t;
+        vis_EPropValueParams(e, t, &len, &nloc, &dt);
+        EXPECT_EQ(len, 0) << t;
+    }
+    // and reads back nothing
+    double got[2] = {-1.0, -1.0};
+    vis_EPropValueDouble(e, 97, got);
+    EXPECT_EQ(got[0], -1.0);
+    EXPECT_TRUE(cap.reports().empty());
+    vis_EPropEnd(e);
+}
+
 TEST(KitPropStore, StringsAreCutToTheirLength)
 {
     vis_EProp* e = vis_EPropBegin();

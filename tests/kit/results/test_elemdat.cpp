@@ -229,14 +229,29 @@ TEST(KitElemDat, ParametersAndKeys)
     vis_ElemDatIdTran(ed, 2, t);
     EXPECT_EQ(cap.reports().back().text, "oper= 2");
 
-    // element records: the list has no sub-entity
-    vis_ElemDatDef(ed, 2, 4, 1, 0);
+    // element records: the list has no sub-entity, (4, 0), whether the
+    // records hold one point or a point per node; a list only takes element
+    // children 2 and 3, so naming the child type 1 would be refused and would
+    // leave this list's face types (4, 3) from above in place
     const float eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    vis_ElemDatSetData(ed, 2, 1, eight);
-    vis_ElemDatIdTran(ed, 1, t);
-    vis_IdTranGetEntType(t, &pt, &ct);
-    EXPECT_EQ(pt, 4);
-    EXPECT_EQ(ct, 0);
+    for (int childtype = 0; childtype <= 1; childtype++)
+    {
+        vis_ElemDatDef(ed, 2, 4, childtype, 0);
+        vis_ElemDatSetData(ed, 2, 1, eight);
+        cap.clear();
+        vis_ElemDatIdTran(ed, 1, t);
+        EXPECT_TRUE(cap.reports().empty()) << childtype;
+        EXPECT_EQ(vis_IdTranError(t), 0);
+        vis_IdTranGetEntType(t, &pt, &ct);
+        EXPECT_EQ(pt, 4);
+        EXPECT_EQ(ct, 0);
+        vis_IdTranSetEntType(t, 4, 3);
+        int id = 0;
+        vis_IdTranInq(t, &n);
+        vis_IdTranGetId(t, 1, &id);
+        EXPECT_EQ(n, 1);
+        EXPECT_EQ(id, 2);
+    }
     vis_IdTranEnd(t);
     vis_ElemDatEnd(ed);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -268,6 +269,16 @@ TEST(KitState, DeriveCodesSelectWhatReadsHandOut)
     vis_StateSetDerive(vec.s, 2);
     EXPECT_EQ(cap.reports().back().text, "Data type mismatch, derive= 2");
     EXPECT_EQ(vis_StateError(vec.s), SYS_ERROR_OPERATION);
+    // codes below -1 are no data type of the state either; 329 stays
+    for (int code : {-2, -5, INT_MIN})
+    {
+        vis_StateSetDerive(vec.s, code);
+        EXPECT_EQ(cap.reports().back().text, "Data type mismatch, derive= " + std::to_string(code));
+        EXPECT_EQ(vis_StateError(vec.s), SYS_ERROR_OPERATION) << code;
+        int kept = 0;
+        vis_StateGetDerive(vec.s, &kept);
+        EXPECT_EQ(kept, 329) << code;
+    }
 
     State six;
     vis_StateDef(six.s, 1, SYS_NODE, 0, SYS_SIXDOF);

@@ -663,6 +663,66 @@ TEST(NASXDB, ReadOfAnUnreadableTableReports)
     EXPECT_EQ(v[0], 0.0f);
 }
 
+// A dataset fed by two tables whose first is damaged once the file is
+// open: the read reports the file, and the second table's values still
+// come. The damage is a data page cut off the end of the file (the table
+// cannot be opened) or a link from its data page beyond the file (its
+// record cannot be read).
+TEST(NASXDB, DamagedTableLeavesTheOthersRead)
+{
+    const double a[6] = {1, 2, 3, 4, 5, 6}, b[6] = {10, 20, 30, 40, 50, 60};
+    for (int damage = 0; damage < 2; damage++)
+    {
+        SCOPED_TRACE(damage == 0 ? "page cut off" : "link beyond");
+        Writer w;
+        model(w);
+        const size_t tet = w.tables.size();
+        Table& first = w.add("STETR", 1, 0, 1);
+        first.records.push_back(stress(2, a));
+        first.datalast = true;
+        w.add("SHEXR", 1, 0, 1).records.push_back(stress(3, b));
+        std::string path = w.save(scratch("damaged.xdb"));
+        // the tetrahedra's data page (4-byte words), from their entry
+        const int64_t perdir = (w.pagesize - 4) / 24;
+        const int64_t at =
+            (2 + (int64_t)tet / perdir - 1) * w.pagesize + 4 + 24 * ((int64_t)tet % perdir) + 15;
+        int32_t page = 0;
+        std::memcpy(&page, &w.bytes[(size_t)at * 4], 4);
+        ASSERT_EQ((int64_t)page * w.pagesize * 4, (int64_t)w.bytes.size());
+        Lib l;
+        ASSERT_EQ(l.open(path), 0);
+        int idst = l.find("S.E:1:1");
+        ASSERT_GE(idst, 0);
+        if (damage == 0)
+            ASSERT_EQ(truncate(path.c_str(), (off_t)((page - 1) * w.pagesize * 4)), 0);
+        else
+        {
+            FILE* f = std::fopen(path.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            const int32_t beyond = page + 40;
+            ASSERT_EQ(std::fseek(f, (long)(((page - 1) * w.pagesize + 1) * 4), SEEK_SET), 0);
+            ASSERT_EQ(std::fwrite(&beyond, 4, 1, f), 1u);
+            std::fclose(f);
+        }
+        kittest::ReportCapture cap;
+        std::vector<float> s(18, 9.0f);
+        vdm_DataFunReadDataset(l.f(), idst, s.data());
+        EXPECT_EQ(vdm_DataFunError(l.f()), SYS_ERROR_FILE);
+        EXPECT_FALSE(cap.reports().empty());
+        if (!cap.reports().empty())
+        {
+            EXPECT_EQ(cap.reports().back().text, "Invalid XDB file= " + path);
+        }
+        vis_Connect* c = l.mesh();
+        int hex = elemOf(c, 30), quad = elemOf(c, 10);
+        for (int k = 0; k < 6; k++)
+        {
+            EXPECT_NEAR(s[(size_t)(hex - 1) * 6 + k], b[k], 1e-4) << k;
+            EXPECT_EQ(s[(size_t)(quad - 1) * 6 + k], 0.0f) << k;
+        }
+    }
+}
+
 // An axisymmetric triangle makes the model two-dimensional: its element
 // says of which kind (featwod, 3 axisymmetric).
 TEST(NASXDB, AxisymmetricElementsMakeATwoDimensionalModel)

@@ -88,6 +88,7 @@ struct Table
     std::vector<Record> records;
     bool badfirst = false; // first data page beyond the file
     bool badlink = false;  // the last data page links to a page beyond it
+    bool datalast = false; // its data pages after every other table's
     // records keyed by one word (1), none (2) or `keys` words (3)
     int layout = 1, keys = 0;
 };
@@ -164,7 +165,12 @@ struct Writer
         int64_t next = 2 + ndir;
         // data pages first, so that every entry knows its first page
         std::vector<int64_t> first(tables.size(), 0), reclen(tables.size(), 1);
-        for (size_t t = 0; t < tables.size(); t++)
+        std::vector<size_t> order;
+        for (int last = 0; last < 2; last++)
+            for (size_t t = 0; t < tables.size(); t++)
+                if (tables[t].datalast == (last == 1))
+                    order.push_back(t);
+        for (size_t t : order)
         {
             Table& tb = tables[t];
             size_t len = 1;

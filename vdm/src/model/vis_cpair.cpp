@@ -290,6 +290,12 @@ bool sideOk(vis_CPair* p, int side, const char* name)
     return haveGridFun(p, name);
 }
 
+bool masterFlagged(vis_CPair* p, int index, int no)
+{
+    const ElemEntry* m = (const ElemEntry*)find(p->master, index);
+    return m && ((unsigned)m->flags & (1u << (no - 1)));
+}
+
 /* Slave faces or edges against one master face or edge; at most cap rows
    are stored, all are counted. */
 void masterSlave(vis_CPair* p, int index, int no, int* num, int* ix, int* nos, int cap, const char* name)
@@ -302,8 +308,7 @@ void masterSlave(vis_CPair* p, int index, int no, int* num, int* ix, int* nos, i
     if (!haveGridFun(p, name) || !checkEntity(p, index, no, p->mastent, name))
         return;
     *num = 0;
-    const ElemEntry* m = (const ElemEntry*)find(p->master, index);
-    if (!m || !((unsigned)m->flags & (1u << (no - 1))))
+    if (!masterFlagged(p, index, no))
         return;
     Facet mf;
     if (!facet(p, p->mastent, index, no, &mf))
@@ -877,7 +882,15 @@ void vis_CPairMasterSlaveElem(vis_CPair* p, int index, int no, int* num, int* ix
 /* Only the count is wanted, so nothing is stored, however many match. */
 void vis_CPairMasterSlaveElemNum(vis_CPair* p, int index, int no, int* num)
 {
-    vis_cpairimpl::masterSlave(p, index, no, num, NULL, NULL, 0, "vis_CPairMasterSlaveElemNum");
+    const char* name = "vis_CPairMasterSlaveElemNum";
+    if (!vis_cpairimpl::haveGridFun(p, name) ||
+        !vis_cpairimpl::checkEntity(p, index, no, p->mastent, name))
+        return;
+    /* the count is written before the slave side is looked at, so a pair of
+       slave nodes still gives 0 */
+    *num = 0;
+    if (vis_cpairimpl::masterFlagged(p, index, no))
+        vis_cpairimpl::masterSlave(p, index, no, num, NULL, NULL, 0, name);
 }
 
 void vis_CPairSlaveNodeMaster(vis_CPair* p, int node, int* index, int* no)

@@ -180,6 +180,8 @@ int makeStorage(const View& v, vis_PropSlot* s, int type, const char* name)
         fail(v, name, SYS_ERROR_OPERATION, "Undefined length, type= %d", type);
         return -1;
     }
+    /* nothing to hold: the allocator is not asked, since it would report
+       an empty request as a failure of this set */
     if (s->length == 0)
         return v.owner == OWNER_S ? 0 : 2;
     uint64_t bytes = (uint64_t)s->length * (uint64_t)s->nloc * (uint64_t)elemSize(v.rows[type].datatype);

@@ -2618,8 +2618,8 @@ void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int
     }
 }
 
-/* a table of the dataset that cannot be read: what was read stays, and
-   the caller hears of it */
+/* a table of the dataset that cannot be read: what was read stays, the
+   caller hears of it, and the dataset's other tables are still read */
 void readFailed(vdm_NASLib* p, const vdm_NASXDB* x)
 {
     vdm_naslib_detail::slotFail(p, "vdm_NASLibReadDataset", SYS_ERROR_FILE,
@@ -2796,16 +2796,13 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             vdm_XDBioDataOpen(io, &kw) != 0)
         {
             readFailed(p, x);
-            break;
+            continue;
         }
         if (row.keykind >= 13 && row.keykind <= 16)
         {
             readBalance(p, loc, row, kw, slots, undef, out);
             if (vdm_XDBioError(io))
-            {
                 readFailed(p, x);
-                break;
-            }
             continue;
         }
         const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
@@ -2816,7 +2813,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         if (linked && !sideRecords(io, part.word, part.page, sides))
         {
             readFailed(p, x);
-            break;
+            continue;
         }
         bool layered = layeredRow(row, kw);
         /* the records of each element so far in this table */
@@ -2869,10 +2866,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                                      : to[c];
             }
             if (vdm_XDBioError(io))
-            {
                 readFailed(p, x);
-                break;
-            }
             continue;
         }
         while (vdm_XDBioNextKeyQuick(io, 4, key))
@@ -3019,7 +3013,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         if (vdm_XDBioError(io))
         {
             readFailed(p, x);
-            break;
+            continue;
         }
     }
     return 1;

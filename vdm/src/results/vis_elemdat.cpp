@@ -718,7 +718,9 @@ void vis_ElemDatIdTran(vis_ElemDat* p, int oper, vis_IdTran* idtran)
         return;
     }
     vis_IdTranDef(idtran, 0);
-    /* element records carry no sub-entity: the list takes (4, 0) */
+    /* element records carry no sub-entity: the list takes (4, 0), also for a
+       point per node, since a list refuses any element child but edge and
+       face and would keep the types it had */
     vis_IdTranSetEntType(idtran, 4, p->parenttype == 4 ? 0 : p->parenttype);
     int key[3];
     void* v = NULL;

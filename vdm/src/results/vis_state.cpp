@@ -1608,7 +1608,9 @@ void vis_StateSetDerive(vis_State* s, int derive)
         s->derivetype = s->datatype;
         return;
     }
-    if (derive >= 0 && derive <= 265)
+    /* every code up to 265 names a data type, so one below -1 is one the
+       state does not hold */
+    if (derive <= 265)
     {
         if (derive != s->datatype)
         {

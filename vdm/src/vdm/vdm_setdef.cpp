@@ -200,6 +200,8 @@ void vdm_LibraryDefEntSets(vsy_HashTable* sets, vdm_Library* lib)
 
 void vdm_DataFun_WriteIdTran(vdm_DataFun* df, vsy_HashTable* sets, int maxsize, int kind)
 {
+    /* the ids go through a buffer of each set's own size: a set can hold
+       more entries than the largest size the caller names */
     (void)maxsize;
     if (!df || !sets || (kind != 1021 && kind != 1019))
         return;
