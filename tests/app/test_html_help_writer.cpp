@@ -243,6 +243,11 @@ TEST(HtmlHelpWriter, ObjectClassPagesFromTheClassTables)
                             "text may be can be written on multiple lines<br>\n      by adding"),
               std::string::npos);
     EXPECT_LT(overview.find("Global class type"), overview.find("Local class type"));
+    // The row's anchor is closed before its link: an anchor inside an
+    // anchor is no HTML a viewer need follow.
+    EXPECT_NE(overview.find("<td><a name=\"objectclass_256\"></a><a "
+                            "href=\"objectclass_256.html\">Views</a></td>"),
+              std::string::npos);
     EXPECT_NE(std::string(~writer.GetObjectKeywords())
                   .find("         <keyword ref=\"objectclass_256.html\"> Objects: Views "
                         "</keyword>\n"),

@@ -10,6 +10,7 @@
 #include "NGPropertiesObject.h"
 #include "XJOAllocation.h"
 #include "XJOError.h"
+#include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
 #include "XJOObject.h"
 #include "XJOTrace.h"
@@ -854,6 +855,44 @@ TEST(ObjectClass, GlobalManagerNamesViewObjectsAfterTheirViews)
     pick.Add(XJString("Top"));
     EXPECT_EQ(viewClass->SelectObjectsByNames(pick, false, true), 256);
     EXPECT_TRUE(viewClass->IsObjectSelected(1));
+}
+
+// A view class that cannot make its objects: every sync of it fails.
+class RefusingViewClass : public NGObjectClass
+{
+  public:
+    RefusingViewClass() : NGObjectClass(NGGlobalOCManager::kViewClass) {}
+    int BuildPropInfoTable() override { return 1; }
+    NGPropertiesObject* CreatePropertiesObject() override { return nullptr; }
+};
+
+TEST(ObjectClass, GlobalManagerFollowsTheCasesWhenTheViewsCannotBeFollowed)
+{
+    XJViewManager views(nullptr);
+    XJFrameSetManager frameSets(nullptr);
+    auto* view = new XJView(3);
+    view->SetTitle(XJString("Side"));
+    ASSERT_GE(views.AddView(view), 0);
+    for (int id : {5, 9})
+    {
+        XJRef<XJFrameSet> frameSet(new XJFrameSet);
+        frameSet->SetID(id);
+        ASSERT_GE(frameSets.m_apFrameSets.Add(frameSet.Get()), 0);
+    }
+    NGGlobalOCManager manager;
+    manager.SetManagers(&views, &frameSets);
+    ASSERT_TRUE(manager.AdoptObjectClass(new RefusingViewClass));
+    ASSERT_TRUE(manager.CreateObjectClasses());
+    // The failure is reported, and the case class still holds one object
+    // per case: none left over for a case that is gone, none missing.
+    EXPECT_FALSE(manager.SyncViewsAndViewCases(true));
+    EXPECT_TRUE(XJCheckAllocationFailed(true));
+    NGObjectClass* cases = manager.FindByType(NGGlobalOCManager::kViewCaseClass);
+    ASSERT_NE(cases, nullptr);
+    ASSERT_EQ(cases->GetNumPropertiesObjects(), 2);
+    EXPECT_EQ(cases->GetPropertiesObject(0)->GetID(), 5);
+    EXPECT_EQ(cases->GetPropertiesObject(1)->GetID(), 9);
+    EXPECT_EQ(manager.FindByType(NGGlobalOCManager::kViewClass)->GetNumPropertiesObjects(), 0);
 }
 
 TEST(ObjectClass, NamesByIndicesAndByIDs)

@@ -539,6 +539,9 @@ TEST(IntersectionSurface, IsoVolumeOfElementValuesGivesWholeFacesTowardOutOfRang
     }
     ASSERT_EQ(Values(*part)->GetNumItems(), 12);
     EXPECT_EQ((*Values(*part))[0], 5.0f);
+    // One value per triangle: mapped per polygon, not per element, which
+    // would read the triangles' values as those of elements 0 to 11.
+    EXPECT_EQ(part->GetScalarResult()->GetDataPartResult()->GetMapping(), XJ_RM_PER_POLYGON);
     // Coinciding triangle corners are merged.
     const XJIntArray& refs = ifs.GetPolygonNodeIndices();
     std::vector<int> used(refs.GetData(), refs.GetData() + refs.GetNumItems());

@@ -2620,6 +2620,31 @@ TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsPartMatrices)
     }
 }
 
+// A later case of the same source with more frames, its parts moved as the
+// earlier case's: the reused result 1 gains the states it lacked, so every
+// frame of the later case shows its parts moved.
+TEST(XJFxExport, AReusedPartTransformationResultGainsTheStatesItLacked)
+{
+    Scene first({1}, 1);
+    MovePartZero(first, true);
+    Scene later({1, 2}, 1);
+    MovePartZero(later, true);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&first.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_EQ(exporter.AddCase(&later.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    const std::vector<Moves> moves = ReadMoves(mem.Get());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].resultID, 1);
+    EXPECT_EQ(moves[0].states, (std::vector<int>{1, 2}));
+    ASSERT_EQ(moves[0].origins.size(), 2u);
+    EXPECT_FLOAT_EQ(moves[0].origins[0].z, 5.0f);
+    EXPECT_FLOAT_EQ(moves[0].origins[1].z, 5.0f);
+}
+
 namespace test_xjfx_export
 {
 // A derived-object part: a quad at height z over four nodes carrying

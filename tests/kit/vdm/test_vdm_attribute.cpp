@@ -4,6 +4,7 @@
 #include "vdm_describe.h"
 #include "vdm_library.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,27 @@ namespace test_vdm_attribute
 {
 using kittest::ErrorFileCapture;
 using kittest::ReportCapture;
+
+void* RefuseEveryBlock(size_t)
+{
+    return nullptr;
+}
+
+// Like every kit object, an attribute that cannot be made says so under its
+// own name, after the allocator's own report.
+TEST(VdmAttribute, AFailedBeginReportsACreationFailure)
+{
+    ReportCapture cap;
+    vut_setMemFunctions(RefuseEveryBlock, nullptr, nullptr);
+    vdm_Attribute* a = vdm_AttributeBegin();
+    vut_setMemFunctions(nullptr, nullptr, nullptr);
+    EXPECT_EQ(a, nullptr);
+    ASSERT_EQ(cap.reports().size(), 2u);
+    EXPECT_EQ(cap.reports()[0].name, "vut_mallocMem");
+    EXPECT_EQ(cap.reports()[1].name, "Attribute");
+    EXPECT_EQ(cap.reports()[1].code, SYS_ERROR_MEMORY);
+    EXPECT_EQ(cap.reports()[1].text, "Creation Failure");
+}
 
 TEST(VdmAttribute, DefinitionCapsAndRefusals)
 {

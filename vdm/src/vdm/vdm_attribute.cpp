@@ -38,8 +38,8 @@ void fail(vdm_Attribute* p, const char* name, int code, const char* fmt, int val
 vdm_Attribute* vdm_AttributeBegin(void)
 {
     vdm_Attribute* p = (vdm_Attribute*)vut_mallocMem(sizeof(vdm_Attribute));
-    if (p)
-        vdm_AttributeInit(p);
+    /* a failed allocation is reported by Init as a creation failure */
+    vdm_AttributeInit(p);
     return p;
 }
 
