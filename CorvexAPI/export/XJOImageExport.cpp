@@ -141,6 +141,11 @@ bool XJImageExporter::DetachView()
     m_pView = nullptr;
     m_pViewRC = nullptr;
     m_bViewFlipbookActive = false;
+    // While attached, every redraw the view asked for and every paint of its
+    // window went into the pixmap: the window still holds what it showed
+    // before (or what covered it, a closed dialog), not the frame the export
+    // left it on. The window is told once it is the view's again.
+    view->RequestRedraw(false);
     return true;
 }
 

@@ -436,6 +436,9 @@ TEST_F(GlImageExport, ARedrawRequestReachesTheWindowButNotThePixmap)
         m_view->RequestRedraw(true);
         EXPECT_FALSE(exposed());
     }
+    // What the view drew meanwhile went into the pixmap: on detaching, the
+    // window hears that it has to be drawn again.
+    EXPECT_TRUE(exposed());
     m_view->RequestRedraw(false);
     EXPECT_TRUE(exposed());
     m_view->DetachRenderContext();
