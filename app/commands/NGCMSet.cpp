@@ -64,6 +64,14 @@ XJString FirstSelectedName(NGObjectClass* sets)
     const int index = sets ? sets->FindNextSelectedObject(0) : -1;
     return index >= 0 ? sets->GetPropertiesObject(index)->GetName() : XJString("");
 }
+
+// The sets' items changed: their Info pages (count, modified by user) are
+// read again, and the pane shows the new page of the set it shows.
+void ShowChangedSets(NGUILink* link)
+{
+    if (link)
+        link->ObjectPropertyChanged(16, NGPOSet::kInformation);
+}
 } // namespace ng_cm_set
 
 XJDatabaseMetaData* NGCMSet::GetActiveCaseMetaData()
@@ -153,6 +161,8 @@ unsigned int NGCMSet::ChangeSelectedSets(XJFrameGenerator* generator, Change cha
 {
     NGWaitCursorScope wait(GetUILink());
     const unsigned int status = ForSelectedSets(change);
+    // A failure on a later set leaves the earlier ones changed.
+    ng_cm_set::ShowChangedSets(GetUILink());
     if (status != kStatusSuccess)
         return status;
     ModeToVisibleSets(generator);
@@ -516,6 +526,7 @@ unsigned int NGCMSet::Clear()
     }
     ModeToVisibleSets(generator);
     generator->GenerateDisplayModel(nullptr, -1, true, false);
+    ng_cm_set::ShowChangedSets(GetUILink());
     if (NGUILink* link = GetUILink())
         link->ObjectAddedDeleted(16);
     if (count == 1)
@@ -571,6 +582,7 @@ unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bo
     set->Sort();
     NGMarkSetUserModified(*set);
     set->SetModified();
+    ng_cm_set::ShowChangedSets(GetUILink());
     ModeToVisibleSets(generator);
     generator->GenerateDisplayModel(nullptr, -1, true, false);
     if (XJViewManager* views = GetViewManager())
