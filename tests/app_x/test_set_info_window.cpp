@@ -187,6 +187,11 @@ TEST_F(SetInfoWindow, TheInfoTabFollowsTheSetAsItsItemsChange)
     ASSERT_EQ(Run("set addallinview"), 256u);
     ASSERT_GT(ItemsOf("Set"), part);
     EXPECT_TRUE(ShowsCount(ItemsOf("Set"))) << InfoText();
+
+    // Renamed, its page carries the new name.
+    ASSERT_LT(Run("set rename \"Corner\""), 512u);
+    EXPECT_TRUE(WaitUntil([&] { return InfoText().find("Set: Corner ") != std::string::npos; }))
+        << InfoText();
 }
 
 // A set of the deck is read only when something changes it: its first
