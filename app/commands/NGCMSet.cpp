@@ -65,12 +65,11 @@ XJString FirstSelectedName(NGObjectClass* sets)
     return index >= 0 ? sets->GetPropertiesObject(index)->GetName() : XJString("");
 }
 
-// The sets' items changed: their Info pages (count, modified by user) are
-// read again, and the pane shows the new page of the set it shows.
-void ShowChangedSets(NGUILink* link)
+// The set's items changed: its Info page (count, modified by user) is read
+// again, and the pane shows the new page when it shows the set.
+void ShowChangedSet(NGPOSet& set)
 {
-    if (link)
-        link->ObjectPropertyChanged(16, NGPOSet::kInformation);
+    set.RefreshValue(NGPOSet::kInformation);
 }
 } // namespace ng_cm_set
 
@@ -152,6 +151,7 @@ unsigned int NGCMSet::ForSelectedSets(Change change)
         change(*set);
         NGMarkSetUserModified(*set);
         set->SetModified();
+        ng_cm_set::ShowChangedSet(*target);
     }
     return kStatusSuccess;
 }
@@ -161,8 +161,6 @@ unsigned int NGCMSet::ChangeSelectedSets(XJFrameGenerator* generator, Change cha
 {
     NGWaitCursorScope wait(GetUILink());
     const unsigned int status = ForSelectedSets(change);
-    // A failure on a later set leaves the earlier ones changed.
-    ng_cm_set::ShowChangedSets(GetUILink());
     if (status != kStatusSuccess)
         return status;
     ModeToVisibleSets(generator);
@@ -523,10 +521,10 @@ unsigned int NGCMSet::Clear()
         if (!target || !DataSetOf(*target))
             return kStatusNotStarted;
         target->ClearDataSet();
+        ng_cm_set::ShowChangedSet(*target);
     }
     ModeToVisibleSets(generator);
     generator->GenerateDisplayModel(nullptr, -1, true, false);
-    ng_cm_set::ShowChangedSets(GetUILink());
     if (NGUILink* link = GetUILink())
         link->ObjectAddedDeleted(16);
     if (count == 1)
@@ -582,7 +580,7 @@ unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bo
     set->Sort();
     NGMarkSetUserModified(*set);
     set->SetModified();
-    ng_cm_set::ShowChangedSets(GetUILink());
+    ng_cm_set::ShowChangedSet(*setObject);
     ModeToVisibleSets(generator);
     generator->GenerateDisplayModel(nullptr, -1, true, false);
     if (XJViewManager* views = GetViewManager())
