@@ -4,6 +4,7 @@
 #include "NGCMDerivedObjects.h"
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
+#include "NGOCCutplane.h"
 #include "NGObjectClass.h"
 #include "NGPOCutplane.h"
 #include "NGPropVal.h"
@@ -41,15 +42,6 @@ const ng_cm_derived::Texts kTexts = {32,
                                      "first match",
                                      "Deleted cutting plane \"%s\"",
                                      "Preferences/NewCutPlaneShowAsOutline"};
-
-// The plots list the cut planes of their cases.
-void RefreshPlotCutplaneLists()
-{
-    NGObjectClass* plots = NGGetGlobalObjectClass(1024);
-    for (int i = 0; plots && i < plots->GetNumPropertiesObjects(); ++i)
-        if (NGPropertiesObject* plot = plots->GetPropertiesObject(i))
-            plot->RefreshValue(375);
-}
 
 NGObjectClass* CutplaneClass(const NGViewCase* viewCase)
 {
@@ -122,7 +114,7 @@ unsigned int NGCMCutplane::New(const XJString& name)
         &made);
     if (status != 256 || !made)
         return status;
-    RefreshPlotCutplaneLists();
+    NGOCCutplane::RefreshCurveLists();
     bool clip = false;
     if (NGGetSettings() && NGGetSettings()->ReadBool(XJString("Preferences/NewCutPlaneClip"), clip))
     {
@@ -147,7 +139,7 @@ unsigned int NGCMCutplane::Delete(const XJString& name, bool partial)
                                             cutplane->DeleteCutPlane();
                                     });
     if (status == 256)
-        RefreshPlotCutplaneLists();
+        NGOCCutplane::RefreshCurveLists();
     return status;
 }
 

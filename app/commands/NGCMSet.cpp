@@ -64,6 +64,13 @@ XJString FirstSelectedName(NGObjectClass* sets)
     const int index = sets ? sets->FindNextSelectedObject(0) : -1;
     return index >= 0 ? sets->GetPropertiesObject(index)->GetName() : XJString("");
 }
+
+// The set's items changed: its Info page (count, modified by user) is read
+// again, and the pane shows the new page when it shows the set.
+void ShowChangedSet(NGPOSet& set)
+{
+    set.RefreshValue(NGPOSet::kInformation);
+}
 } // namespace ng_cm_set
 
 XJDatabaseMetaData* NGCMSet::GetActiveCaseMetaData()
@@ -144,6 +151,7 @@ unsigned int NGCMSet::ForSelectedSets(Change change)
         change(*set);
         NGMarkSetUserModified(*set);
         set->SetModified();
+        ng_cm_set::ShowChangedSet(*target);
     }
     return kStatusSuccess;
 }
@@ -513,6 +521,7 @@ unsigned int NGCMSet::Clear()
         if (!target || !DataSetOf(*target))
             return kStatusNotStarted;
         target->ClearDataSet();
+        ng_cm_set::ShowChangedSet(*target);
     }
     ModeToVisibleSets(generator);
     generator->GenerateDisplayModel(nullptr, -1, true, false);
@@ -571,6 +580,7 @@ unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bo
     set->Sort();
     NGMarkSetUserModified(*set);
     set->SetModified();
+    ng_cm_set::ShowChangedSet(*setObject);
     ModeToVisibleSets(generator);
     generator->GenerateDisplayModel(nullptr, -1, true, false);
     if (XJViewManager* views = GetViewManager())

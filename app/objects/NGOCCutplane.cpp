@@ -1,6 +1,8 @@
 #include "NGOCCutplane.h"
 
+#include "NGGlobals.h"
 #include "NGObjectClassRows.h"
+#include "NGPropertiesObject.h"
 
 #include "XJOObject.h"
 #include "XJOPick.h"
@@ -10,6 +12,10 @@
 
 namespace ng_oc_cutplane
 {
+// The plots' kind and their curves' list of cut planes.
+const int kPlotKind = 1024;
+const int kCurveCutplane = 375;
+
 using I = NGPropInfo;
 using R = NGPropRow;
 const char* const kDrawStyles =
@@ -135,4 +141,19 @@ int NGOCCutplane::OnPick(int propertyID, int, const XJPickResult* pick, XJFrameS
     value->SetVector(vector, nullptr);
     SetPropertyValue(propertyID, value.get(), 0);
     return 1;
+}
+
+void NGOCCutplane::RefreshCurveLists()
+{
+    using namespace ng_oc_cutplane;
+    NGObjectClass* plots = NGGetGlobalObjectClass(kPlotKind);
+    for (int i = 0; plots && i < plots->GetNumPropertiesObjects(); ++i)
+    {
+        NGPropertiesObject* plot = plots->GetPropertiesObject(i);
+        NGObjectClass* curves = plot ? plot->GetChildObjectClass() : nullptr;
+        // Curves of other kinds have no such list and leave it unread.
+        for (int c = 0; curves && c < curves->GetNumPropertiesObjects(); ++c)
+            if (NGPropertiesObject* curve = curves->GetPropertiesObject(c))
+                curve->RefreshValue(kCurveCutplane);
+    }
 }

@@ -17,6 +17,11 @@ class NGOCCutplane : public NGObjectClass
     // the frame set).
     int OnPick(int propertyID, int itemType, const XJPickResult* pick,
                XJFrameSet* frameSet) override;
+    // The curves of the project's plots read their lists of cut planes
+    // again: they list the active case's planes, by name, and a curve
+    // without a plane takes the first. Called whenever a plane is made,
+    // deleted or renamed.
+    static void RefreshCurveLists();
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "NGPOCutplane.h"
 
 #include "NGGlobals.h"
+#include "NGOCCutplane.h"
 #include "NGPODerived.h"
 #include "NGPropInfo.h"
 #include "NGPropertiesCase.h"
@@ -718,6 +719,8 @@ void NGPOCutplane::ApplyName(int* updateFlags)
 {
     if (updateFlags)
         *updateFlags |= ng_po_cutplane::kNameFlags;
+    // The cut-plane area curves list the planes by name.
+    NGOCCutplane::RefreshCurveLists();
 }
 
 XJString NGPOCutplane::GetInfoText() const

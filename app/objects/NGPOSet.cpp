@@ -137,6 +137,8 @@ void NGPOSet::ApplyName(int* updateFlags)
     if (entry < 0)
         return;
     meta->m_apSetInfo[entry]->m_sName = m_name;
+    // The Info page is headed by that name.
+    RefreshValue(kInformation);
     if (updateFlags)
         *updateFlags |= ng_po_set::kTree | ng_po_set::kPane;
     RedrawCase();

@@ -1,6 +1,7 @@
 // The plots' share of a case's drawing, behind the case's hooks
-// (NGCasePlotHooks.h): the frame markers of the plot windows and the
-// surface paths of the length curves. Installed by every plot manager.
+// (NGCasePlotHooks.h): the frame markers of the plots, windows and engine
+// plots alike, and the surface paths of the length curves. Installed by
+// every plot manager.
 #include "NGPlotManager.h"
 
 #include "NGCasePlotHooks.h"
@@ -12,6 +13,8 @@
 
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
+#include "XJOGlobals.h"
+#include "XJOPlot.h"
 #include "XJOSurfacePath.h"
 
 #include <GL/gl.h>
@@ -19,7 +22,8 @@
 namespace ng_plot_case_overlays
 {
 // Each plot's marker to the frame's x value: the one its first curve's x
-// axis stands for, else the state's time.
+// axis stands for (the one its own x axis stands for, for an engine plot),
+// else the state's time.
 void MoveTimeMarkers(NGPlotManager& plots, const NGViewCase& viewCase, XJFrame& frame)
 {
     const float time = frame.GetTime();
@@ -41,6 +45,20 @@ void MoveTimeMarkers(NGPlotManager& plots, const NGViewCase& viewCase, XJFrame& 
         }
         plot->SetMarkerPosition(x);
         plot->replot();
+    }
+    // The engine's plots that no window stands for (a view's plot from the
+    // settings stored with its file) have no window to pass them its
+    // marker; the one a window shows in a view took that window's above.
+    XJPlotManager* engine = XJAPIGetPlotManager();
+    for (int i = 0; engine && i < engine->GetNumPlots(); ++i)
+    {
+        XJPlot* plot = engine->GetPlot(i);
+        if (!plot || plots.GetPlotByID(plot->GetID()))
+            continue;
+        // A copy: the title is lower-cased and trimmed in place.
+        XJString title = plot->GetXAxis().GetTitle();
+        const float value = viewCase.GetFrameAxisValue(&frame, title);
+        plot->SetMarkerX(value <= 2.99e38f ? value : time);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "NGViewCaseOCManager.h"
 
+#include "NGOCCutplane.h"
 #include "NGPOParticleTrace.h"
 
 #include "NGObjectClass.h"
@@ -16,6 +17,8 @@
 #include "XJOIdArrays.h"
 #include "XJOViewManager.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ng_view_case_oc_manager
@@ -40,6 +43,17 @@ const XJDatabaseMetaData* MetaDataOf(const NGViewCase* viewCase)
 {
     const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
     return database ? database->GetMetaData() : nullptr;
+}
+
+// The objects of a class as their ids and names, to see whether a sync
+// changed them.
+std::vector<std::pair<int, std::string>> IDsAndNames(const NGObjectClass* objectClass)
+{
+    std::vector<std::pair<int, std::string>> out;
+    for (int i = 0; objectClass && i < objectClass->GetNumPropertiesObjects(); ++i)
+        if (const NGPropertiesObject* object = objectClass->GetPropertiesObject(i))
+            out.emplace_back(object->GetID(), std::string(~object->GetName()));
+    return out;
 }
 
 // Blank names get a unique form of the engine-side name.
@@ -306,8 +320,10 @@ bool NGViewCaseOCManager::SyncCutPlanes(bool rebuild)
     if (!manager)
         return true;
     const bool nodeAverage = m_pViewCase->GetShowNodeAvgResults();
-    return ng_view_case_oc_manager::SyncDerived(
-        FindByType(32), rebuild, manager->GetNumCutPlanes(),
+    NGObjectClass* planes = FindByType(32);
+    const auto before = ng_view_case_oc_manager::IDsAndNames(planes);
+    const bool ok = ng_view_case_oc_manager::SyncDerived(
+        planes, rebuild, manager->GetNumCutPlanes(),
         [manager](int i) { return manager->GetCutPlaneID(i); },
         [manager](int i)
         {
@@ -325,6 +341,11 @@ bool NGViewCaseOCManager::SyncCutPlanes(bool rebuild)
             if (XJCutPlane* cutPlane = index >= 0 ? manager->GetCutPlane(index) : nullptr)
                 cutPlane->SetUsePerNodeScalarResult(nodeAverage);
         });
+    // Planes the engine made or dropped (stored settings, a new model) reach
+    // the cut-plane area curves' lists as the commands' planes do.
+    if (ng_view_case_oc_manager::IDsAndNames(planes) != before)
+        NGOCCutplane::RefreshCurveLists();
+    return ok;
 }
 
 bool NGViewCaseOCManager::SyncParticleTraces(bool rebuild)

@@ -25,6 +25,7 @@
 #include "XJOPlot.h"
 #include "XJOView.h"
 #include "XJOXJFInterface.h"
+#include "XJORef.h"
 
 #include <qwt_plot_marker.h>
 
@@ -167,6 +168,46 @@ TEST_F(PlotTimeMarkers, APlotShownInAViewTakesTheMarkerOfItsWindow)
     embedded->SetMarkerX(3.4028235e38f);
     ASSERT_LT(Run("plot 3dplotsize medium"), 512u) << Messages();
     EXPECT_FLOAT_EQ(embedded->GetMarkerX(), 2.25f);
+}
+
+// An engine plot no window stands for (one a view took from stored
+// settings) moves its marker too: to the value its own x axis stands for in
+// a FORGE state name, else to the state's time; its title stays as it was.
+TEST_F(PlotTimeMarkers, EnginePlotsWithoutAWindowFollowTheFrame)
+{
+    ASSERT_TRUE(Prepare()) << Messages();
+    XJPlotManager* engine = XJAPIGetPlotManager();
+    ASSERT_NE(engine, nullptr);
+    const struct
+    {
+        int id;
+        const char* title;
+        float forge;
+    } rows[] = {{41, " Pilot Pressure ", 1.5f}, {42, "Time", 0.75f}};
+    for (const auto& row : rows)
+    {
+        const XJRef<XJPlot> plot(new XJPlot);
+        plot->SetID(row.id);
+        plot->GetXAxis().SetTitle(XJString(row.title));
+        ASSERT_GE(engine->AddPlot(plot.Get()), 0);
+    }
+    EXPECT_EQ(m_case->UpdatePlotTimeMarkers(0), 1);
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(engine->Find(row.id)->GetMarkerX(), 0.75f) << row.title;
+    m_info->m_fReferenceValue = 2.25f;
+    m_case->UpdatePlotTimeMarkers(0);
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(engine->Find(row.id)->GetMarkerX(), 2.25f) << row.title;
+    m_info->m_fReferenceValue = 0.75f;
+    BecomeForge();
+    m_case->UpdatePlotTimeMarkers(0);
+    for (const auto& row : rows)
+    {
+        EXPECT_FLOAT_EQ(engine->Find(row.id)->GetMarkerX(), row.forge) << row.title;
+        EXPECT_STREQ(~engine->Find(row.id)->GetXAxis().GetTitle(), row.title);
+    }
+    for (const auto& row : rows)
+        engine->RemoveByID(row.id);
 }
 
 } // namespace test_plot_time_markers
