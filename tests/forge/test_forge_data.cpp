@@ -136,12 +136,14 @@ TEST(ForgeDataFile, ObjectKeysAndParallelSection)
     EXPECT_STREQ(~info.m_sParallelRootName, "part");
 }
 
-// Keeps the info messages the reader posts for the user.
+// Keeps the info messages and warnings the reader posts for the user.
 class MessageReader : public NGForgeReader
 {
   public:
     void PostInfoMessage(const XJString& text) override { messages.push_back(~text); }
+    void PostWarningMessage(const XJString& text) override { warnings.push_back(~text); }
     std::vector<std::string> messages;
+    std::vector<std::string> warnings;
 };
 
 // A folder holding an analysis: step files copied from the writer's.
@@ -295,9 +297,12 @@ TEST_F(ForgeOpening, ParallelRuns)
          "Could not find all parallel files as specified in the "},
         {nullptr, 1, {1, 2}, ".PARALLEL\nNPROC = 2\nROOTNAME = run\n.FIN PARALLEL\n", true,
          "p1_job;p2_job;", ""},
-        // Three declared, two on disk: no run of part of the mesh.
-        {nullptr, 1, {1, 2}, ".PARALLEL\nNPROC = 3\nROOTNAME = run\n.FIN PARALLEL\n", false, "",
-         "Could not find all parallel files as specified in the "},
+        // Three declared, two on disk: a run of the two (with a warning).
+        {nullptr, 1, {1, 2}, ".PARALLEL\nNPROC = 3\nROOTNAME = run\n.FIN PARALLEL\n", true,
+         "p1_job;p2_job;", ""},
+        // One of three on disk is no run: the file opens on its own.
+        {nullptr, 1, {1}, ".PARALLEL\nNPROC = 3\nROOTNAME = run\n.FIN PARALLEL\n", true,
+         "p1_job;", ""},
     };
     for (const auto& row : cases)
     {
@@ -364,6 +369,44 @@ TEST_F(ForgeOpening, ParallelSectionIsReported)
     EXPECT_EQ(Paths(), "p1_job;p2_job;");
     for (const std::string& m : reader.messages)
         EXPECT_EQ(m.find(".PARALLEL"), std::string::npos) << m;
+}
+
+// A run short of one of its declared processors opens with those there
+// are, and says how many it found: the mesh shown is not the whole.
+TEST_F(ForgeOpening, AParallelRunShortOfAProcessorOpensWithAWarning)
+{
+    Steps("p1_job", {"00000"});
+    Steps("p2_job", {"00000"});
+    ObjectFile("part1.don", "p1_job", 1, 1);
+    ObjectFile("part2.don", "p2_job", 1, 2);
+    {
+        std::ifstream in(At("part1.don"));
+        std::ostringstream text;
+        text << in.rdbuf() << ".PARALLEL\nNPROC = 3\nROOTNAME = part\n.FIN PARALLEL\n";
+        ASSERT_TRUE(WriteText(At("part1.don"), text.str()));
+    }
+    ASSERT_TRUE(Open("part1.don")) << ErrorChain(reader);
+    EXPECT_FALSE(reader.HasError()) << ErrorChain(reader);
+    EXPECT_EQ(Paths(), "p1_job;p2_job;");
+    EXPECT_EQ(reader.messages,
+              std::vector<std::string>{"Parallel info read from .PARALLEL section of .don file. "
+                                       "Num Procs:3 - Root filename: \"part\""});
+    EXPECT_EQ(reader.warnings,
+              std::vector<std::string>{"Only 2 of the 3 processor files that the .PARALLEL "
+                                       "section of \"" +
+                                       At("part1.don") +
+                                       "\" declares were found: the model shows only the part "
+                                       "of the mesh those processors computed."});
+
+    // All three there: no warning.
+    reader.messages.clear();
+    reader.warnings.clear();
+    Steps("p3_job", {"00000"});
+    ObjectFile("part3.don", "p3_job", 1, 3);
+    ASSERT_TRUE(Open("part1.don")) << ErrorChain(reader);
+    EXPECT_EQ(Paths(), "p1_job;p2_job;p3_job;");
+    EXPECT_EQ(reader.messages.size(), 1u);
+    EXPECT_TRUE(reader.warnings.empty());
 }
 
 TEST_F(ForgeOpening, AStepFileOfAParallelRunJoinsItsProcessors)
