@@ -449,6 +449,19 @@ class XjfExportRoundTrip : public ::testing::Test
         return scratch.Path(leaf);
     }
 
+    // Exported in every form and read back as it is.
+    void ExpectEveryFormReadsBack(XJDatabase& db, const std::string& name)
+    {
+        for (int f = 0; f < XJFRoundTrip::kNumForms; ++f)
+        {
+            const XJFRoundTrip::Form& form = XJFRoundTrip::Forms()[f];
+            SCOPED_TRACE(form.name);
+            EXPECT_EQ(XJFRoundTrip::ExportAndCompare(
+                          db, scratch.Path(name + "_" + form.name + ".xjf"), form),
+                      "");
+        }
+    }
+
     corvex_test::TempFolder scratch{"xjfroundtrip_"};
 };
 
@@ -461,14 +474,7 @@ TEST_F(XjfExportRoundTrip, EveryCaseReadsBackInEveryForm)
         XJDatabase* db = OpenCase(manager, c);
         ASSERT_NE(db, nullptr) << Description(manager);
         ASSERT_GT(db->GetNumStates(), 0);
-        for (int f = 0; f < XJFRoundTrip::kNumForms; ++f)
-        {
-            const XJFRoundTrip::Form& form = XJFRoundTrip::Forms()[f];
-            SCOPED_TRACE(form.name);
-            EXPECT_EQ(XJFRoundTrip::ExportAndCompare(
-                          *db, scratch.Path(std::string(c.name) + "_" + form.name + ".xjf"), form),
-                      "");
-        }
+        ExpectEveryFormReadsBack(*db, c.name);
     }
 }
 
@@ -481,14 +487,7 @@ TEST_F(XjfExportRoundTrip, SparseStepsReadBackInEveryForm)
     XJDatabase* db = OpenCase(manager, c);
     ASSERT_NE(db, nullptr) << Description(manager);
     ASSERT_EQ(db->GetNumStates(), 3);
-    for (int f = 0; f < XJFRoundTrip::kNumForms; ++f)
-    {
-        const XJFRoundTrip::Form& form = XJFRoundTrip::Forms()[f];
-        SCOPED_TRACE(form.name);
-        EXPECT_EQ(XJFRoundTrip::ExportAndCompare(
-                      *db, scratch.Path(std::string(c.name) + "_" + form.name + ".xjf"), form),
-                  "");
-    }
+    ExpectEveryFormReadsBack(*db, c.name);
 }
 
 // The comparison is only as good as what it notices: each fault, as the

@@ -166,6 +166,15 @@ class ForgeOpening : public ::testing::Test
                                             "\nNBSD = 1\nOBJET1, NOMGEN=" + prefix +
                                             "\n.FIN OBJETS\n"));
     }
+    // The text added at the end of the file, as a .PARALLEL section is.
+    void Append(const std::string& name, const std::string& tail)
+    {
+        std::ifstream in(At(name));
+        std::ostringstream text;
+        text << in.rdbuf() << tail;
+        in.close();
+        ASSERT_TRUE(WriteText(At(name), text.str()));
+    }
     bool Open(const std::string& name)
     {
         XJStringArray names;
@@ -321,12 +330,7 @@ TEST_F(ForgeOpening, ParallelRuns)
         // Another project in the same folder claims processor 1.
         ObjectFile("other.don", "p3_job", row.count, 1, "Q");
         if (*row.parallel)
-        {
-            std::ifstream in(At("run1.don"));
-            std::ostringstream text;
-            text << in.rdbuf() << row.parallel;
-            ASSERT_TRUE(WriteText(At("run1.don"), text.str()));
-        }
+            Append("run1.don", row.parallel);
         const bool ok = Open("run1.don");
         EXPECT_EQ(ok, row.ok) << (row.lance ? row.lance : row.parallel) << ErrorChain(reader);
         if (row.ok)
@@ -348,12 +352,7 @@ TEST_F(ForgeOpening, ParallelSectionIsReported)
     Steps("p2_job", {"00000"});
     ObjectFile("run1.don", "p1_job", 1, 1);
     ObjectFile("run2.don", "p2_job", 1, 2);
-    {
-        std::ifstream in(At("run1.don"));
-        std::ostringstream text;
-        text << in.rdbuf() << ".PARALLEL\nNPROC = 2\nROOTNAME = run\n.FIN PARALLEL\n";
-        ASSERT_TRUE(WriteText(At("run1.don"), text.str()));
-    }
+    Append("run1.don", ".PARALLEL\nNPROC = 2\nROOTNAME = run\n.FIN PARALLEL\n");
     ASSERT_TRUE(Open("run1.don")) << ErrorChain(reader);
     EXPECT_EQ(Paths(), "p1_job;p2_job;");
     EXPECT_EQ(reader.messages,
@@ -379,12 +378,7 @@ TEST_F(ForgeOpening, AParallelRunShortOfAProcessorOpensWithAWarning)
     Steps("p2_job", {"00000"});
     ObjectFile("part1.don", "p1_job", 1, 1);
     ObjectFile("part2.don", "p2_job", 1, 2);
-    {
-        std::ifstream in(At("part1.don"));
-        std::ostringstream text;
-        text << in.rdbuf() << ".PARALLEL\nNPROC = 3\nROOTNAME = part\n.FIN PARALLEL\n";
-        ASSERT_TRUE(WriteText(At("part1.don"), text.str()));
-    }
+    Append("part1.don", ".PARALLEL\nNPROC = 3\nROOTNAME = part\n.FIN PARALLEL\n");
     ASSERT_TRUE(Open("part1.don")) << ErrorChain(reader);
     EXPECT_FALSE(reader.HasError()) << ErrorChain(reader);
     EXPECT_EQ(Paths(), "p1_job;p2_job;");

@@ -46,14 +46,20 @@ double ShareDiffering(const QImage& a, const QImage& b)
     return double(differing) / double(a.width() * a.height());
 }
 
-TEST(ProgramForge, ADataFileOpensItsAnalysisAndItsPictureShowsTheMesh)
+// The reader tests' files, written into fixtures/ of the folder.
+void WriteFixtures(const corvex_test::TempFolder& folder)
 {
-    EXPORTS_REQUIRE_DISPLAY();
-    corvex_test::TempFolder folder("program_forge");
     const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
     const std::string command =
         "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(ProgramForge, ADataFileOpensItsAnalysisAndItsPictureShowsTheMesh)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program_forge");
+    ASSERT_NO_FATAL_FAILURE(WriteFixtures(folder));
     const std::string don = folder.Dir() + "/fixtures/le/analysis/run.don";
     const std::string with = folder.Path("with.png"), without = folder.Path("without.png");
     const std::string head = "suppresserrordialog on\nexitonerror on\nproject new\n";
@@ -104,10 +110,7 @@ TEST(ProgramForge, AnAnalysisOnShowHoldsNoneOfItsFilesOpen)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program_forge_files");
-    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-    const std::string command =
-        "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_NO_FATAL_FAILURE(WriteFixtures(folder));
     const std::string analysis = folder.Dir() + "/fixtures/le/analysis";
     const std::string shown = folder.Path("shown.png");
     // No exit: the program stays up with the analysis shown, to be looked at.
@@ -153,10 +156,7 @@ TEST(ProgramForge, AParallelRunShortOfAProcessorOpensAndSaysHowManyWereFound)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program_forge_parallel");
-    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-    const std::string command =
-        "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_NO_FATAL_FAILURE(WriteFixtures(folder));
     const std::string run = folder.Dir() + "/run";
     ASSERT_EQ(mkdir(run.c_str(), 0755), 0);
     for (const char* domain : {"p1_job00000.fg3", "p2_job00000.fg3"})
