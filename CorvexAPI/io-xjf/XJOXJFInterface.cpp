@@ -268,23 +268,11 @@ template <class T> void DeleteUnowned(T* object)
     (void)XJRef<T>(object);
 }
 
-// States derived from the steps are made for every step number up to the
-// highest, whether a block lists it or not. A step number may run ahead of
-// the steps the file lists (sparse numbering is legal), but only so far:
-// each listed step allows this many states, and every file this many.
-const int kStatesPerListedStep = 16;
-const int kMinStateLimit = 1024;
-
 // Step numbers are 1-based; anything below 1 (down to INT_MIN from a
 // damaged record) has no step index.
 inline int StepIndexOfStepNumber(int stepNumber)
 {
     return stepNumber >= 1 ? stepNumber - 1 : -1;
-}
-
-inline int64_t StateLimit(int64_t listedSteps)
-{
-    return std::max<int64_t>(kMinStateLimit, kStatesPerListedStep * listedSteps);
 }
 
 } // namespace XJFInterfaceImpl
@@ -335,7 +323,7 @@ int XJResultMappingToXJFMapping(int mapping)
 
 XJDataXJFInterface::XJDataXJFInterface(XJCorvexAPIInstance* instance)
     : XJDataInterface(1, instance), m_pParser(new (std::nothrow) XJFParser(instance, XJString())),
-      m_bStateInfoIndexed(false), m_iNumSteppedStates(0), m_bGeoStepsAscend(true),
+      m_bStateInfoIndexed(false), m_bGeoStepsAscend(true),
       m_iPartListGeometryID(-1), m_bTexturesLoaded(false)
 {
     SetClassName("XJDataXJFInterface");
@@ -378,7 +366,6 @@ void XJDataXJFInterface::ClearAll()
     m_aStateInfo.clear();
     m_stateInfoByID.clear();
     m_bStateInfoIndexed = false;
-    m_iNumSteppedStates = 0;
     m_aiGeoStepNumbers.Free();
     m_aiGeoStepGeometryIDs.Free();
     m_bGeoStepsAscend = true;
@@ -488,17 +475,27 @@ bool XJDataXJFInterface::ComputeStepInfo()
         return true;
 
     int highest = numGeoSteps > 0 ? geo->GetLastStepNumber() : 0;
-    const XJFBlock* highestBlock = geo;
-    int64_t listedSteps = numGeoSteps;
-    const auto noteHighest = [&](const XJFBlock* block, int last, int steps)
+    // Every step number some block lists. Solvers number their steps 100,
+    // 200, ... or leave gaps: a state is made for each number listed, not
+    // for every number up to the highest, so a damaged or huge number costs
+    // one state, not millions.
+    std::vector<int> listed;
+    bool unlisted = false;
+    const auto noteSteps = [&](int last, const int* numbers, int n)
     {
-        listedSteps += std::max(steps, 0);
-        if (last > highest)
+        highest = std::max(highest, last);
+        try
         {
-            highest = last;
-            highestBlock = block;
+            if (numbers && n > 0)
+                listed.insert(listed.end(), numbers, numbers + n);
+        }
+        catch (const std::bad_alloc&)
+        {
+            unlisted = true;
         }
     };
+    noteSteps(highest, m_aiGeoStepNumbers.GetData(), m_aiGeoStepNumbers.GetNumItems());
+    XJIntArray numbers;
     int count = numGeoSteps;
     // The source of names and times: a step block, or the step lists of a
     // visibility or an older transformations block.
@@ -516,7 +513,11 @@ bool XJDataXJFInterface::ComputeStepInfo()
                 continue;
             if (!LoadBlock(block, kLoc))
                 return false;
-            noteHighest(block, block->GetLastStepNumber(), block->GetNumSteps());
+            numbers.Free();
+            block->GetStepNumbers(numbers);
+            if (numbers.GetNumItems() != block->GetNumSteps())
+                return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
+            noteSteps(block->GetLastStepNumber(), numbers.GetData(), numbers.GetNumItems());
             if (block->GetNumSteps() > count)
             {
                 count = block->GetNumSteps();
@@ -539,8 +540,8 @@ bool XJDataXJFInterface::ComputeStepInfo()
         if (!LoadBlock(block, kLoc))
             return false;
         const int steps = block->GetNumSteps();
-        noteHighest(block, steps > 0 && block->GetStepNumbers() ? block->GetLastStepNumber() : 0,
-                    steps);
+        noteSteps(steps > 0 && block->GetStepNumbers() ? block->GetLastStepNumber() : 0,
+                  block->GetStepNumbers(), steps);
         if (steps > count)
         {
             count = steps;
@@ -557,9 +558,9 @@ bool XJDataXJFInterface::ComputeStepInfo()
             continue;
         if (!LoadBlock(block, kLoc))
             return false;
-        const XJIntArray& numbers = block->GetStepNumbers();
-        noteHighest(block, numbers.GetNumItems() > 0 ? numbers[numbers.GetNumItems() - 1] : 0,
-                    numbers.GetNumItems());
+        const XJIntArray& stepNumbers = block->GetStepNumbers();
+        noteSteps(stepNumbers.GetNumItems() > 0 ? stepNumbers[stepNumbers.GetNumItems() - 1] : 0,
+                  stepNumbers.GetData(), stepNumbers.GetNumItems());
         if (block->GetNumSteps() > count)
         {
             count = block->GetNumSteps();
@@ -570,28 +571,31 @@ bool XJDataXJFInterface::ComputeStepInfo()
     }
     if (!takeStepBlocks(XJF_BLOCK_CORVEXTRANSFORMATION))
         return false;
+    if (unlisted)
+        return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     if (highest < 1)
         return false;
-    const int64_t limit = XJFInterfaceImpl::StateLimit(listedSteps);
-    if (highest > limit)
-        return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
-                        "Step number %d in %s block with ID #%d is out of range: the file lists "
-                        "%lld steps, which allows step numbers up to %lld.",
-                        highest, ~highestBlock->GetKeyword(), highestBlock->GetID(),
-                        static_cast<long long>(listedSteps), static_cast<long long>(limit));
+    // The numbers 1 .. highest that are listed, in order; a number past the
+    // highest block end (a block out of order) makes no state.
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [highest](int s) { return s < 1 || s > highest; }),
+                 listed.end());
     // Fresh records throughout: whatever a failed state-info block left
     // behind is not to be trusted.
     try
     {
-        m_aStateInfo.assign(static_cast<size_t>(highest), XJFStateInfoItem());
+        m_aStateInfo.assign(listed.size(), XJFStateInfoItem());
     }
     catch (const std::bad_alloc&)
     {
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrAllocationFailed);
     }
-    for (int s = 1; s <= highest; ++s)
+    for (size_t r = 0; r < listed.size(); ++r)
     {
-        XJFStateInfoItem& record = m_aStateInfo[static_cast<size_t>(s - 1)];
+        const int s = listed[r];
+        XJFStateInfoItem& record = m_aStateInfo[r];
         record.m_iStep = s;
         if (source)
         {
@@ -604,7 +608,10 @@ bool XJDataXJFInterface::ComputeStepInfo()
             }
             else
             {
-                record.m_iStateID = -1;
+                // Known by its step number, as with a visibility source: -1
+                // for every such step made them one state, and a state of
+                // ID -1 reads as no state at all.
+                record.m_iStateID = s;
                 record.m_fRefValue = -1.0f;
             }
         }
@@ -714,10 +721,6 @@ void XJDataXJFInterface::IndexStateInfo()
 {
     m_bStateInfoIndexed = false;
     m_stateInfoByID.clear();
-    m_iNumSteppedStates = 0;
-    for (const XJFStateInfoItem& r : m_aStateInfo)
-        if (r.m_iStep >= 1)
-            ++m_iNumSteppedStates;
     try
     {
         m_stateInfoByID.reserve(m_aStateInfo.size());
@@ -731,17 +734,6 @@ void XJDataXJFInterface::IndexStateInfo()
         // Found by scanning instead: slower, the same records.
         m_stateInfoByID.clear();
     }
-}
-
-int XJDataXJFInterface::GetNumSteppedStates() const
-{
-    if (m_bStateInfoIndexed)
-        return m_iNumSteppedStates;
-    int numStepped = 0;
-    for (const XJFStateInfoItem& r : m_aStateInfo)
-        if (r.m_iStep >= 1)
-            ++numStepped;
-    return numStepped;
 }
 
 int XJDataXJFInterface::GetStepIndexOfState(int stateID) const
@@ -1270,9 +1262,11 @@ bool XJDataXJFInterface::GetGeometry(const XJFEMGeometrySpec& spec, XJDataFEMGeo
     const char* const kLoc = "XJDataXJFInterface::GetGeometry";
     if (!geometry)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrInconsistentData);
+    // Any state with a step: step numbers may run far past the number of
+    // states (100, 200, ...), and the step in force is looked up, never
+    // indexed.
     const XJFStateInfoItem* record = FindStateInfo(spec.m_iStateID);
-    const int numStepped = GetNumSteppedStates();
-    if (!record || record->m_iStep < 1 || record->m_iStep - 1 >= numStepped)
+    if (!record || record->m_iStep < 1)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF, "State %d does not exist",
                         spec.m_iStateID);
     XJFCorvexGeometryBlock* geo =

@@ -171,10 +171,9 @@ class XJDataXJFInterface : public XJDataInterface
   protected:
     bool ComputeStepInfo();
     bool ReadStateInfoBlocks();
-    // Sorts the state records' IDs for FindStateInfo and counts the records
-    // with a step; called whenever the records are made anew.
+    // Sorts the state records' IDs for FindStateInfo; called whenever the
+    // records are made anew.
     void IndexStateInfo();
-    int GetNumSteppedStates() const;
     bool HasPrecomputedItems();
     // Loads a block; a failure is raised here with the block's error as the cause.
     bool LoadBlock(XJFBlock* block, const char* location);
@@ -191,7 +190,6 @@ class XJDataXJFInterface : public XJDataInterface
     // scanned.
     std::vector<std::pair<int, int>> m_stateInfoByID;
     bool m_bStateInfoIndexed;
-    int m_iNumSteppedStates;
     XJIntArray m_aiGeoStepNumbers;
     XJIntArray m_aiGeoStepGeometryIDs;
     // Whether m_aiGeoStepNumbers ascend, known once they are read.

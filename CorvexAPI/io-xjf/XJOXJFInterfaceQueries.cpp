@@ -61,10 +61,11 @@ bool XJDataXJFInterface::GetGeometryBoundingBox(int stateID, XJBoundingBox* box)
     const char* const kLoc = "XJDataXJFInterface::GetGeometryBoundingBox";
     if (!m_pParser || !box)
         return false;
+    // As for the geometry: any state with a step, however far its number.
     const XJFStateInfoItem* record = FindStateInfo(stateID);
-    const int numStepped = GetNumSteppedStates();
-    const int s = record ? record->m_iStep - 1 : (stateID == -1 ? 0 : -1);
-    if (s < 0 || (!record && stateID != -1) || s >= numStepped)
+    const int s = record ? (record->m_iStep >= 1 ? record->m_iStep - 1 : -1)
+                         : (stateID == -1 ? 0 : -1);
+    if (s < 0)
         return SetError(XJ_ERROR_LOCATION(kLoc), kErrXJF,
                         "Could not find Corvex Geometry Block (*CORVEXGEOMETRY) with id = %d",
                         stateID);

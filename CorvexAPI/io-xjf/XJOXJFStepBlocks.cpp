@@ -166,8 +166,8 @@ int XJFStepBlockBase::GetStepIndexByNumber(int number) const
         return number - 1;
     if (!m_bStepsUnsorted)
     {
-        // Sparse numbers in a sorted block: the open asks for every number up
-        // to the highest, so a scan per number would be quadratic.
+        // Sparse numbers in a sorted block: the open asks for every number
+        // any block lists, so a scan per number would be quadratic.
         int low = 0;
         int high = count - 1;
         while (low <= high)

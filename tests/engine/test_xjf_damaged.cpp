@@ -1,7 +1,8 @@
 // XJF files that are one small change away from a valid one: step numbers
 // that are huge or do not fit an int, and result blocks whose values lie
-// anywhere in the block. Each must open quickly with a clear error or read
-// the values a user would expect.
+// anywhere in the block. Each must open quickly, with a clear error or with
+// the states and values a user would expect.
+#include "XJOBoundingBox.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -17,6 +18,7 @@
 #include "XJOXJFStepBlocks.h"
 
 #include "XJFTestFiles.h"
+#include "corvex_alloc_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -73,48 +75,70 @@ struct OpenedFile
 // ---------------------------------------------------------------------------
 // Step numbers
 
-TEST(XjfDamagedSteps, StepNumbersFarBeyondTheListedStepsAreRefused)
+// One state per step number listed, however far the numbers run ahead of
+// the steps: a huge number costs one record, never one per number below it.
+TEST(XjfDamagedSteps, StepNumbersFarBeyondTheListedStepsMakeOneStateEach)
 {
     struct Case
     {
         const char* name;
         std::string content;
-        bool opens;
-        int states;          // when it opens
-        const char* message; // when it does not
+        std::vector<int> steps; // of the states, in order
+        int last;               // the last state's ID
+        int geometry;           // and its geometry: without IDs in the text a
+                                // lone geometry step is known by its number,
+                                // several by their positions
     };
     const std::string scalar1025 = "*CORVEXSCALAR 3\n%RESULT_ID #4\n%STEP 1025\n\n";
+    std::vector<int> spread = {1};
+    for (int s = 2; s < 100; ++s)
+        spread.push_back(s * 16);
+    std::vector<int> spread1600 = spread, spread1601 = spread;
+    spread1600.push_back(1600);
+    spread1601.push_back(1601);
     const Case cases[] = {
-        {"a lone huge geometry step", SmallModel(GeoStep(5000000)), false, 0,
-         "Step number 5000000 in *CORVEXGEOMETRY block with ID #1 is out of range: the file "
-         "lists 1 steps, which allows step numbers up to 1024."},
-        {"the largest int", SmallModel(GeoStep(2147483647)), false, 0,
-         "Step number 2147483647 in *CORVEXGEOMETRY block with ID #1"},
-        {"a scalar step past the bound", SmallModel(GeoStep(1), scalar1025), false, 0,
-         "Step number 1025 in *CORVEXSCALAR block with ID #3 is out of range: the file lists "
-         "2 steps"},
-        {"sparse numbers within the bound", SmallModel(GeoStep(1) + GeoStep(1024)), true, 1024, ""},
-        {"sixteen states per listed step", SmallModel(GeoStep(1) + SpreadSteps(1600)), true, 1600,
-         ""},
-        {"one past sixteen per step", SmallModel(GeoStep(1) + SpreadSteps(1601)), false, 0,
-         "Step number 1601 in *CORVEXGEOMETRY block with ID #1 is out of range: the file lists "
-         "100 steps, which allows step numbers up to 1600."},
+        {"a lone huge geometry step", SmallModel(GeoStep(5000000)), {5000000}, 5000000, 5000000},
+        {"the largest int", SmallModel(GeoStep(2147483647)), {2147483647}, 2147483647, 2147483647},
+        {"the largest int after step 1", SmallModel(GeoStep(1) + GeoStep(2147483647)),
+         {1, 2147483647}, 2147483647, 2},
+        // The geometry block stays the source: step 1025 is not one of its own.
+        {"a scalar step past the geometry's", SmallModel(GeoStep(1), scalar1025), {1, 1025}, 1025, 1},
+        {"sparse numbers", SmallModel(GeoStep(1) + GeoStep(1024)), {1, 1024}, 1024, 2},
+        {"spread to 1600", SmallModel(GeoStep(1) + SpreadSteps(1600)), spread1600, 1600, 100},
+        {"spread to 1601", SmallModel(GeoStep(1) + SpreadSteps(1601)), spread1601, 1601, 100},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        corvex_test::AllocationProbe probe;
         OpenedFile f(c.content);
-        EXPECT_EQ(f.opened, c.opens) << Description(f.xjf);
-        if (c.opens)
-        {
-            XJDatabaseMetaData meta(nullptr);
-            ASSERT_TRUE(f.xjf.GetMetaData(&meta, 0)) << Description(f.xjf);
-            EXPECT_EQ(meta.m_apStateInfo.GetNumItems(), c.states);
+        ASSERT_TRUE(f.opened) << Description(f.xjf);
+        XJDatabaseMetaData meta(nullptr);
+        ASSERT_TRUE(f.xjf.GetMetaData(&meta, 0)) << Description(f.xjf);
+        EXPECT_LT(probe.Largest(), static_cast<size_t>(1) << 20);
+        ASSERT_EQ(f.xjf.GetNumStateInfos(), static_cast<int>(c.steps.size()));
+        ASSERT_EQ(meta.m_apStateInfo.GetNumItems(), static_cast<int>(c.steps.size()));
+        for (size_t i = 0; i < c.steps.size(); ++i)
+            EXPECT_EQ(f.xjf.GetStateInfoItem(static_cast<int>(i)).m_iStep, c.steps[i]) << i;
+        const XJDataStateInfo* last = meta.m_apStateInfo[meta.m_apStateInfo.GetNumItems() - 1];
+        EXPECT_EQ(last->m_iID, c.last);
+        EXPECT_EQ(std::string(~last->m_sName), "Step : " + std::to_string(c.steps.back()));
+        // Each geometry step is in force from its step on.
+        ASSERT_EQ(last->m_aiGeometryIDs.GetNumItems(), 1);
+        EXPECT_EQ(last->m_aiGeometryIDs[0], c.geometry);
+        if (c.last < 1)
             continue;
-        }
-        EXPECT_EQ(f.xjf.GetErrorCode(), 1200);
-        EXPECT_TRUE(Contains(Description(f.xjf), c.message)) << Description(f.xjf);
-        EXPECT_FALSE(f.xjf.IsOpen());
+        EXPECT_EQ(f.xjf.GetStepIndexOfState(c.last), c.steps.back() - 1);
+        // The far state has its geometry, however few states come before it.
+        XJBoundingBox box;
+        ASSERT_TRUE(f.xjf.GetGeometryBoundingBox(c.last, &box)) << Description(f.xjf);
+        EXPECT_FLOAT_EQ(box.GetMax().x, 1.0f);
+        XJFEMGeometrySpec spec;
+        spec.m_iStateID = c.last;
+        spec.m_iGeometryID = c.geometry;
+        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+        ASSERT_TRUE(f.xjf.GetGeometry(spec, geometry.Get(), nullptr)) << Description(f.xjf);
+        EXPECT_EQ(geometry->GetNumParts(), 1);
     }
 }
 
@@ -144,8 +168,8 @@ TEST(XjfDamagedSteps, StateInfoStepsAtTheEndsOfTheIntRange)
 }
 
 // A valid binary file whose geometry step field gets one byte changed:
-// step 1 becomes 4915201 (0x004B0001).
-TEST(XjfDamagedSteps, BinaryStepWithAFlippedByteFailsFast)
+// step 1 becomes 4915201 (0x004B0001), which opens as one state.
+TEST(XjfDamagedSteps, BinaryStepWithAFlippedByteOpensAsOneState)
 {
     // The same file written with step 1 and with step 2 differs only in the
     // step field, which finds it without knowing the record layout.
@@ -189,12 +213,13 @@ TEST(XjfDamagedSteps, BinaryStepWithAFlippedByteFailsFast)
     }
     std::string flipped = one;
     flipped[at + 2] = 0x4B;
+    corvex_test::AllocationProbe probe;
     OpenedFile f(flipped);
-    EXPECT_FALSE(f.opened);
-    EXPECT_EQ(f.xjf.GetErrorCode(), 1200);
-    EXPECT_TRUE(Contains(Description(f.xjf),
-                         "Step number 4915201 in *CORVEXGEOMETRY block with ID #1 is out of range"))
-        << Description(f.xjf);
+    ASSERT_TRUE(f.opened) << Description(f.xjf);
+    // One state, at the step the file now names; nothing sized by it.
+    EXPECT_LT(probe.Largest(), static_cast<size_t>(1) << 20);
+    ASSERT_EQ(f.xjf.GetNumStateInfos(), 1);
+    EXPECT_EQ(f.xjf.GetStateInfoItem(0).m_iStep, 4915201);
 }
 
 // ---------------------------------------------------------------------------

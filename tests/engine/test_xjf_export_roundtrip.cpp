@@ -334,6 +334,36 @@ const char* const kGeometryChange = R"(
 3
 )";
 
+// Steps 1, 3 and 5000 from the geometry and the scalar: the last is no
+// step of the geometry block, which gives the names, yet it is a state of
+// its own, and it stays one when the export numbers the steps 1 to 3.
+const char* const kSparseSteps = R"(
+*CORVEXGEOMETRY 1
+%STEP 1
+%ELEMENTS
+1
+%STEP 3
+%ELEMENTS
+1
+
+*CORVEXSCALAR 1
+%NAME "Heat"
+%STEP 1
+201
+%STEP 5000
+202
+
+*RESULTS 201
+%DIMENSION 1
+%PER_ELEMENT #1
+1
+
+*RESULTS 202
+%DIMENSION 1
+%PER_ELEMENT #1
+2
+)";
+
 void Rename(XJDatabase& db)
 {
     XJDatabaseMetaData* meta = db.GetMetaData();
@@ -419,6 +449,19 @@ class XjfExportRoundTrip : public ::testing::Test
         return scratch.Path(leaf);
     }
 
+    // Exported in every form and read back as it is.
+    void ExpectEveryFormReadsBack(XJDatabase& db, const std::string& name)
+    {
+        for (int f = 0; f < XJFRoundTrip::kNumForms; ++f)
+        {
+            const XJFRoundTrip::Form& form = XJFRoundTrip::Forms()[f];
+            SCOPED_TRACE(form.name);
+            EXPECT_EQ(XJFRoundTrip::ExportAndCompare(
+                          db, scratch.Path(name + "_" + form.name + ".xjf"), form),
+                      "");
+        }
+    }
+
     corvex_test::TempFolder scratch{"xjfroundtrip_"};
 };
 
@@ -431,15 +474,20 @@ TEST_F(XjfExportRoundTrip, EveryCaseReadsBackInEveryForm)
         XJDatabase* db = OpenCase(manager, c);
         ASSERT_NE(db, nullptr) << Description(manager);
         ASSERT_GT(db->GetNumStates(), 0);
-        for (int f = 0; f < XJFRoundTrip::kNumForms; ++f)
-        {
-            const XJFRoundTrip::Form& form = XJFRoundTrip::Forms()[f];
-            SCOPED_TRACE(form.name);
-            EXPECT_EQ(XJFRoundTrip::ExportAndCompare(
-                          *db, scratch.Path(std::string(c.name) + "_" + form.name + ".xjf"), form),
-                      "");
-        }
+        ExpectEveryFormReadsBack(*db, c.name);
     }
+}
+
+// Not among the cases above: no earlier file of it exists, as it did not
+// open before.
+TEST_F(XjfExportRoundTrip, SparseStepsReadBackInEveryForm)
+{
+    const Case c{"sparse_steps", kSparseSteps, nullptr, nullptr};
+    XJDataManager manager(nullptr);
+    XJDatabase* db = OpenCase(manager, c);
+    ASSERT_NE(db, nullptr) << Description(manager);
+    ASSERT_EQ(db->GetNumStates(), 3);
+    ExpectEveryFormReadsBack(*db, c.name);
 }
 
 // The comparison is only as good as what it notices: each fault, as the

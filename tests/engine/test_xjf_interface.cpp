@@ -333,12 +333,68 @@ TEST(XjfIfOpen, MissingStepGetsADefaultRecord)
     OpenedModel m(o);
     ASSERT_NE(m.db, nullptr);
     const XJDatabaseMetaData* meta = m.db->GetMetaData();
-    // The geometry block reaches step 5 but has fewer steps than the scalar.
-    ASSERT_EQ(meta->m_apStateInfo.GetNumItems(), 5);
-    EXPECT_EQ(meta->m_apStateInfo[2]->m_iID, -1);
-    EXPECT_FLOAT_EQ(meta->m_apStateInfo[2]->m_fReferenceValue, -1.0f);
-    EXPECT_EQ(std::string(~meta->m_apStateInfo[2]->m_sName), "Step : 3");
-    EXPECT_EQ(std::string(~meta->m_apStateInfo[3]->m_sName), "Load 4");
+    // The geometry block reaches step 5 but has fewer steps than the
+    // scalar; no block lists step 3, so it makes no state.
+    ASSERT_EQ(meta->m_apStateInfo.GetNumItems(), 4);
+    EXPECT_EQ(std::string(~meta->m_apStateInfo[2]->m_sName), "Load 4");
+    // Known by its step number.
+    EXPECT_EQ(meta->m_apStateInfo[3]->m_iID, 5);
+    EXPECT_FLOAT_EQ(meta->m_apStateInfo[3]->m_fReferenceValue, -1.0f);
+    EXPECT_EQ(std::string(~meta->m_apStateInfo[3]->m_sName), "Step : 5");
+}
+
+// Step numbers as solvers write them (1, 2, 100, 3000): one state per
+// number a block lists, in every form of the file, and the results of the
+// far steps read back.
+TEST(XjfIfOpen, SparseStepNumbersOpenInEveryForm)
+{
+    for (int form = 0; form < 3; ++form)
+    {
+        SCOPED_TRACE(form);
+        ModelOptions o;
+        o.binary = form > 0;
+        o.compressed = form == 2;
+        o.scalarSteps = {1, 2, 100, 3000};
+        OpenedModel m(o);
+        ASSERT_TRUE(m.written);
+        ASSERT_NE(m.db, nullptr);
+        const XJDatabaseMetaData* meta = m.db->GetMetaData();
+        // Geometry steps 1 and 5, result 8 at steps 2 and 4.
+        const struct
+        {
+            int id;
+            const char* name;
+            int geometry;
+        } expected[] = {{1, "Load 1", 1},   {2, "Load 2", 1},     {4, "Step : 4", 1},
+                        {5, "Step : 5", 2}, {100, "Load 100", 2}, {3000, "Load 3000", 2}};
+        ASSERT_EQ(meta->m_apStateInfo.GetNumItems(), 6);
+        for (int i = 0; i < 6; ++i)
+        {
+            SCOPED_TRACE(i);
+            const XJDataStateInfo* info = meta->m_apStateInfo[i];
+            EXPECT_EQ(info->m_iID, expected[i].id);
+            EXPECT_EQ(std::string(~info->m_sName), expected[i].name);
+            ASSERT_EQ(info->m_aiGeometryIDs.GetNumItems(), 1);
+            EXPECT_EQ(info->m_aiGeometryIDs[0], expected[i].geometry);
+        }
+        XJDataStateLoadSpec request;
+        XJResultIDArray scalars;
+        scalars.Add(XJResultID(4, -1));
+        request.m_pScalarResultIDs = &scalars;
+        for (int s : {100, 3000})
+        {
+            SCOPED_TRACE(s);
+            ASSERT_TRUE(m.db->AddState(s, request, false, nullptr)) << ErrorText(*m.db);
+            const XJDataFEMModel* model = m.db->GetStateByID(s)->GetFEMModel(0);
+            // Geometry step 5 on: the element part, nodes 0 to 5.
+            ASSERT_EQ(model->GetGeometry()->GetID(), 2);
+            const XJDataScalarResult* pressure = model->GetScalarResultByID(XJResultID(4, -1));
+            ASSERT_NE(pressure, nullptr);
+            ASSERT_NE(pressure->GetPartResult(0), nullptr);
+            EXPECT_FLOAT_EQ(pressure->GetPartResult(0)->GetValue(5),
+                            static_cast<float>(s * 1000 + 5));
+        }
+    }
 }
 
 TEST(XjfIfOpen, FileWithoutGeometryOpensWithoutStates)

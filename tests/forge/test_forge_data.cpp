@@ -136,12 +136,14 @@ TEST(ForgeDataFile, ObjectKeysAndParallelSection)
     EXPECT_STREQ(~info.m_sParallelRootName, "part");
 }
 
-// Keeps the info messages the reader posts for the user.
+// Keeps the info messages and warnings the reader posts for the user.
 class MessageReader : public NGForgeReader
 {
   public:
     void PostInfoMessage(const XJString& text) override { messages.push_back(~text); }
+    void PostWarningMessage(const XJString& text) override { warnings.push_back(~text); }
     std::vector<std::string> messages;
+    std::vector<std::string> warnings;
 };
 
 // A folder holding an analysis: step files copied from the writer's.
@@ -163,6 +165,15 @@ class ForgeOpening : public ::testing::Test
                                             ", RANG = " + std::to_string(index) +
                                             "\nNBSD = 1\nOBJET1, NOMGEN=" + prefix +
                                             "\n.FIN OBJETS\n"));
+    }
+    // The text added at the end of the file, as a .PARALLEL section is.
+    void Append(const std::string& name, const std::string& tail)
+    {
+        std::ifstream in(At(name));
+        std::ostringstream text;
+        text << in.rdbuf() << tail;
+        in.close();
+        ASSERT_TRUE(WriteText(At(name), text.str()));
     }
     bool Open(const std::string& name)
     {
@@ -295,9 +306,12 @@ TEST_F(ForgeOpening, ParallelRuns)
          "Could not find all parallel files as specified in the "},
         {nullptr, 1, {1, 2}, ".PARALLEL\nNPROC = 2\nROOTNAME = run\n.FIN PARALLEL\n", true,
          "p1_job;p2_job;", ""},
-        // Three declared, two on disk: no run of part of the mesh.
-        {nullptr, 1, {1, 2}, ".PARALLEL\nNPROC = 3\nROOTNAME = run\n.FIN PARALLEL\n", false, "",
-         "Could not find all parallel files as specified in the "},
+        // Three declared, two on disk: a run of the two (with a warning).
+        {nullptr, 1, {1, 2}, ".PARALLEL\nNPROC = 3\nROOTNAME = run\n.FIN PARALLEL\n", true,
+         "p1_job;p2_job;", ""},
+        // One of three on disk is no run: the file opens on its own.
+        {nullptr, 1, {1}, ".PARALLEL\nNPROC = 3\nROOTNAME = run\n.FIN PARALLEL\n", true,
+         "p1_job;", ""},
     };
     for (const auto& row : cases)
     {
@@ -316,12 +330,7 @@ TEST_F(ForgeOpening, ParallelRuns)
         // Another project in the same folder claims processor 1.
         ObjectFile("other.don", "p3_job", row.count, 1, "Q");
         if (*row.parallel)
-        {
-            std::ifstream in(At("run1.don"));
-            std::ostringstream text;
-            text << in.rdbuf() << row.parallel;
-            ASSERT_TRUE(WriteText(At("run1.don"), text.str()));
-        }
+            Append("run1.don", row.parallel);
         const bool ok = Open("run1.don");
         EXPECT_EQ(ok, row.ok) << (row.lance ? row.lance : row.parallel) << ErrorChain(reader);
         if (row.ok)
@@ -343,12 +352,7 @@ TEST_F(ForgeOpening, ParallelSectionIsReported)
     Steps("p2_job", {"00000"});
     ObjectFile("run1.don", "p1_job", 1, 1);
     ObjectFile("run2.don", "p2_job", 1, 2);
-    {
-        std::ifstream in(At("run1.don"));
-        std::ostringstream text;
-        text << in.rdbuf() << ".PARALLEL\nNPROC = 2\nROOTNAME = run\n.FIN PARALLEL\n";
-        ASSERT_TRUE(WriteText(At("run1.don"), text.str()));
-    }
+    Append("run1.don", ".PARALLEL\nNPROC = 2\nROOTNAME = run\n.FIN PARALLEL\n");
     ASSERT_TRUE(Open("run1.don")) << ErrorChain(reader);
     EXPECT_EQ(Paths(), "p1_job;p2_job;");
     EXPECT_EQ(reader.messages,
@@ -364,6 +368,39 @@ TEST_F(ForgeOpening, ParallelSectionIsReported)
     EXPECT_EQ(Paths(), "p1_job;p2_job;");
     for (const std::string& m : reader.messages)
         EXPECT_EQ(m.find(".PARALLEL"), std::string::npos) << m;
+}
+
+// A run short of one of its declared processors opens with those there
+// are, and says how many it found: the mesh shown is not the whole.
+TEST_F(ForgeOpening, AParallelRunShortOfAProcessorOpensWithAWarning)
+{
+    Steps("p1_job", {"00000"});
+    Steps("p2_job", {"00000"});
+    ObjectFile("part1.don", "p1_job", 1, 1);
+    ObjectFile("part2.don", "p2_job", 1, 2);
+    Append("part1.don", ".PARALLEL\nNPROC = 3\nROOTNAME = part\n.FIN PARALLEL\n");
+    ASSERT_TRUE(Open("part1.don")) << ErrorChain(reader);
+    EXPECT_FALSE(reader.HasError()) << ErrorChain(reader);
+    EXPECT_EQ(Paths(), "p1_job;p2_job;");
+    EXPECT_EQ(reader.messages,
+              std::vector<std::string>{"Parallel info read from .PARALLEL section of .don file. "
+                                       "Num Procs:3 - Root filename: \"part\""});
+    EXPECT_EQ(reader.warnings,
+              std::vector<std::string>{"Only 2 of the 3 processor files that the .PARALLEL "
+                                       "section of \"" +
+                                       At("part1.don") +
+                                       "\" declares were found: the model shows only the part "
+                                       "of the mesh those processors computed."});
+
+    // All three there: no warning.
+    reader.messages.clear();
+    reader.warnings.clear();
+    Steps("p3_job", {"00000"});
+    ObjectFile("part3.don", "p3_job", 1, 3);
+    ASSERT_TRUE(Open("part1.don")) << ErrorChain(reader);
+    EXPECT_EQ(Paths(), "p1_job;p2_job;p3_job;");
+    EXPECT_EQ(reader.messages.size(), 1u);
+    EXPECT_TRUE(reader.warnings.empty());
 }
 
 TEST_F(ForgeOpening, AStepFileOfAParallelRunJoinsItsProcessors)

@@ -2,7 +2,8 @@
 // the database, exports a picture of it and exits cleanly; the picture
 // differs from that of the same batch without the database. Once the
 // picture is written the running program holds none of the analysis's
-// files open.
+// files open. A parallel run short of one of its processor files opens
+// with the warning that says how many were found.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -14,11 +15,13 @@
 #include <QProcess>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,14 +46,20 @@ double ShareDiffering(const QImage& a, const QImage& b)
     return double(differing) / double(a.width() * a.height());
 }
 
-TEST(ProgramForge, ADataFileOpensItsAnalysisAndItsPictureShowsTheMesh)
+// The reader tests' files, written into fixtures/ of the folder.
+void WriteFixtures(const corvex_test::TempFolder& folder)
 {
-    EXPORTS_REQUIRE_DISPLAY();
-    corvex_test::TempFolder folder("program_forge");
     const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
     const std::string command =
         "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(ProgramForge, ADataFileOpensItsAnalysisAndItsPictureShowsTheMesh)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program_forge");
+    ASSERT_NO_FATAL_FAILURE(WriteFixtures(folder));
     const std::string don = folder.Dir() + "/fixtures/le/analysis/run.don";
     const std::string with = folder.Path("with.png"), without = folder.Path("without.png");
     const std::string head = "suppresserrordialog on\nexitonerror on\nproject new\n";
@@ -101,10 +110,7 @@ TEST(ProgramForge, AnAnalysisOnShowHoldsNoneOfItsFilesOpen)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("program_forge_files");
-    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-    const std::string command =
-        "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_NO_FATAL_FAILURE(WriteFixtures(folder));
     const std::string analysis = folder.Dir() + "/fixtures/le/analysis";
     const std::string shown = folder.Path("shown.png");
     // No exit: the program stays up with the analysis shown, to be looked at.
@@ -141,5 +147,48 @@ TEST(ProgramForge, AnAnalysisOnShowHoldsNoneOfItsFilesOpen)
     for (const std::string& name : open)
         names += name + "\n";
     EXPECT_EQ(names, "") << output;
+}
+
+// A parallel run whose data file declares three processors, of which two
+// left their files: the batch opens the two, and the user reads how many
+// were found beside the run's info message.
+TEST(ProgramForge, AParallelRunShortOfAProcessorOpensAndSaysHowManyWereFound)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program_forge_parallel");
+    ASSERT_NO_FATAL_FAILURE(WriteFixtures(folder));
+    const std::string run = folder.Dir() + "/run";
+    ASSERT_EQ(mkdir(run.c_str(), 0755), 0);
+    for (const char* domain : {"p1_job00000.fg3", "p2_job00000.fg3"})
+    {
+        std::ifstream in(folder.Dir() + "/fixtures/le/analysis/job00000.fg3", std::ios::binary);
+        std::ofstream(run + "/" + domain, std::ios::binary) << in.rdbuf();
+    }
+    for (int k : {1, 2})
+        ASSERT_TRUE(WriteText(
+            run + "/part" + std::to_string(k) + ".don",
+            ".OBJETS\nPROJECTNAME=P\nNBPROC = 1, RANG = " + std::to_string(k) +
+                "\nNBSD = 1\nOBJET1, NOMGEN=p" + std::to_string(k) + "_job\n.FIN OBJETS\n" +
+                (k == 1 ? ".PARALLEL\nNPROC = 3\nROOTNAME = part\n.FIN PARALLEL\n" : "")));
+    const std::string shown = folder.Path("shown.png");
+    ASSERT_TRUE(WriteText(folder.Path("parallel.pxc"),
+                          "suppresserrordialog on\nexitonerror on\nproject new\ndatabase add \"" +
+                              run + "/part1.don\"\ncase activeselect\ncase database part1\n" +
+                              "export image save \"" + shown + "\", png, 320, 240\nexit\n"));
+    const program_process::Outcome outcome = program_process::Run(
+        folder.Dir(), {QStringLiteral("-c"), QString::fromStdString(folder.Path("parallel.pxc"))});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("Parallel info read from .PARALLEL section of .don file. Num "
+                                  "Procs:3 - Root filename: \"part\""),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("WARNING: Only 2 of the 3 processor files that the .PARALLEL "
+                                  "section of \"" +
+                                  run +
+                                  "/part1.don\" declares were found: the model shows only the "
+                                  "part of the mesh those processors computed."),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_FALSE(QImage(QString::fromStdString(shown)).isNull()) << outcome.output;
 }
 } // namespace test_program_forge

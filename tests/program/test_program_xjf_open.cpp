@@ -2,8 +2,9 @@
 // in text and binary form alike, a file without its last line end opens
 // with the warning that it may be cut short (one cut inside its last line
 // says where), a visibility result that names the blocks of some parts
-// leaves the others whole, and element values written by the view export
-// reopen named and placed as before.
+// leaves the others whole, element values written by the view export
+// reopen named and placed as before, and step numbers far past the number
+// of steps open as the states they are.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -304,5 +305,53 @@ TEST(ProgramXjfOpen, ElementValuesOfTheViewExportReopenNamedAndInTheirElements)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("3 : Beam values"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Result selected: \"Beam values\""), std::string::npos) << run.output;
+}
+
+// The plate example without its state information, its last step numbered
+// 4 as written, 3000 as a solver may number it, and the largest int: each
+// opens with its four states, the last one under its own number, and that
+// state shows the displacements of its step.
+TEST(ProgramXjfOpen, SparseStepNumbersOpenWithOneStatePerListedStep)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("xjf-sparse-steps");
+    const std::string whole = ReadFile(corvex_test::ExamplePath("plate.xjf"));
+    const size_t infoAt = whole.find("*CORVEXSTATEINFO 1\n");
+    const size_t setAt = whole.find("*SET 1\n");
+    ASSERT_NE(infoAt, std::string::npos);
+    ASSERT_NE(setAt, std::string::npos);
+    const std::string withoutInfo = whole.substr(0, infoAt) + whole.substr(setAt);
+    for (const char* last : {"4", "3000", "2147483647"})
+    {
+        SCOPED_TRACE(last);
+        std::string content = withoutInfo;
+        // The scalar and the displacement block both list step 4.
+        int renumbered = 0;
+        for (size_t at = content.find("%STEP 4\n"); at != std::string::npos;
+             at = content.find("%STEP 4\n", at + 1), ++renumbered)
+            content.replace(at, 8, std::string("%STEP ") + last + "\n");
+        ASSERT_EQ(renumbered, 2);
+        const std::string name = std::string("plate_") + last + ".xjf";
+        std::ofstream(folder.Path(name), std::ios::binary) << content;
+        const std::string model = folder.Path(name + ".model.xjf");
+        const std::string view = folder.Path(name + ".view.xjf");
+        const program_process::Outcome run = program_exports_support::RunOpened(
+            folder, name, "",
+            "export datamodelxjf \"" + model + "\", 1, asc\nresult state \"Load step 4\"\n"
+            "export xjf \"" + view + "\", asc, off\n");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("out of range"), std::string::npos) << run.output;
+        const std::string states = Block(ReadFile(model), "*CORVEXSTATEINFO 1");
+        EXPECT_EQ(Count(states, "%STATE_ID "), 4) << states;
+        EXPECT_NE(states.find("%STATE_ID 3\n%STEP 3\n%STATE_NAME \"Load step 3\"\n"),
+                  std::string::npos)
+            << states;
+        EXPECT_NE(states.find(std::string("%STATE_ID ") + last +
+                              "\n%STEP 4\n%STATE_NAME \"Load step 4\"\n%REF_VALUE 1\n"),
+                  std::string::npos)
+            << states;
+        // The free corner of the plate, moved by the last step's displacement.
+        EXPECT_NE(ReadFile(view).find("\n100 100 -8\n"), std::string::npos) << ReadFile(view);
+    }
 }
 } // namespace test_program_xjf_open

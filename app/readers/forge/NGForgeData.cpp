@@ -4,7 +4,10 @@
 #include "NGForgeReader.h"
 #include "NGForgeText.h"
 
+#include "XJOCorvexAPIInstance.h"
 #include "XJOError.h"
+#include "XJOFEMInterface.h"
+#include "XJOInfoHandler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -499,18 +502,7 @@ bool NGForgeReader::ReadParallelInfoFromDataFile(const XJString& path)
         if (Exists(dir + name))
             names.Add(name.c_str());
     }
-    // A run missing one of its processors would show part of the mesh as the whole.
-    if (names.GetNumItems() < info.m_iParallelCount)
-    {
-        if (names.GetNumItems() >= 2)
-            SetError(
-                XJ_ERROR_LOCATION("NGForgeReader::ReadParallelInfoFromDataFile"),
-                kErrInconsistentData,
-                ~Translate("Could not find all parallel files as specified in the %s file.", ""),
-                ~path);
-        return false;
-    }
-    if (!AddParallelFiles(names))
+    if (names.GetNumItems() < 2 || !AddParallelFiles(names))
         return false;
     XJString message;
     message.SetFormat(~Translate("Parallel info read from .PARALLEL section of .don file. Num "
@@ -518,7 +510,28 @@ bool NGForgeReader::ReadParallelInfoFromDataFile(const XJString& path)
                                  ""),
                       info.m_iParallelCount, ~info.m_sParallelRootName);
     PostInfoMessage(message);
+    // The run opens with the processors there are; the user has to know
+    // that the mesh shown is not the whole.
+    if (names.GetNumItems() < info.m_iParallelCount)
+    {
+        message.SetFormat(~Translate("Only %d of the %d processor files that the .PARALLEL "
+                                     "section of \"%s\" declares were found: the model shows "
+                                     "only the part of the mesh those processors computed.",
+                                     ""),
+                          names.GetNumItems(), info.m_iParallelCount, ~path);
+        PostWarningMessage(message);
+    }
     return true;
+}
+
+void NGForgeReader::PostWarningMessage(const XJString& text)
+{
+    XJDataFEMInterface* dataInterface = GetInterface();
+    XJInfoHandler::WarningText(
+        dataInterface && dataInterface->GetAPIInstance()
+            ? dataInterface->GetAPIInstance()->GetInfoHandler()
+            : nullptr,
+        text);
 }
 
 bool NGForgeReader::ReadParallelInfoFrom_LANCE_DAT(const XJString& path)
