@@ -1,5 +1,6 @@
 // Automatic placement of colour legends: stacked in one or two columns at
 // the left and right view edges.
+#include "XJOColorLegend.h"
 #include "XJODrawContext.h"
 #include "XJOFrameSet.h"
 
@@ -60,5 +61,5 @@ bool XJFrameSet::ComputeLegendLayout(XJDrawContext* dc, int i, int n, float posi
     size[1] = height;
     if (onLeft)
         *onLeft = left;
-    return height >= 20.0f;
+    return height >= XJColorLegend::kMinBarHeight;
 }

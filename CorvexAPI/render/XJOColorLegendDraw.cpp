@@ -391,17 +391,31 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
         return false;
     float x0 = position[0], y0 = position[1];
     float x1 = position[0] + size[0], y1 = position[1] + size[1];
-    dc->SetDepthTest(false);
-    dc->SetDepthMask(false);
-    dc->SetLighting(false);
-    dc->SetLineSmooth(false);
-    dc->SetSmoothShading(true);
-    dc->SetLineWidth(1);
+
+    // The bar is what the description and the squares leave of the
+    // rectangle. Where they leave it too little, nothing is drawn: a bar
+    // squeezed further would run downwards, its colours upside down.
+    const bool undefinedSquare = m_bDrawUndefinedColor && m_iLegendType == kResultLegend;
+    const bool aboveBelow = ShouldDrawAboveBelow();
+    const float minBar = std::fmin(kMinBarHeight, size[1]);
+    auto barFits = [&](XJBitmapFont* face, const XJStringArray& lines, float* bottom, float* top)
+    {
+        *top = y1 - float(lines.GetNumItems()) * LegendDescriptionLineHeight(face);
+        *bottom = y0;
+        if (undefinedSquare)
+            *top -= 20.0f;
+        if (aboveBelow)
+        {
+            *top -= 20.0f;
+            *bottom += 20.0f;
+        }
+        return *top - *bottom > 0.0f && *top - *bottom >= minBar;
+    };
 
     // The legend's texts take one face: font 0 as designed, or, where the
     // level labels at font 0 would leave levels out, the smaller face
     // that labels the most of them; a smaller description leaves the bar
-    // more room too.
+    // more room too. A face whose description leaves no bar is no choice.
     const bool levelLabels = m_iLegendMode != 1 && m_iLegendType == kResultLegend;
     const int barFaces = levelLabels ? kNumLegendFaces : 1;
     int face = 0;
@@ -409,6 +423,9 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
     XJStringArray description;
     if (!m_description.IsBlank())
         SplitLegendDescription(font, m_description, LegendTitleRoom(dc, x1 - x0), description);
+    float barBottom = y0;
+    float barTop = y1;
+    bool fits = barFits(font, description, &barBottom, &barTop);
     {
         int bestCount = -1;
         for (int f = 0; f < barFaces; ++f)
@@ -420,21 +437,18 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             if (!m_description.IsBlank())
                 SplitLegendDescription(candidate, m_description, LegendTitleRoom(dc, x1 - x0),
                                        lines);
+            float bottom = y0;
+            float top = y1;
+            const bool room = barFits(candidate, lines, &bottom, &top);
             if (barFaces == 1)
             {
                 font = candidate;
                 description = lines;
+                fits = room;
                 break;
             }
-            float top = y1 - float(lines.GetNumItems()) * LegendDescriptionLineHeight(candidate);
-            float bottom = y0;
-            if (m_bDrawUndefinedColor)
-                top -= 20.0f;
-            if (ShouldDrawAboveBelow())
-            {
-                top -= 20.0f;
-                bottom += 20.0f;
-            }
+            if (!room)
+                continue;
             int wanted = 0;
             const int count = CountLevelLabels(bottom, top, GetLabelDistance(candidate, f), &wanted);
             if (count > bestCount)
@@ -443,11 +457,21 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
                 face = f;
                 font = candidate;
                 description = lines;
+                fits = true;
             }
             if (count >= wanted)
                 break;
         }
     }
+    if (!fits)
+        return false;
+
+    dc->SetDepthTest(false);
+    dc->SetDepthMask(false);
+    dc->SetLighting(false);
+    dc->SetLineSmooth(false);
+    dc->SetSmoothShading(true);
+    dc->SetLineWidth(1);
     if (!m_description.IsBlank())
     {
         dc->SetTexture2D(false);
@@ -460,13 +484,13 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
     }
     if (m_bTexturedFringes)
         dc->SetTextureModulate(false);
-    if (m_bDrawUndefinedColor && m_iLegendType == kResultLegend)
+    if (undefinedSquare)
     {
         const float r[4] = {x0, y1 - 16.0f, x1, y1};
         DrawColorSquare(dc, r, textColor, 0, m_undefinedText);
         y1 -= 20.0f;
     }
-    if (ShouldDrawAboveBelow())
+    if (aboveBelow)
     {
         const float above[4] = {x0, y1 - 16.0f, x1, y1};
         DrawColorSquare(dc, above, textColor, 2, m_aboveText);

@@ -109,6 +109,10 @@ class XJColorLegend : public XJObject
         kItemLegend = 1,
         kPartLegend = 2
     };
+    // The lowest colour bar worth drawing, in pixels: the automatic layout
+    // gives no legend a lower rectangle, and a legend whose texts leave its
+    // bar less is not drawn.
+    static constexpr float kMinBarHeight = 20.0f;
 
     XJColorLegend();
     ~XJColorLegend() override;
@@ -294,7 +298,9 @@ class XJColorLegend : public XJObject
     virtual XJString FormatValue(float value, XJDrawContext* dc, const char* suffix) const;
     bool DrawLegend(XJDrawContext* dc, const XJScalarSettings* scalarSettings,
                     const XJColor& textColor, bool labelsOnRight);
-    // False, nothing drawn, without levels or colour tables.
+    // False, nothing drawn, without levels or colour tables, or when the
+    // description and squares leave the bar less than kMinBarHeight (or
+    // less than the whole rectangle, for one lower than that).
     bool DrawInRect(XJDrawContext* dc, const float position[2], const float size[2],
                     const XJScalarSettings* scalarSettings, const XJColor& textColor,
                     bool labelsOnRight);

@@ -1,7 +1,7 @@
 // Level labels of a colour legend drawn into rectangles of a small and a
 // large picture: where font 0 would leave levels out, the legend's texts
 // step down to a smaller face, and the labels it draws never run into one
-// another.
+// another. A rectangle its texts leave no bar in draws nothing.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
@@ -136,6 +136,101 @@ TEST_F(GlLegendLabels, SmallBarsStepDownToASmallerFaceAndLabelsNeverTouch)
             EXPECT_LE(r.second - r.first + 1, c.mostRows)
                 << "labels run together at y " << r.first;
         }
+    }
+}
+
+// Rows (bottom up) of the bar's middle column where the legend's ends show:
+// the highest red and the highest blue; -1 for a colour not found.
+struct BarEnds
+{
+    int red = -1;
+    int blue = -1;
+};
+
+BarEnds FindBarEnds(int x, int y0, int y1)
+{
+    const int h = y1 - y0 + 1;
+    std::vector<unsigned char> p(size_t(h) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y0, 1, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    BarEnds ends;
+    for (int y = 0; y < h; ++y)
+    {
+        const unsigned char* c = &p[size_t(y) * 4];
+        if (c[0] > 200 && c[1] < 60 && c[2] < 60)
+            ends.red = y0 + y;
+        if (c[2] > 200 && c[0] < 60 && c[1] < 60)
+            ends.blue = y0 + y;
+    }
+    return ends;
+}
+
+TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
+{
+    const char* const sevenLines = "a\nb\nc\nd\ne\nf\ng";
+    const struct
+    {
+        const char* name;
+        int mode; // 0 levels, 1 interpolated
+        const char* description;
+        int aboveBelow; // 1 squares for above and below, 0 none
+        bool undefinedSquare;
+        float height;
+        bool drawn;
+        int levels;
+    } cases[] = {
+        // Seven title lines take 63 pixels even in the smallest face.
+        {"seven title lines over 60 pixels", 0, sevenLines, 0, false, 60.0f, false, 10},
+        {"seven title lines over 200 pixels", 0, sevenLines, 0, false, 200.0f, true, 10},
+        // An interpolated legend keeps font 0: three lines of 14 pixels.
+        {"interpolated, 10 pixels left", 1, "a\nb\nc", 0, false, 52.0f, false, 10},
+        {"interpolated, 78 pixels left", 1, "a\nb\nc", 0, false, 120.0f, true, 10},
+        {"above and below squares fill 40 pixels", 0, "", 1, false, 40.0f, false, 10},
+        {"above and below squares leave 30 pixels", 0, "", 1, false, 70.0f, true, 10},
+        {"the undefined square leaves 10 pixels", 0, "", 0, true, 30.0f, false, 10},
+        // A legend given its own small size, no texts: its whole rectangle
+        // is the bar, three levels of five pixels.
+        {"a 15 pixel rectangle without texts", 0, "", 0, false, 15.0f, true, 3},
+    };
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, 320, 240, 1));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XJColorLegend legend;
+        legend.SetLegendType(XJColorLegend::kResultLegend);
+        legend.SetLegendMode(c.mode);
+        ASSERT_TRUE(legend.SetNumLevels(c.levels, true));
+        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
+        legend.SetDescription(XJString(c.description));
+        legend.SetDrawAboveBelowMode(c.aboveBelow);
+        legend.SetDrawUndefinedColor(c.undefinedSquare);
+        // Colours, not the frame set's texture, which this test has not.
+        legend.SetTexturedFringes(false);
+        ASSERT_TRUE(legend.UpdateColorTables());
+
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ASSERT_TRUE(m_dc.BeginOverlay2D());
+        const float position[2] = {15.0f, 30.0f};
+        const float size[2] = {12.0f, c.height};
+        const XJColor white(255, 255, 255);
+        const bool drawn = legend.DrawInRect(&m_dc, position, size, nullptr, white, true);
+        m_dc.EndOverlay2D();
+        glFinish();
+        EXPECT_EQ(drawn, c.drawn);
+        if (!c.drawn)
+        {
+            // Nothing at all: no title, no square, no bar running downwards.
+            EXPECT_EQ(gl_test_util::CountOtherPixels(0, 0, 319, 239, 0, 0, 0, 0), 0);
+            continue;
+        }
+        // Upright: the maximum's red above the minimum's blue, both inside
+        // the rectangle.
+        const BarEnds ends = FindBarEnds(21, 0, 239);
+        ASSERT_GE(ends.red, 30);
+        ASSERT_GE(ends.blue, 30);
+        EXPECT_GT(ends.red, ends.blue);
+        EXPECT_LT(ends.red, 30 + int(c.height));
     }
 }
 
