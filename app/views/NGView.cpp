@@ -566,6 +566,9 @@ int NGView::HitTestLegends(int x, int yUp, XJDrawContext* context, void** item)
         else if (placed)
             placed = current->ComputeLegendLayout(context, i, total, position, size, nullptr,
                                                   &layout);
+        // A rectangle its texts leave no bar in shows no legend there.
+        if (placed && context)
+            placed = legend->HasRoomInRect(context, size);
         if (placed && float(x) >= position[0] && float(x) < position[0] + size[0] &&
             float(yUp) >= position[1] && float(yUp) < position[1] + size[1])
         {

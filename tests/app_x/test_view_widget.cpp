@@ -741,6 +741,19 @@ TEST_F(PlateWidgetTest, HitTestsFindTheInfoBoxTheFixedAxisCrossAndTheLegends)
                 break;
             }
     EXPECT_EQ(found, 1);
+    // A description whose lines leave the bar no room: the view draws no
+    // legend there, and a click there finds none.
+    const XJString title = legends[0]->GetDescription();
+    XJString crowded;
+    for (int k = 0; k < 200; ++k)
+        crowded += XJString("word ");
+    legends[0]->SetDescription(crowded);
+    int crowdedHits = 0;
+    for (int x = 0; x < W; x += 2)
+        for (int y = 0; y < H; y += 4)
+            crowdedHits += m_view->HitTestOverlay(x, y, &item) == NGView::kOverlayLegend;
+    EXPECT_EQ(crowdedHits, 0);
+    legends[0]->SetDescription(title);
     m_view->GetViewSettings().SetShowLegend(false);
     for (int x = 0; x < 40; ++x)
         EXPECT_NE(m_view->HitTestOverlay(x, H / 2, &item), NGView::kOverlayLegend) << x;
