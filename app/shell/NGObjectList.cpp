@@ -55,6 +55,13 @@ int AddClassObjects(const NGObjectClass* objectClass, NGObjectTypeAndIDPtrArray&
 
 void NGPropertiesWidget::FillObjectList()
 {
+    // The class shown only while its manager holds it.
+    ShownClass();
+    FillObjectListFrom(GetObjectClassManager());
+}
+
+void NGPropertiesWidget::FillObjectListFrom(NGObjectClassManager* manager)
+{
     using namespace ng_object_list;
     if (QLineEdit* field = m_pCombo->lineEdit())
         field->removeEventFilter(this);
@@ -65,7 +72,7 @@ void NGPropertiesWidget::FillObjectList()
     int lastSelected = -1;
     if (m_pObjectClass)
         lastSelected = AddClassObjects(m_pObjectClass, m_entries, m_pCombo, XJString(""));
-    if (NGObjectClassManager* manager = GetObjectClassManager())
+    if (manager)
     {
         if (m_pObjectClass)
         {
