@@ -94,6 +94,15 @@ void NGUILink::ProjectCreatedOpened()
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
+void NGUILink::ProjectClosing()
+{
+    Trace("ProjectClosing");
+    // Not a refresh: a refresh binds the panes lazily, and the project is
+    // deleted before the next paint.
+    if (m_pPanes)
+        m_pPanes->ReleaseProject();
+}
+
 void NGUILink::ProjectClosed()
 {
     Trace("ProjectClosed");

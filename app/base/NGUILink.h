@@ -53,6 +53,9 @@ class NGUILink
 
     // Notifications.
     void ProjectCreatedOpened();
+    // The project is about to be deleted (closed, or replaced by another):
+    // every pane lets go of what it holds of it, at once.
+    void ProjectClosing();
     void ProjectClosed();
     void ActiveViewChanged();
     void ActiveViewcaseChanged();

@@ -15,6 +15,11 @@ class NGUIPanes
 
     // The workspace refreshes the page on top at its next paint.
     virtual void RefreshWorkspace() = 0;
+    // The project is about to go: every pane drops its pointers into it and
+    // its rows of the project's objects now, before anything is deleted, so
+    // that nothing reaches the old project once it is gone (the new one
+    // reuses the old one's case ids).
+    virtual void ReleaseProject() {}
     virtual void WorkspaceProjectClosed() = 0;
     virtual void WorkspaceDatabaseMetaDataChanged(int databaseID) = 0;
     virtual void ShowWorkspacePage(int page) = 0;

@@ -99,6 +99,7 @@ NGListViewGlobalObjects::~NGListViewGlobalObjects() = default;
 
 void NGListViewGlobalObjects::Refresh()
 {
+    const QSignalBlocker hold(this);
     NGProject* project = NGGetProject();
     SetObjectClassManager(project ? project->GetGlobalOCManager() : nullptr);
     NGListViewObjectsBase::Refresh();

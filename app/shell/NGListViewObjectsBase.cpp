@@ -47,8 +47,19 @@ void NGListViewObjectsBase::paintEvent(QPaintEvent* event)
     NGListView::paintEvent(event);
 }
 
+void NGListViewObjectsBase::ReleaseManager()
+{
+    const QSignalBlocker hold(this);
+    m_pManager = nullptr;
+    clear();
+    RequestRefresh();
+}
+
 void NGListViewObjectsBase::Refresh()
 {
+    // The refresh follows the model and never writes to it: rows it deletes
+    // or deselects are no choice of the user's.
+    const QSignalBlocker hold(this);
     UpdateClassItems();
     UpdateObjectItems();
     UpdateSelection();

@@ -20,6 +20,9 @@ class NGListViewObjectsBase : public NGListView
 
     // Not owned; null empties the tree at the next refresh.
     void SetObjectClassManager(NGObjectClassManager* manager) { m_pManager = manager; }
+    // Forgets the manager and its rows at once, without a word to anyone,
+    // and refreshes at the next paint: the manager is about to go.
+    void ReleaseManager();
     NGObjectClassManager* GetObjectClassManager() const { return m_pManager; }
 
     void RequestRefresh();

@@ -141,18 +141,15 @@ NGViewCase* NGListViewViewcaseObjects::FindCase() const
 
 void NGListViewViewcaseObjects::Refresh()
 {
+    // Rows cleared here are no deselection by the user (see the base), and
+    // the manager is the case's own before any row goes.
+    const QSignalBlocker hold(this);
     NGViewCase* viewCase = FindCase();
-    if (!viewCase)
-    {
-        SetObjectClassManager(nullptr);
-        NGListViewObjectsBase::Refresh();
-        return;
-    }
+    SetObjectClassManager(viewCase ? viewCase->GetOCManager() : nullptr);
     // Rows of another database must never stay.
-    if (viewCase->GetDatabaseID() != m_iDatabaseID)
+    if (!viewCase || viewCase->GetDatabaseID() != m_iDatabaseID)
         clear();
-    m_iDatabaseID = viewCase->GetDatabaseID();
-    SetObjectClassManager(viewCase->GetOCManager());
+    m_iDatabaseID = viewCase ? viewCase->GetDatabaseID() : -1;
     NGListViewObjectsBase::Refresh();
 }
 

@@ -26,6 +26,17 @@ void NGMainWindowPanes::RefreshWorkspace()
         workspace->Refresh();
 }
 
+void NGMainWindowPanes::ReleaseProject()
+{
+    if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())
+        workspace->ReleaseProject();
+    if (NGPropertiesWidget* pane = ng_main_window_panes::PropertyPane())
+        pane->ReleaseProject();
+    NGMainWindow* window = NGGetMainWindow();
+    if (NGSelectionPane* pane = window ? window->GetSelectionPane() : nullptr)
+        pane->ReleaseProject();
+}
+
 void NGMainWindowPanes::WorkspaceProjectClosed()
 {
     if (NGProjectWorkspace* workspace = NGGetProjectWorkspace())

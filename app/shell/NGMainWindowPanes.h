@@ -10,6 +10,7 @@ class NGMainWindowPanes : public NGUIPanes
 {
   public:
     void RefreshWorkspace() override;
+    void ReleaseProject() override;
     void WorkspaceProjectClosed() override;
     void WorkspaceDatabaseMetaDataChanged(int databaseID) override;
     void ShowWorkspacePage(int page) override;

@@ -51,9 +51,30 @@ int AddClassObjects(const NGObjectClass* objectClass, NGObjectTypeAndIDPtrArray&
     }
     return lastSelected;
 }
+
+// The name of the plot whose curves the class holds; blank when the class
+// is no plot's or the manager has no such plot.
+XJString PlotOfCurves(NGObjectClassManager* manager, const NGObjectClass* curves)
+{
+    NGObjectClass* plots =
+        manager && curves && curves->GetTypeID() == NGObjectTypeAndID::kCurve
+            ? manager->FindByType(NGObjectTypeAndID::kPlot)
+            : nullptr;
+    for (int i = 0; plots && i < plots->GetNumPropertiesObjects(); ++i)
+        if (plots->GetPropertiesObject(i)->GetChildObjectClass() == curves)
+            return plots->GetPropertiesObject(i)->GetName();
+    return XJString("");
+}
 } // namespace ng_object_list
 
 void NGPropertiesWidget::FillObjectList()
+{
+    // The class shown only while its manager holds it.
+    ShownClass();
+    FillObjectListFrom(GetObjectClassManager());
+}
+
+void NGPropertiesWidget::FillObjectListFrom(NGObjectClassManager* manager)
 {
     using namespace ng_object_list;
     if (QLineEdit* field = m_pCombo->lineEdit())
@@ -63,9 +84,12 @@ void NGPropertiesWidget::FillObjectList()
     m_pCombo->setEditable(false);
     m_entries.clear();
     int lastSelected = -1;
+    // A curve's entry names its plot wherever it stands: choosing it
+    // selects the curve in that plot.
     if (m_pObjectClass)
-        lastSelected = AddClassObjects(m_pObjectClass, m_entries, m_pCombo, XJString(""));
-    if (NGObjectClassManager* manager = GetObjectClassManager())
+        lastSelected = AddClassObjects(m_pObjectClass, m_entries, m_pCombo,
+                                       PlotOfCurves(manager, m_pObjectClass));
+    if (manager)
     {
         if (m_pObjectClass)
         {

@@ -1,15 +1,30 @@
 // The application's project slot.
 #include "NGApplication.h"
+#include "NGGlobals.h"
 #include "NGProject.h"
+#include "NGUILink.h"
+#include "NGViewManager.h"
 
 #include "XJOObject.h"
 
+#include <memory>
 #include <new>
 
 void NGApplication::CloseProject()
 {
-    delete m_pProject;
+    if (!m_pProject)
+        return;
+    // The panes, their rows and a pick under way point into the project's
+    // classes and objects: they let go while all of it still stands.
+    if (NGViewManager* views = NGGetAppViewManager())
+        if (views->GetPickTarget())
+            views->ClearPickMode();
+    if (NGUILink* link = NGGetUILink())
+        link->ProjectClosing();
+    // Whatever the teardown announces finds no project to bind to again.
+    std::unique_ptr<NGProject> closing(m_pProject);
     m_pProject = nullptr;
+    closing.reset();
 }
 
 bool NGApplication::CreateNewProject(bool createDefaults)

@@ -207,9 +207,30 @@ void NGProjectWorkspace::DatabaseMetaDataChanged(int databaseID)
 
 void NGProjectWorkspace::ProjectClosed()
 {
+    ReleaseProject();
+}
+
+void NGProjectWorkspace::ReleaseProject()
+{
+    // The pages of the cases go with their rows: a page is found again by
+    // its case's id, and the next project's cases take the same ids.
     RemoveStalePages(m_pWidgetStackResults, XJIntArray());
     RemoveStalePages(m_pWidgetStackObjects, XJIntArray());
+    m_pListViewGlobalObjects->ReleaseManager();
+    m_pPageWidgetPlots->ReleaseRows();
+    {
+        const QSignalBlocker hold(m_pListViewDatabases);
+        m_pListViewDatabases->clear();
+    }
+    {
+        const QSignalBlocker holdResults(m_pComboViewCasesResults);
+        const QSignalBlocker holdObjects(m_pComboViewCasesObjects);
+        m_pComboViewCasesResults->clear();
+        m_pComboViewCasesObjects->clear();
+        m_aiViewCaseIDs.SetSize(0, -1, true);
+    }
     m_bNeedsRefresh = true;
+    update();
 }
 
 void NGProjectWorkspace::UpdateCurrentPage()
@@ -336,6 +357,10 @@ void NGProjectWorkspace::RemoveStalePages(NGWidgetStack* stack, const XJIntArray
             continue;
         if (validIDs.Find(stack->ID(child)) >= 0)
             continue;
+        // Its rows go quietly: a chosen row would report its deselection
+        // to the classes of the case that is going.
+        if (NGListViewObjectsBase* list = dynamic_cast<NGListViewObjectsBase*>(child))
+            list->ReleaseManager();
         stack->RemoveWidget(child);
         delete child;
     }

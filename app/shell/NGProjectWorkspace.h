@@ -69,6 +69,8 @@ class NGProjectWorkspace : public NGProjWorkspace_base
     int GetCurrentPageNumber() const;
     void DatabaseMetaDataChanged(int databaseID);
     void ProjectClosed();
+    // Drops, at once, every row and page of the project about to go.
+    void ReleaseProject();
     XJString GetHelpPage() const { return XJString("workspace_window.html"); }
     bool NeedsRefresh() const { return m_bNeedsRefresh; }
     const XJIntArray& GetViewCaseIDs() const { return m_aiViewCaseIDs; }

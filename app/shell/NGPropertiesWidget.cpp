@@ -252,6 +252,15 @@ void NGPropertiesWidget::SetObjectClass(NGObjectClass* objectClass)
     }
 }
 
+void NGPropertiesWidget::ReleaseProject()
+{
+    SetObjectClass(nullptr);
+    Clear();
+    HideControls();
+    // Not FillObjectList: the manager it would list is the one going.
+    FillObjectListFrom(nullptr);
+}
+
 void NGPropertiesWidget::Refresh()
 {
     NGObjectClassManager* manager = GetObjectClassManager();

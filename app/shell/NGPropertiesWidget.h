@@ -67,6 +67,9 @@ class NGPropertiesWidget : public QWidget
     void ShowPage(int index);
     XJString GetHelpPage() const;
     void FillObjectList();
+    // Lets go of the class shown, its widgets and the object list at once:
+    // the project they belong to is about to go.
+    void ReleaseProject();
     void HideControls();
     void ShowControls();
     void RefreshInfoTab();
@@ -109,6 +112,8 @@ class NGPropertiesWidget : public QWidget
 
   private:
     void SetObjectClass(NGObjectClass* objectClass);
+    // The object list of the class shown and of the manager's classes.
+    void FillObjectListFrom(NGObjectClassManager* manager);
     void Clear();
     void BuildWidgets();
     NGPWBase* CreatePropWidget(NGPropInfo* info, QWidget* parent, bool* separateLabel);

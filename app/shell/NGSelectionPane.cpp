@@ -281,6 +281,19 @@ void NGSelectionPane::Refresh(int index)
         m_iCurrentRow = index;
 }
 
+void NGSelectionPane::ReleaseProject()
+{
+    QTreeWidget* list = m_pSelectionPanel->m_pItemList;
+    {
+        const QSignalBlocker hold(list);
+        list->clear();
+    }
+    m_pTextBrowser->clear();
+    m_iCurrentRow = -1;
+    m_bNeedsRebuild = true;
+    update();
+}
+
 int NGSelectionPane::GetDrawMode() const
 {
     const int mode = m_pSelectionPanel->m_pComboDrawMode->currentIndex();

@@ -65,6 +65,9 @@ class NGSelectionPane : public QDockWidget
     // Marks the pane for a rebuild at its next paint; index not negative
     // becomes the only row selected then.
     void Refresh(int index);
+    // Empties the list and the page at once, quietly, and rebuilds at the
+    // next paint: the case whose items they show is about to go.
+    void ReleaseProject();
     // 0 none, 1 distances, 2 angles.
     int GetDrawMode() const;
     XJIntArray GetSelectedIndices() const;

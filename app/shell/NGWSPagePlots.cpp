@@ -253,6 +253,17 @@ void NGWSPagePlots::SyncCurveSelection()
     m_bSyncing = false;
 }
 
+void NGWSPagePlots::ReleaseRows()
+{
+    m_bSyncing = true;
+    for (NGListView* list : {m_pListViewPlots, m_pListViewCurves})
+    {
+        const QSignalBlocker hold(list);
+        list->clear();
+    }
+    m_bSyncing = false;
+}
+
 // -- Slots ---------------------------------------------------------------------
 
 void NGWSPagePlots::slotPlotSelectionChanged()

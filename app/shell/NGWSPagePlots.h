@@ -43,6 +43,9 @@ class NGWSPagePlots : public NGWSPagePlots_base
     void SyncPlotSelection();
     void FillCurveList();
     void SyncCurveSelection();
+    // Empties both lists without a word to the classes: the project they
+    // show is about to go.
+    void ReleaseRows();
 
     NGObjectClass* GetPlotClass() const;
     NGPOPlot* GetActivePlotObject() const;

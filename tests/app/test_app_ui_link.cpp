@@ -315,14 +315,15 @@ TEST(AppUILink, WaitCursorsNest)
 namespace test_app_ui_link_panes
 {
 // Panes that write down what they were asked, one letter per call:
-// W workspace refresh, C workspace project closed, M workspace meta data,
-// G workspace page, S selection pane (with its index), L selection pane to
-// the last selected, P property pane refresh, R property widget, T
-// property page, K property pick.
+// W workspace refresh, X project released, C workspace project closed,
+// M workspace meta data, G workspace page, S selection pane (with its
+// index), L selection pane to the last selected, P property pane refresh,
+// R property widget, T property page, K property pick.
 class RecordingPanes : public NGUIPanes
 {
   public:
     void RefreshWorkspace() override { calls += "W"; }
+    void ReleaseProject() override { calls += "X"; }
     void WorkspaceProjectClosed() override { calls += "C"; }
     void WorkspaceDatabaseMetaDataChanged(int id) override { calls += "M" + std::to_string(id); }
     void ShowWorkspacePage(int page) override { calls += "G" + std::to_string(page); }
@@ -360,6 +361,9 @@ TEST(AppUILink, NotificationsRefreshTheirPanes)
     };
     const Case cases[] = {
         {"ProjectCreatedOpened", [](NGUILink& l) { l.ProjectCreatedOpened(); }, "PWS-1"},
+        // Before the project is deleted: no refresh, which would bind the
+        // panes to it again.
+        {"ProjectClosing", [](NGUILink& l) { l.ProjectClosing(); }, "X"},
         {"ProjectClosed", [](NGUILink& l) { l.ProjectClosed(); }, "PCWS-1"},
         {"ActiveViewChanged", [](NGUILink& l) { l.ActiveViewChanged(); }, "W"},
         {"ActiveViewcaseChanged", [](NGUILink& l) { l.ActiveViewcaseChanged(); }, "PWS-1"},

@@ -12,9 +12,12 @@
 #include "NGUILink.h"
 #include "NGViewManager.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWindow>
 
 #include <memory>
@@ -53,6 +56,20 @@ class MainWindowTest : public ::testing::Test
     {
         XJString text(line.c_str());
         return NGGetCommandHandler()->ExecuteCommandLine(text);
+    }
+    // The entry of a menu of the menu bar, as the user meets it: refreshed
+    // by the menu before it shows; null when there is none.
+    QAction* MenuEntry(const QString& menu, const QString& text) const
+    {
+        for (QAction* action : m_window->menuBar()->actions())
+            if (action->menu() && action->text() == menu)
+            {
+                emit action->menu()->aboutToShow();
+                for (QAction* entry : action->menu()->actions())
+                    if (entry->text() == text)
+                        return entry;
+            }
+        return nullptr;
     }
     // Views draw only once their windows are on the screen; true when the
     // window got there.

@@ -28,15 +28,7 @@ class MainWindowDocks : public main_window_test::MainWindowTest
   protected:
     QAction* WindowEntry(const QString& text) const
     {
-        for (QAction* a : m_window->menuBar()->actions())
-            if (a->menu() && a->text() == QStringLiteral("&Window"))
-            {
-                emit a->menu()->aboutToShow();
-                for (QAction* entry : a->menu()->actions())
-                    if (entry->text() == text)
-                        return entry;
-            }
-        return nullptr;
+        return MenuEntry(QStringLiteral("&Window"), text);
     }
 };
 

@@ -2,8 +2,9 @@
 // as keys and clicks reach them: a colour typed and left with Tab is
 // applied; a number typed where the entry allows "auto" is a number, in the
 // log and in what the project saves; a click on the object list's read-only
-// text opens the list and it stays open; choosing a curve below its plot
-// while the Plots page shows selects that curve alone.
+// text opens the list and it stays open; choosing a curve's entry, at the
+// top of the list or below its plot, while the Plots page shows selects
+// that curve alone.
 #include <gtest/gtest.h>
 
 #include "main_window_test.h"
@@ -174,7 +175,9 @@ TEST_F(PropertyPaneEditsWindow, ClickOnTheObjectListsTextOpensTheList)
     combo->hidePopup();
 }
 
-TEST_F(PropertyPaneEditsWindow, ChoosingACurveBelowItsPlotSelectsThatCurveAlone)
+// Both entries of a curve select it: the one among the class shown at the
+// top of the list and the one below its plot.
+TEST_F(PropertyPaneEditsWindow, ChoosingACurvesEntrySelectsThatCurveAlone)
 {
     for (const char* line : {"plot new", "curve new A, history", "curve new B, history"})
         ASSERT_EQ(Run(line), 256u) << line;
@@ -182,8 +185,6 @@ TEST_F(PropertyPaneEditsWindow, ChoosingACurveBelowItsPlotSelectsThatCurveAlone)
     ASSERT_NE(plot, nullptr);
     ASSERT_EQ(plot->GetNumCurves(), 2);
     NGObjectClass* curves = plot->GetCurveClass();
-    ASSERT_TRUE(curves->IsObjectSelected(1)) << "the last curve made is the selected one";
-    ASSERT_FALSE(curves->IsObjectSelected(0));
 
     NGProjectWorkspace* workspace = m_window->GetProjectWorkspace();
     workspace->ShowPage(NGProjectWorkspace::kPlotsPage);
@@ -191,14 +192,32 @@ TEST_F(PropertyPaneEditsWindow, ChoosingACurveBelowItsPlotSelectsThatCurveAlone)
     ASSERT_TRUE(WaitUntil([&] { return page->m_pListViewCurves->topLevelItemCount() == 2; }));
 
     QComboBox* combo = pane->GetComboBox();
-    ASSERT_TRUE(WaitUntil([&] { return combo->findText(QStringLiteral("  A")) >= 0; }));
-    emit combo->activated(combo->findText(QStringLiteral("  A")));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(curves->IsObjectSelected(0));
-    EXPECT_FALSE(curves->IsObjectSelected(1)) << Log();
-    EXPECT_EQ(curves->GetNumSelectedObjects(), 1);
-    EXPECT_EQ(Log().find("Added curve \"B\" to selection"), std::string::npos) << Log();
-    ASSERT_TRUE(WaitUntil([&] { return page->m_pListViewCurves->selectedItems().size() == 1; }));
-    EXPECT_EQ(page->m_pListViewCurves->selectedItems().at(0)->text(0), QStringLiteral("A"));
+    for (const char* entry : {"Crv: A", "  A"})
+    {
+        ASSERT_LT(Run("curve select B"), 512u);
+        ASSERT_TRUE(curves->IsObjectSelected(1)) << entry;
+        ASSERT_FALSE(curves->IsObjectSelected(0)) << entry;
+        const QString text = QString::fromLatin1(entry);
+        ASSERT_TRUE(WaitUntil([&] {
+            return pane->GetObjectClass() == curves && combo->findText(text) >= 0 &&
+                   combo->currentText() == QStringLiteral("Crv: B");
+        })) << entry;
+        const int before = m_messages->Text().size();
+        emit combo->activated(combo->findText(text));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(curves->IsObjectSelected(0)) << entry;
+        EXPECT_FALSE(curves->IsObjectSelected(1)) << entry << Log();
+        EXPECT_EQ(curves->GetNumSelectedObjects(), 1) << entry;
+        EXPECT_EQ(m_messages->Text().mid(before).indexOf("Added curve \"B\" to selection"), -1)
+            << entry << Log();
+        // The next refresh keeps what was chosen.
+        EXPECT_TRUE(WaitUntil([&] { return combo->currentText() == QStringLiteral("Crv: A"); }))
+            << entry << " reads " << combo->currentText().toStdString();
+        ASSERT_TRUE(
+            WaitUntil([&] { return page->m_pListViewCurves->selectedItems().size() == 1; }))
+            << entry;
+        EXPECT_EQ(page->m_pListViewCurves->selectedItems().at(0)->text(0), QStringLiteral("A"))
+            << entry;
+    }
 }
 } // namespace test_property_pane_edits_window

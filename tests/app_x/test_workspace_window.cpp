@@ -133,7 +133,8 @@ TEST_F(WorkspaceWindow, ShowsTheLoadedSamplesObjectsAndResults)
 
     ASSERT_EQ(Run("project close"), 256u);
     EXPECT_TRUE(WaitUntil([&] { return objects->topLevelItemCount() == 0; }));
-    EXPECT_FALSE(workspace->m_pTabWidget->isTabEnabled(2));
+    // The rows go with the project; the tabs follow at the next paint.
+    EXPECT_TRUE(WaitUntil([&] { return !workspace->m_pTabWidget->isTabEnabled(2); }));
 }
 
 TEST_F(WorkspaceWindow, TheResultsPageFollowsAPlayingAnimation)
