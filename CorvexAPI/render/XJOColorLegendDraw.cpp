@@ -382,12 +382,15 @@ void XJColorLegend::DrawTickMarks(float scale, XJDrawContext* dc, const float re
     }
 }
 
-bool XJColorLegend::ChooseBarFace(XJDrawContext* dc, const float size[2], int* face,
-                                  XJBitmapFont** font, XJStringArray& description)
+bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const float size[2],
+                               const XJScalarSettings* scalarSettings, const XJColor& textColor,
+                               bool labelsOnRight, bool measureOnly)
 {
     using namespace XJColorLegendDrawImpl;
-    const float x0 = 0.0f, y0 = 0.0f;
-    const float x1 = size[0], y1 = size[1];
+    if (!dc || GetNumLevels() == 0 || NeedsColorTables())
+        return false;
+    float x0 = position[0], y0 = position[1];
+    float x1 = position[0] + size[0], y1 = position[1] + size[1];
 
     // The bar is what the description and the squares leave of the
     // rectangle. Where they leave it too little, nothing is drawn: a bar
@@ -395,10 +398,9 @@ bool XJColorLegend::ChooseBarFace(XJDrawContext* dc, const float size[2], int* f
     const bool undefinedSquare = m_bDrawUndefinedColor && m_iLegendType == kResultLegend;
     const bool aboveBelow = ShouldDrawAboveBelow();
     const float minBar = std::fmin(kMinBarHeight, size[1]);
-    auto barFits = [&](XJBitmapFont* candidate, const XJStringArray& lines, float* bottom,
-                       float* top)
+    auto barFits = [&](XJBitmapFont* face, const XJStringArray& lines, float* bottom, float* top)
     {
-        *top = y1 - float(lines.GetNumItems()) * LegendDescriptionLineHeight(candidate);
+        *top = y1 - float(lines.GetNumItems()) * LegendDescriptionLineHeight(face);
         *bottom = y0;
         if (undefinedSquare)
             *top -= 20.0f;
@@ -416,78 +418,53 @@ bool XJColorLegend::ChooseBarFace(XJDrawContext* dc, const float size[2], int* f
     // more room too. A face whose description leaves no bar is no choice.
     const bool levelLabels = m_iLegendMode != 1 && m_iLegendType == kResultLegend;
     const int barFaces = levelLabels ? kNumLegendFaces : 1;
-    *face = 0;
-    *font = dc->GetFont(0);
-    description.Free();
+    int face = 0;
+    XJBitmapFont* font = dc->GetFont(0);
+    XJStringArray description;
     if (!m_description.IsBlank())
-        SplitLegendDescription(*font, m_description, LegendTitleRoom(dc, x1 - x0), description);
+        SplitLegendDescription(font, m_description, LegendTitleRoom(dc, x1 - x0), description);
     float barBottom = y0;
     float barTop = y1;
-    bool fits = barFits(*font, description, &barBottom, &barTop);
-    int bestCount = -1;
-    for (int f = 0; f < barFaces; ++f)
+    bool fits = barFits(font, description, &barBottom, &barTop);
     {
-        XJBitmapFont* candidate = LegendFace(dc, f);
-        if (!candidate)
-            continue;
-        XJStringArray lines;
-        if (!m_description.IsBlank())
-            SplitLegendDescription(candidate, m_description, LegendTitleRoom(dc, x1 - x0), lines);
-        float bottom = y0;
-        float top = y1;
-        const bool room = barFits(candidate, lines, &bottom, &top);
-        if (barFaces == 1)
+        int bestCount = -1;
+        for (int f = 0; f < barFaces; ++f)
         {
-            *font = candidate;
-            description = lines;
-            fits = room;
-            break;
+            XJBitmapFont* candidate = LegendFace(dc, f);
+            if (!candidate)
+                continue;
+            XJStringArray lines;
+            if (!m_description.IsBlank())
+                SplitLegendDescription(candidate, m_description, LegendTitleRoom(dc, x1 - x0),
+                                       lines);
+            float bottom = y0;
+            float top = y1;
+            const bool room = barFits(candidate, lines, &bottom, &top);
+            if (barFaces == 1)
+            {
+                font = candidate;
+                description = lines;
+                fits = room;
+                break;
+            }
+            if (!room)
+                continue;
+            int wanted = 0;
+            const int count = CountLevelLabels(bottom, top, GetLabelDistance(candidate, f), &wanted);
+            if (count > bestCount)
+            {
+                bestCount = count;
+                face = f;
+                font = candidate;
+                description = lines;
+                fits = true;
+            }
+            if (count >= wanted)
+                break;
         }
-        if (!room)
-            continue;
-        int wanted = 0;
-        const int count = CountLevelLabels(bottom, top, GetLabelDistance(candidate, f), &wanted);
-        if (count > bestCount)
-        {
-            bestCount = count;
-            *face = f;
-            *font = candidate;
-            description = lines;
-            fits = true;
-        }
-        if (count >= wanted)
-            break;
     }
-    return fits;
-}
-
-bool XJColorLegend::HasRoomInRect(XJDrawContext* dc, const float size[2])
-{
-    if (!dc || GetNumLevels() == 0 || NeedsColorTables())
-        return false;
-    int face = 0;
-    XJBitmapFont* font = nullptr;
-    XJStringArray description;
-    return ChooseBarFace(dc, size, &face, &font, description);
-}
-
-bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const float size[2],
-                               const XJScalarSettings* scalarSettings, const XJColor& textColor,
-                               bool labelsOnRight)
-{
-    using namespace XJColorLegendDrawImpl;
-    if (!dc || GetNumLevels() == 0 || NeedsColorTables())
-        return false;
-    float x0 = position[0], y0 = position[1];
-    float x1 = position[0] + size[0], y1 = position[1] + size[1];
-    const bool undefinedSquare = m_bDrawUndefinedColor && m_iLegendType == kResultLegend;
-    const bool aboveBelow = ShouldDrawAboveBelow();
-    int face = 0;
-    XJBitmapFont* font = nullptr;
-    XJStringArray description;
-    const bool fits = ChooseBarFace(dc, size, &face, &font, description);
-    if (!fits)
-        return false;
+    if (!fits || measureOnly)
+        return fits;
 
     dc->SetDepthTest(false);
     dc->SetDepthMask(false);

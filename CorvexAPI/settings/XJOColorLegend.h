@@ -19,7 +19,6 @@ class XJDrawContext;
 class XJFloatArray;
 class XJIntArray;
 class XJScalarSettings;
-class XJStringArray;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
 class XJRGBImage;
@@ -301,13 +300,12 @@ class XJColorLegend : public XJObject
                     const XJColor& textColor, bool labelsOnRight);
     // False, nothing drawn, without levels or colour tables, or when the
     // description and squares leave the bar less than kMinBarHeight (or
-    // less than the whole rectangle, for one lower than that).
+    // less than the whole rectangle, for one lower than that). With
+    // measureOnly nothing is drawn either way: the answer says whether it
+    // would be, for a click that must not find a legend where none shows.
     bool DrawInRect(XJDrawContext* dc, const float position[2], const float size[2],
                     const XJScalarSettings* scalarSettings, const XJColor& textColor,
-                    bool labelsOnRight);
-    // Whether DrawInRect draws anything in a rectangle of that size: a click
-    // where no legend was drawn is no click on a legend.
-    bool HasRoomInRect(XJDrawContext* dc, const float size[2]);
+                    bool labelsOnRight, bool measureOnly = false);
     // rect: x0, y0, x1, y1 of the bar.
     virtual void DrawTickMarks(float scale, XJDrawContext* dc, const float rect[4],
                                const XJColor& textColor, bool labelsOnRight);
@@ -342,10 +340,6 @@ class XJColorLegend : public XJObject
     // Labels at face 0 keep the designed distance; a smaller face keeps
     // its ascent and a gap, since value labels have no descenders.
     float GetLabelDistance(XJBitmapFont* font, int face) const;
-    // The face of the texts and the description's lines for a rectangle of
-    // that size; false when they leave the bar no room.
-    bool ChooseBarFace(XJDrawContext* dc, const float size[2], int* face, XJBitmapFont** font,
-                       XJStringArray& description);
 
     XJOArray<XJColorLegendLevel> m_levels;
     int m_iNumInterpContourLevels;

@@ -568,7 +568,7 @@ int NGView::HitTestLegends(int x, int yUp, XJDrawContext* context, void** item)
                                                   &layout);
         // A rectangle its texts leave no bar in shows no legend there.
         if (placed && context)
-            placed = legend->HasRoomInRect(context, size);
+            placed = legend->DrawInRect(context, position, size, nullptr, XJColor(), true, true);
         if (placed && float(x) >= position[0] && float(x) < position[0] + size[0] &&
             float(yUp) >= position[1] && float(yUp) < position[1] + size[1])
         {
