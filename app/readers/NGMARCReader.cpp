@@ -90,19 +90,16 @@ bool NGMARCReader::Init(const XJStringArray& fileNames, XJProgress* progress)
 {
     Close();
     if (fileNames.GetNumItems() < 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileOpen,
-                        "");
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileOpen);
     XJFortranFile* file = new (std::nothrow) XJFortranFile(fileNames[0]);
     if (!file)
         return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__),
                         kErrAllocationFailed);
     SetFile(file);
     if (!file->Open())
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileOpen,
-                        "");
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileOpen);
     if (DetectFileLayout() != 1)
-        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileRead,
-                        "");
+        return SetError(ng_marc_reader::MarcWhere("NGMARCReader::Init", __LINE__), kErrFileRead);
     XJString message;
     if (Open(&message, progress) == 1)
     {
@@ -514,17 +511,17 @@ bool NGMARCReader::GetSet(int setID, XJFRSet* set, XJProgress*)
 bool NGMARCReader::GetVisibility(const XJFRResultRequest&, XJFRVisibility*, XJProgress*)
 {
     return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetVisibility", __LINE__),
-                    kErrNotImplemented, "");
+                    kErrNotImplemented);
 }
 
 bool NGMARCReader::GetTransformations(const XJFRResultRequest&, XJMatrix4Array*, XJProgress*)
 {
     return SetError(ng_marc_reader::MarcWhere("NGMARCReader::GetTransformations", __LINE__),
-                    kErrNotImplemented, "");
+                    kErrNotImplemented);
 }
 
 bool NGMARCReader::QueryResult(const XJFRQueryRequest&, XJFRDataValueCollection*, XJProgress*)
 {
     return SetError(ng_marc_reader::MarcWhere("NGMARCReader::QueryResult", __LINE__),
-                    kErrNotImplemented, "");
+                    kErrNotImplemented);
 }

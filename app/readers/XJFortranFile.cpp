@@ -31,7 +31,7 @@ bool XJFortranFile::ReadString(char* buffer, int size)
     if (std::fgets(buffer, size, m_pFile))
         return true;
     if (std::ferror(m_pFile))
-        SetError(XJ_ERROR_LOCATION("XJFortranFile::ReadString()"), kErrFileRead, "");
+        SetError(XJ_ERROR_LOCATION("XJFortranFile::ReadString()"), kErrFileRead);
     buffer[0] = '\0';
     return false;
 }
@@ -262,7 +262,7 @@ bool XJFortranFile::ScanFloat(float& value)
     if (XJFortranScanFrom(src, value))
         return true;
     if (std::ferror(m_pFile))
-        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanFloat()"), kErrFileRead, "");
+        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanFloat()"), kErrFileRead);
     return false;
 }
 
@@ -274,7 +274,7 @@ bool XJFortranFile::ScanInt(int& value)
     if (XJFortranScanFrom(src, value))
         return true;
     if (std::ferror(m_pFile))
-        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanInt()"), kErrFileRead, "");
+        SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanInt()"), kErrFileRead);
     return false;
 }
 

@@ -132,7 +132,9 @@ TEST_F(AnimationSweeps, CutplaneFramesStepAlongTheUnitNormal)
         const float area = Area(shown);
         EXPECT_NEAR(area, 10.0f * (10.0f * std::sqrt(2.0f) - 2.0f * d), 0.5f);
         if (i > 0)
+        {
             EXPECT_NEAR(last - area, 2.0f, 0.02f);
+        }
         last = area;
     }
     // A model generated again holds the one state: the animation keeps no

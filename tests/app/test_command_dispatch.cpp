@@ -223,7 +223,9 @@ TEST(CommandDispatch, EveryRecordReachesTheOperationOfItsId)
             window.reset();
             window = std::make_unique<app_test_env::MessageWindowScope>();
             if (record.id == kNGCmdLog)
+            {
                 EXPECT_TRUE(handler.IsLogging());
+            }
         }
         QCoreApplication::exit(0);
     };

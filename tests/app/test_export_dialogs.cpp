@@ -272,10 +272,12 @@ TEST_F(ImageDialog, HelpListsTheFormatsFiveToALine)
     const std::string formats = S(info.GetChild(1)->GetChild(0)->GetDescription());
     EXPECT_EQ(formats.find("Image format used when exporting.<BR>Supported formats:<BR>"), 0u);
     if (dialog->m_pImageFormatComboBox->count() > 5)
+    {
         EXPECT_NE(formats.find(",<BR> " +
                                dialog->m_pImageFormatComboBox->itemText(5).toStdString()),
                   std::string::npos)
             << formats;
+    }
 }
 
 // ---------------------------------------------------------------- HTML

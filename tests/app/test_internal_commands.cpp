@@ -228,7 +228,9 @@ TEST_F(CommandTest, TestDriverRunsTheMemoryTestOnlyUnderItsKey)
         EXPECT_EQ(Run(row.line), row.status) << row.line;
         EXPECT_TRUE(Said(row.said)) << row.line << ": " << Messages();
         if (row.status != 256u)
+        {
             EXPECT_EQ(Messages().find("mill bytes allocated"), std::string::npos) << row.line;
+        }
     }
 }
 
@@ -1021,7 +1023,9 @@ TEST_F(CommandTest, TestDriverBuildsTheFreeSurfaceAtHalf)
         }
         EXPECT_GT(atIso, 0) << row.elementType;
         if (row.wholeFaceTriangles >= 0)
+        {
             EXPECT_EQ(whole, row.wholeFaceTriangles);
+        }
         EXPECT_EQ(mixed > 0, row.cutFaces) << row.elementType;
         EXPECT_EQ(viewCase->GetIsoSurfaceManager()->GetNumIsoSurfaces(), 0);
         std::remove(grid.c_str());

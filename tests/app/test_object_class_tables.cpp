@@ -127,7 +127,9 @@ TEST(ObjectClassTables, ShapeOfEachTable)
         std::set<int> ids;
         for (int i = 0; i < c->GetNumPropInfos(); ++i)
             if (c->GetPropInfo(i)->GetKind() != NGPropInfo::kSeparator)
+            {
                 EXPECT_TRUE(ids.insert(c->GetPropInfo(i)->GetPropertyID()).second);
+            }
     }
 }
 

@@ -410,7 +410,9 @@ TEST_F(ParticleTraceCommands, ExportWritesEachTraceOfTheFrameAsABlock)
         // Exact on the faces the traces end on, within the range inside.
         const float x = std::stof(m[2]), pressure = std::stof(m[3]);
         if (x == 0.0f || x == 10.0f)
+        {
             EXPECT_NEAR(pressure, x, 1e-3) << line;
+        }
         EXPECT_GT(pressure, -1e-3f) << line;
         EXPECT_LT(pressure, 10.001f) << line;
         ++checked;

@@ -296,7 +296,9 @@ TEST(PhaseResponse, AllResultsAreCarriedIntoEveryPhase)
         ASSERT_NE(length, nullptr);
         // Node 2 at phase 180 degrees: -Re = (0, 0, -3), length 3.
         if (k == 2)
+        {
             EXPECT_NEAR((*length->GetPartResult(0)->GetValues())[2], 3.0f, 1e-5);
+        }
     }
 }
 

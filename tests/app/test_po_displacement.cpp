@@ -285,7 +285,9 @@ TEST_F(FrozenNodeCase, WithoutAFrozenNodePartsStayUnmoved)
     {
         const XJMatrix4* matrix = frame->GetPart(p)->GetTransformationMatrix();
         if (matrix)
+        {
             EXPECT_TRUE(matrix->IsIdentity()) << p;
+        }
     }
 }
 

@@ -256,7 +256,7 @@ void ExpectIgesColumns(const std::vector<std::string>& lines)
         last = letter;
         if (sections.empty() || sections.back() != letter)
             sections += letter;
-        char expected[8];
+        char expected[16];
         std::snprintf(expected, sizeof expected, "%7d", sequence);
         EXPECT_EQ(line.substr(73), expected) << line;
     }

@@ -320,7 +320,9 @@ TEST_F(ProjectFile, TwoSetsAreEntriesBeforeTheDocumentAndComeBackWithTheBoundCas
     // The other cases had no database and still have none.
     for (int i = 0; i < Cases()->GetNumViewCases(); ++i)
         if (Cases()->GetViewCase(i) != viewCase)
+        {
             EXPECT_EQ(Cases()->GetViewCase(i)->GetDatabaseID(), -1);
+        }
 }
 
 TEST_F(ProjectFile, MoreCasesThanViewsAndAViewWithoutCase)

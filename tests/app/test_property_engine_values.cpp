@@ -229,7 +229,9 @@ TEST(PropertyItemSpec, TextsParseAndPrint)
         EXPECT_EQ(value->SetFromText(c.text, &status), c.accepted) << c.text;
         EXPECT_EQ(status, c.status) << c.text;
         if (c.accepted)
+        {
             EXPECT_STREQ(~value->GetText(), c.back) << c.text;
+        }
     }
     held.info->m_bElementAllowed = false;
     auto value = held.Make<NGPropValItemSpec>(true);
@@ -383,7 +385,9 @@ TEST(PropertyResultID, NamesResolveInTheValuesDatabase)
         EXPECT_EQ(target->GetResultID().resultID, c.result) << c.text;
         EXPECT_EQ(target->GetResultID().secondID, c.section) << c.text;
         if (c.shown)
+        {
             EXPECT_STREQ(~target->GetText(), c.shown) << c.text;
+        }
     }
 
     // Without sections on the info, naming one is illegal.

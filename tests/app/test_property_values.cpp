@@ -46,7 +46,9 @@ template <class Info> void RunTable(ValueInfo<Info>& held, const TextCase* cases
         if (c.accepted)
             EXPECT_STREQ(~value->GetText(), c.back) << '"' << c.text << '"';
         else if (value->GetKind() != NGPropInfo::kFloat)
+        {
             EXPECT_EQ(~value->GetText(), before) << '"' << c.text << '"';
+        }
     }
 }
 } // namespace test_property_values

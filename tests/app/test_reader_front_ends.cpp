@@ -659,9 +659,11 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
         EXPECT_EQ(reader->GetErrorCode(), row.code) << row.id;
         EXPECT_EQ(reader->HasKitLibrary(), row.kit) << row.id;
         if (!row.kit)
+        {
             EXPECT_NE(std::string(~reader->GetErrorRecord()->GetDescription(false, 8))
                           .find("No library for ABAQUS output databases is built in"),
                       std::string::npos);
+        }
     }
 }
 

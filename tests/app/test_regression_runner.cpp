@@ -52,7 +52,7 @@ std::string Stamp()
     const time_t t = FixedTime();
     struct tm local;
     localtime_r(&t, &local);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
     return text;

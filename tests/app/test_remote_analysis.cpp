@@ -226,7 +226,9 @@ TEST_F(ConnectionDialog, ErrorsShowTheirBoxAndConnectionErrorsGoBackToConnect)
             EXPECT_TRUE(dialog.m_pButtonConnect->isEnabled());
         }
         if (c.kind == 3)
+        {
             EXPECT_TRUE(dialog.m_pButtonCancel->isEnabled());
+        }
     }
 }
 

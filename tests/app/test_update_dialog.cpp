@@ -130,7 +130,9 @@ TEST(UpdateDialog, VersionRepliesLeadToTheirTexts)
         transport->Answer(c.error, c.reply);
         EXPECT_EQ(dialog.offers, c.offered ? 1 : 0) << c.reply;
         if (!c.offered)
+        {
             EXPECT_EQ(dialog.GetStatus(), c.status) << c.reply;
+        }
         // Nothing further is fetched without a yes.
         EXPECT_EQ(transport->names.size(), 1u) << c.reply;
     }

@@ -818,7 +818,9 @@ TEST_F(ViewCaseWithData, FreezingAndUnfreezingANode)
     {
         const XJMatrix4* matrix = frame->GetPart(p)->GetTransformationMatrix();
         if (matrix)
+        {
             EXPECT_TRUE(matrix->IsIdentity()) << p;
+        }
     }
 }
 
@@ -1115,7 +1117,9 @@ TEST(ViewCaseClasses, OneSelectedIsoSurfaceGivesItsIndex)
     EXPECT_EQ(c->GetSelectedIsoSurfaceIndex(), 1);
     objects->SetSelection(0, true, true, false);
     if (objects->GetNumSelectedObjects() == 2)
+    {
         EXPECT_EQ(c->GetSelectedIsoSurfaceIndex(), -1);
+    }
     EXPECT_EQ(c->GetSelectedIsoVolumeIndex(), -1);
 }
 

@@ -37,8 +37,10 @@ void ExpectLayouts(const QWidget& form, const std::vector<LayoutCase>& cases)
         const QLayout* layout = form.findChild<QLayout*>(QString::fromLatin1(c.name));
         ASSERT_TRUE(layout) << c.name;
         if (c.margin >= 0)
+        {
             EXPECT_EQ(layout->contentsMargins(), QMargins(c.margin, c.margin, c.margin, c.margin))
                 << c.name;
+        }
         EXPECT_EQ(layout->spacing(), c.spacing) << c.name;
     }
 }

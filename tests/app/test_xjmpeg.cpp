@@ -159,7 +159,9 @@ TEST_F(XJMpegTest, CheckOutputAndFrames)
     ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
     XJMpegParameters p = Record(m_folder.Path("f_%d"), locked, 2, 32, 32);
     if (access(locked.c_str(), W_OK) != 0) // root writes anything
+    {
         EXPECT_EQ(XJMpegCheckParameters(p, false, true), -33);
+    }
     std::ifstream in(locked);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
               "x");

@@ -113,7 +113,9 @@ TEST_F(DialogOpeners, EachEntryOpensItsDialog)
         EXPECT_TRUE(seen.parentIsWindow);
         EXPECT_EQ(seen.flags & frame, frame);
         if (seen.className == "NGUpdateDialog")
+        {
             EXPECT_FALSE(seen.status.isEmpty()) << "the check did not start";
+        }
     }
 }
 

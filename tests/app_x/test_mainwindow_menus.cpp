@@ -269,7 +269,9 @@ TEST_F(MainWindowMenus, RefreshTableFollowsProjectViewAndFrames)
         const bool expected = row != "Synchronous Navigation" && row != "Walk Navigation" &&
                               row != "Rubberband Zoom" && row != "Toggle Picking Selection";
         if (expected)
+        {
             EXPECT_TRUE(View(text)->isEnabled()) << text;
+        }
     }
     EXPECT_FALSE(View("Synchronous Navigation")->isEnabled());
     EXPECT_FALSE(View("Synchronous Navigation")->isChecked());
@@ -500,7 +502,9 @@ TEST_F(MainWindowMenus, SynchronousNavigationNeedsTwoVisibleViewsWithFrames)
     auto* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
     ASSERT_NE(views, nullptr);
     if (views->GetNumViews() < 2)
+    {
         ASSERT_EQ(Run("view new second"), 256u);
+    }
     ASSERT_GE(views->GetNumViews(), 2);
     // Every view shows the case, so both viewports of "2H" have frames.
     for (int i = 0; i < views->GetNumViews(); ++i)

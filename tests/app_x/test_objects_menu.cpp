@@ -130,7 +130,9 @@ TEST_F(ObjectsMenu, PlainCreatesLeaveThePickAlone)
     EXPECT_EQ(Count(8192), 1);
     EXPECT_EQ(views->GetPickMode(), 0);
     if (NGGetProjectWorkspace())
+    {
         EXPECT_EQ(NGGetProjectWorkspace()->GetCurrentPageNumber(), page);
+    }
 }
 
 TEST_F(ObjectsMenu, ParticleTraceAndAnnotationsStartTheirPick)
@@ -160,7 +162,9 @@ TEST_F(ObjectsMenu, ParticleTraceAndAnnotationsStartTheirPick)
         EXPECT_EQ(views->GetPickTarget(), NGGetViewCaseObjectClass(row.kind)) << row.entry;
         EXPECT_EQ(std::string(~views->GetStatusPrompt()), row.prompt) << row.entry;
         if (NGGetProjectWorkspace())
+        {
             EXPECT_EQ(NGGetProjectWorkspace()->GetCurrentPageNumber(), 4) << row.entry;
+        }
     }
     // The box shows the Objects page but leaves the pending pick running.
     Entry("New Particle Trace Box")->trigger();

@@ -205,7 +205,9 @@ TEST_F(WorkspaceWindow, TheCaseCombosFollowTheCaseManagersOrder)
                              "view case \"Zed\"", "view activate \"View 1\""})
     {
         if (std::string(line) == "case activeselect")
+        {
             ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("plate.xjf") + "\""), 256u);
+        }
         ASSERT_LT(Run(line), 512u) << line;
     }
     auto texts = [](QComboBox* combo)

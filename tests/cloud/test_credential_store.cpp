@@ -105,7 +105,9 @@ TEST(CredentialStore, AnIdLeftInTheSettingsMovesIntoTheStore)
         if (c.inSettings)
             settings.setValue(key, QString::fromUtf8(c.inSettings));
         if (c.inStore)
+        {
             ASSERT_TRUE(store.Write(key, QString::fromUtf8(c.inStore)));
+        }
         EXPECT_EQ(store.TakeOverFromSettings(settings, key), c.moved);
         EXPECT_EQ(store.Value(key), QString::fromUtf8(c.storeAfter));
         // The settings file on disk holds no id any more, and keeps the rest.

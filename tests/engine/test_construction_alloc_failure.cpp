@@ -200,7 +200,9 @@ TEST(ConstructionOutOfMemory, PropertyGroupHasItsSubGroupsInPlace)
         [](XJPropertyGroup* group)
         {
             if (group)
+            {
                 EXPECT_EQ(group->GetNumSubGroups(), 0);
+            }
         });
 }
 

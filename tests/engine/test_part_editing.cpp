@@ -627,7 +627,9 @@ void RefuseEachInTurn(const char* what, const EditRun& whole,
             EXPECT_FALSE(run.threw);
             // A failed edit says why.
             if (!run.edited)
+            {
                 EXPECT_TRUE(run.flagged);
+            }
         }
         if (run.edited)
         {

@@ -237,7 +237,9 @@ TEST(ParticleTraceChannel, BasicMethodGivesOnePointPerFaceAtLengthOverSpeed)
         EXPECT_NEAR(d->GetPoint(i).z, 0.5f, 1e-5f);
         // The pressure is x: on a face it comes from the face's nodes.
         if (i > 0)
+        {
             EXPECT_NEAR(d->GetPointScalar(i), d->GetPoint(i).x, 1e-4f) << i;
+        }
         EXPECT_NEAR(d->GetPointVelocity(i).x, 2.0f, 1e-5f);
     }
     // Nothing changed: nothing is computed again.

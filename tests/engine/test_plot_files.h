@@ -73,7 +73,9 @@ inline std::string WritePlotFile(bool withTable,
     Writer w(kBinary);
     EXPECT_TRUE(XJFQuadModel::WriteQuadModel(w.parser));
     if (withTable)
+    {
         EXPECT_TRUE(WriteTable(w.parser));
+    }
     int id = 1;
     for (const XJRef<XJPropertyGroupAPI>& g : groups)
     {

@@ -668,7 +668,9 @@ TEST(SurfacePath, AZeroLengthPathGivesNoNaN)
         const XJVectorArray& s = path.GetSamplePoints();
         ASSERT_GE(s.GetNumItems(), 2) << n;
         if (n > 2)
+        {
             EXPECT_EQ(s.GetNumItems(), n);
+        }
         EXPECT_EQ(path.GetSampleSpacing(), 0.0) << n;
         for (int i = 0; i < s.GetNumItems(); ++i)
         {

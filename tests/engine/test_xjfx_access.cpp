@@ -525,7 +525,9 @@ XJRef<XJZipMemFile> Written(const std::vector<Entry>& entries, const WriteOption
     if (options.text)
         access.SetSignatureText(options.text);
     if (options.password)
+    {
         EXPECT_TRUE(access.SetPassword(options.password));
+    }
     access.SetCompression(options.level, 7, 65536);
     XJFxXmlDocument main(true);
     XJDateTime when;
@@ -545,7 +547,9 @@ std::string Stored(XJZipMemFile* mem, const char* password = nullptr)
     XJFxAccess access;
     EXPECT_TRUE(access.Open(mem, 1));
     if (password)
+    {
         EXPECT_TRUE(access.SetPassword(password));
+    }
     XJString signature("unread");
     EXPECT_TRUE(access.GetDigitalSignature(&signature)) << Text(access);
     return ~signature;
@@ -776,7 +780,9 @@ TEST(XJFxAccess, SigningFailures)
         XJFxAccess access;
         ASSERT_TRUE(access.Open(encrypted.Get(), 1));
         if (password)
+        {
             ASSERT_TRUE(access.SetPassword(password));
+        }
         XJString signature;
         EXPECT_FALSE(access.CreateDigitalSignature(&signature));
         EXPECT_EQ(Code(access), 1105) << (password ? password : "none");
@@ -824,7 +830,9 @@ TEST(XJFxAccess, FileDetails)
         XJFxAccess access;
         ASSERT_TRUE(access.Open(mem.Get(), 1));
         if (c.password)
+        {
             ASSERT_TRUE(access.SetPassword(c.password));
+        }
         bool compressed = !c.compressed, isSigned = !c.isSigned, encrypted = !c.encrypted,
              binary = !c.binary;
         ASSERT_TRUE(access.GetFileDetails(&compressed, &isSigned, &encrypted, &binary))

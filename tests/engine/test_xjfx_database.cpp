@@ -830,7 +830,9 @@ TEST_F(XJFxDatabaseTest, VectorsAndTensors)
         ASSERT_TRUE(files.database.WriteDataVector("v", &vectors));
         const XJString name = files.database.GetDataFileName("v");
         if (ascii)
+        {
             EXPECT_EQ("UNDEF\n1 -2.25 3\n", files.archive.Get(In(name)));
+        }
         XJVectorArray back;
         ASSERT_TRUE(files.database.ReadDataVector(name, &back, 2)) << Text(files.database);
         ASSERT_EQ(2, back.GetNumItems());
@@ -845,7 +847,9 @@ TEST_F(XJFxDatabaseTest, VectorsAndTensors)
         ASSERT_TRUE(files.database.WriteDataTensor("t", &tensors));
         const XJString tname = files.database.GetDataFileName("t");
         if (ascii)
+        {
             EXPECT_EQ("0 0.5 1 1.5 2 2.5\nUNDEF\n", files.archive.Get(In(tname)));
+        }
         XJFloatArray tback;
         ASSERT_TRUE(files.database.ReadDataTensor(tname, &tback, 2)) << Text(files.database);
         ASSERT_EQ(12, tback.GetNumItems());
@@ -1062,7 +1066,9 @@ TEST_F(XJFxDatabaseTest, TextDataFilesAsRead)
         EXPECT_EQ(row.code, Code(files.database)) << row.text;
         EXPECT_EQ(row.message, Text(files.database)) << row.text;
         if (row.ok)
+        {
             EXPECT_EQ(row.values, got) << row.text;
+        }
     }
 }
 
@@ -1147,7 +1153,9 @@ TEST_F(XJFxDatabaseTest, BytesRoundTrip)
             bytes.Add(static_cast<uint8_t>(v));
         ASSERT_TRUE(files.database.WriteData("b", &bytes));
         if (ascii)
+        {
             EXPECT_EQ("0\n7\n128\n255\n", files.archive.Get("Database001\\b.txt"));
+        }
         XJUbyteArray back;
         ASSERT_TRUE(files.database.ReadData(files.database.GetDataFileName("b"), &back, 4));
         EXPECT_EQ(bytes, back);

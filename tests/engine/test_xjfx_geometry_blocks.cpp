@@ -60,7 +60,9 @@ TEST(XJFxNodeBlock, RoundTripWithIDsInBothForms)
                            "\" NumItems=\"3\" IDs=\"Nodes\\Nodes0004-IDs" + ext + "\" />"))
             << xml;
         if (ascii)
+        {
             EXPECT_EQ("10\n30\n20\n", db.Get("Database001\\Nodes\\Nodes0004-IDs.txt"));
+        }
 
         XJFxNodeBlock read(db.database, 4);
         read.SetFileName("Nodes\\Nodes0004.xml");
@@ -599,8 +601,10 @@ TEST(XJFxIndexedFaceSetBlock, PolygonsStoredWithEndMarkers)
                       xml.find("NumItems=\"" + std::to_string(row.nodes.size()) + "\""))
                 << xml;
             if (ascii)
+            {
                 EXPECT_EQ(row.stored,
                           db.Get("Database001\\IndexedFaceSet\\IndexedFaceSet0001.txt"));
+            }
             XJFxIndexedFaceSetBlock read(db.database, 1);
             read.SetFileName("IndexedFaceSet\\IndexedFaceSet0001.xml");
             EXPECT_EQ(1, read.GetNodeBlockID());
@@ -923,7 +927,9 @@ TEST(XJFxGeometryInfoBlock, PartsPerGeometryIndex)
         EXPECT_EQ(row.code, Code(block)) << row.xml;
         EXPECT_EQ(row.text, Text(block)) << row.xml;
         if (row.code == 0)
+        {
             EXPECT_EQ(row.geometries, block.GetNumGeometries());
+        }
     }
     db.Put("Database001\\i.xml",
            "<GeometryInfo ID=\"1\" GeometryCountPerState=\"3\"><Geometry Index=\"2\"><Part "
@@ -977,7 +983,9 @@ struct ModelDatabase : Database
         auto* block = dynamic_cast<XJFxElementBlock*>(parsed->GetBlockByID(XJFX_BLOCK_ELEMENTS, 1));
         EXPECT_NE(nullptr, block);
         if (block)
+        {
             EXPECT_TRUE(block->ReadBlock()) << Text(*block);
+        }
         return block;
     }
 };

@@ -1366,7 +1366,9 @@ TEST(XJDataXJFxInterface, ElementSetsByIndexAndByID)
         EXPECT_EQ(Code(o.xjfx), c.code) << c.setID;
         EXPECT_EQ(Text(o.xjfx), c.text) << c.setID;
         if (c.code == 1252)
+        {
             EXPECT_EQ(set.GetNumItems(), 0);
+        }
     }
 
     // Without geometries the element block's part cannot be found.

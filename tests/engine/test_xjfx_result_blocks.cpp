@@ -334,7 +334,9 @@ TEST(XJFxResultValuesBlock, CraftedDescriptions)
         XJRef<XJFxResultValuesBlock> read = Reader<XJFxResultValuesBlock>(db, 1, entry);
         EXPECT_FALSE(read->ReadBlock()) << c.xml;
         if (c.code)
+        {
             EXPECT_EQ(c.code, Code(*read)) << c.xml;
+        }
         EXPECT_EQ(c.text, Text(*read)) << c.xml;
         EXPECT_FALSE(read->IsDataLoaded());
     }
@@ -492,7 +494,9 @@ TEST(XJFxPositionResultValuesBlock, ReadingNeedsEveryReferenceInOrder)
         EXPECT_FALSE(read->ReadBlock()) << c.body;
         EXPECT_EQ(c.text, Text(*read)) << c.body;
         if (std::string(c.text) != "Error reading position data")
+        {
             EXPECT_EQ(1252, Code(*read)) << c.body;
+        }
     }
     // Dimension 2 reads as vectors.
     db.Put("t.txt", "1\n2\n");
@@ -895,7 +899,9 @@ TEST(XJFx2DPlotDataBlock, CurvesRoundTripEvenEmpty)
         const std::string ext = ascii ? ".txt" : ".dat";
         EXPECT_TRUE(db.Has("Plot2D\\Plot2D0007-0002" + ext));
         if (ascii)
+        {
             EXPECT_EQ("0.5\nUNDEF\n", db.Get("Plot2D\\Plot2D0007-0001.txt"));
+        }
 
         XJRef<XJFx2DPlotDataBlock> read = Reader<XJFx2DPlotDataBlock>(db, 7, "Plot2D\\Plot2D0007.xml");
         ASSERT_TRUE(read->ReadBlock()) << Text(*read);

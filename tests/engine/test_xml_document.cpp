@@ -616,7 +616,9 @@ TEST(XmlDocument, ParsingAndSavingSurviveEachRefusedAllocation)
             ++refusals;
             EXPECT_FALSE(ok) << entry << " allocation " << k;
             if (entry != kSave)
+            {
                 EXPECT_TRUE(doc.AllocationRefused()) << entry << " allocation " << k;
+            }
             EXPECT_FALSE(source.AllocationRefused()) << entry << " allocation " << k;
         }
         XJClearAllocationFailed();

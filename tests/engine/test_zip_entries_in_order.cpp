@@ -68,7 +68,9 @@ void Write(XJZipArchive& archive, const std::vector<Entry>& entries, const char*
            int level)
 {
     if (password)
+    {
         ASSERT_TRUE(archive.SetPassword(password));
+    }
     archive.SetCompression(level, 7, 65536);
     for (const Entry& e : entries)
         ASSERT_TRUE(archive.WriteDataRaw(e.name, e.bytes.data(), static_cast<int>(e.bytes.size()),
@@ -172,7 +174,9 @@ TEST(ZipEntriesInOrder, EveryByteArrivesInListOrderAndStaysKept)
         }
         ASSERT_TRUE(c.onDisk ? archive.Open(XJString(path.c_str()), 1) : archive.Open(mem.Get(), 1));
         if (c.password)
+        {
             ASSERT_TRUE(archive.SetPassword(c.password));
+        }
         // Not the directory's order: the list's.
         std::vector<int> list;
         for (const char* name : {"third.bin", "small.txt", "first.bin", "empty.bin", "second.bin"})
@@ -227,9 +231,11 @@ TEST(ZipEntriesInOrder, OneThreadAndEntriesOfUnbelievableSizesGiveTheSameBytes)
             const zip_int64_t i = zip_file_add(z, e.name, src, 0);
             ASSERT_GE(i, 0);
             if (e.bytes.size() > 1000)
+            {
                 ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_BZIP2,
                                                    0),
                           0);
+            }
         }
         ASSERT_EQ(zip_close(z), 0);
     }

@@ -294,7 +294,9 @@ TEST(XJFxAccess, SignatureOverEntriesLargerThanAReadPieceIsTheDigestOfTheirBytes
             access.SetCreateDigitalSignature(true);
             access.SetSignatureText("");
             if (password)
+            {
                 ASSERT_TRUE(access.SetPassword(password));
+            }
             XJFxXmlDocument main(true);
             ASSERT_TRUE(main.CreateMainDocument("Corvex Pelta", "Brannic", 12, nullptr));
             ASSERT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
@@ -308,7 +310,9 @@ TEST(XJFxAccess, SignatureOverEntriesLargerThanAReadPieceIsTheDigestOfTheirBytes
         reader.SetSignatureText("");
         ASSERT_TRUE(reader.Open(mem.Get(), 0));
         if (password)
+        {
             ASSERT_TRUE(reader.SetPassword(password));
+        }
         XJString stored;
         ASSERT_TRUE(reader.GetDigitalSignature(&stored));
         EXPECT_EQ(stored, expected);

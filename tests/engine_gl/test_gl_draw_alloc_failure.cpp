@@ -186,7 +186,9 @@ class GlDrawOutOfMemory : public gl_test_util::GLDrawTest
             ASSERT_TRUE(refused);
             EXPECT_FALSE(threw);
             if (drawn)
+            {
                 EXPECT_EQ(Pixels(), whole);
+            }
             // A draw that lost its vector drawer has not drawn the whole.
             if (drawn && m_bFreshDrawers)
                 EXPECT_TRUE(HasVectorDrawer());

@@ -149,7 +149,9 @@ TEST_F(GlFlipbook, EveryRefusedAllocationFailsTheSetUpCleanly)
         }
         EXPECT_FALSE(threw);
         if (!made)
+        {
             EXPECT_EQ(m_flipbook.GetNumFrames(), 0);
+        }
         m_flipbook.Clear(m_rc);
         ASSERT_TRUE(m_flipbook.Init(m_rc, 3, kWidth, kHeight));
         Capture(2, 1, 0.0f, 0.0f, 1.0f);

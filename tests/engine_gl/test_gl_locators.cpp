@@ -177,7 +177,9 @@ TEST_F(GlLocators, PickRadiusZeroActsAsHundredAndTwoHundredDoubles)
             c.hit)
             << c.percent;
         if (c.hit)
+        {
             EXPECT_EQ(index, 5);
+        }
     }
 }
 

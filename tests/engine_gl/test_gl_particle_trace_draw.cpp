@@ -111,7 +111,9 @@ TEST_F(GlParticleTraceDraw, EveryProgramAssemblesAndEveryStyleDraws)
             // Fringe colours come from the frame set's legend texture, which
             // this scene has not got: only the trace colour is looked for.
             if (!a.m_bFringes)
+            {
                 EXPECT_GT(c.r, 40) << "style " << style << " mod " << mod;
+            }
         }
     XJShaderProgramINPArray* programs = m_dc.GetShaderPrograms();
     ASSERT_NE(programs, nullptr);

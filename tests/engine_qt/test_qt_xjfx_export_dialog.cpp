@@ -31,7 +31,9 @@ void WriteArchive(const std::string& path, std::initializer_list<const char*> na
     XJFxAccess access;
     ASSERT_TRUE(access.Open(XJString(path.c_str()), 2));
     if (password)
+    {
         ASSERT_TRUE(access.SetPassword(XJString(password)));
+    }
     XJFxXmlDocument main(true);
     XJDateTime when;
     when.m_year = 2024;

@@ -84,7 +84,9 @@ TEST(KitHashIntMany, SameEntriesCountAndCapacityAsOneByOne)
             vsy_IntHashInsert(single.h, c.keys[i], values[i]);
         EXPECT_EQ(many.count(), single.count()) << c.what;
         if (c.distinctNew)
+        {
             EXPECT_EQ(many.capacity(), single.capacity()) << c.what;
+        }
         for (int k : c.held)
             ASSERT_EQ(many.at(k), single.at(k)) << c.what << " key " << k;
         for (int k : c.keys)

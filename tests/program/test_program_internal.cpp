@@ -70,7 +70,9 @@ TEST(ProgramInternal, BenchmarkAndDumpFromACommandFile)
     EXPECT_GT(std::stoll(m[4].str()), 0) << m[0].str();
     // A rate only when there was time to divide by, never "inf".
     if (average > 0.0)
+    {
         EXPECT_NE(m[3].str().find("FPS"), std::string::npos) << m[0].str();
+    }
     EXPECT_EQ(run.output.find("inf FPS"), std::string::npos) << run.output;
 
     EXPECT_NE(run.output.find("File contents dumped"), std::string::npos) << run.output;

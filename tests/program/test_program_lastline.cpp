@@ -86,7 +86,9 @@ TEST(ProgramLastLine, DecksWithoutTheirLastLineEndOpenWhole)
         int wholeNodes = 0, wholeElements = 0;
         CountXjf(xjf, &wholeNodes, &wholeElements);
         if (f.nodes > 0)
+        {
             EXPECT_EQ(wholeNodes, f.nodes);
+        }
         EXPECT_EQ(wholeElements, f.elements);
 
         const std::string bare = folder.Path(source.substr(source.rfind('/') + 1));

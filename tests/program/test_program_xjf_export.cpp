@@ -340,7 +340,9 @@ TEST_F(XjfExportCommands, AFailedExportOntoTheOpenFileLeavesItReadable)
         const std::string before = ReadAll(path);
         for (const char* command : c.setup)
             if (command)
+            {
                 ASSERT_EQ(Run(command), 256u) << c.why << Messages();
+            }
         EXPECT_EQ(Run("export xjfx \"" + path + "\"" + c.arguments), 16u) << c.why;
         EXPECT_TRUE(Said(c.message)) << c.why << Messages();
         EXPECT_FALSE(Said("Could not open file after export.")) << c.why << Messages();

@@ -693,8 +693,10 @@ TEST_F(ReportCommands, SelectionTablesListTheGivenItemsByKind)
             EXPECT_EQ(at("X"), std::string(~c->FormatNumber(node.x)));
             EXPECT_EQ(at("Part"), partName);
             if (kind.details)
+            {
                 EXPECT_EQ(at("Index"), std::to_string(nodes3[1] + 1) + " of " +
                                            std::to_string(part->GetNumNodes()));
+            }
             EXPECT_TRUE(IsValue(at(vm))) << at(vm);
             break;
         case XJ_PICK_ELEMENT:
@@ -702,8 +704,10 @@ TEST_F(ReportCommands, SelectionTablesListTheGivenItemsByKind)
             EXPECT_EQ(at("Element type"),
                       std::string(~XJElementTypeName(XJET_Quad)) + " (4 nodes)");
             if (kind.details)
+            {
                 EXPECT_EQ(at("Index"),
                           "4 of " + std::to_string(c->GetFrame(0)->GetNumElements()));
+            }
             EXPECT_TRUE(IsValue(at(vm))) << at(vm);
             EXPECT_EQ(cells[2][0], std::to_string(part->GetElementID(0, false)));
             break;

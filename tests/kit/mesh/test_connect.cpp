@@ -1654,7 +1654,9 @@ TEST(KitConnectRuns, RunsGiveWhatSingleCallsGive)
         }
         expectSame(seen[0], seen[1]);
         if (k.mode == 0)
+        {
             EXPECT_EQ(seen[0].valid, 1);
+        }
     }
 }
 
@@ -1753,7 +1755,9 @@ TEST(KitConnectRuns, GridCellsFollowTheCellRule)
         expectSame(seen[0], seen[1]);
         EXPECT_EQ(seen[0].numelem, k.first - 1 + n);
         if (k.mode == 0)
+        {
             EXPECT_EQ(seen[0].valid, 1);
+        }
     }
     /* cells into reserved arrays not made yet, then elements after a gap:
        the gap and what follows read as the single calls leave them */
@@ -1951,7 +1955,9 @@ TEST(KitConnect, ElementsSetAfterAnInterruptionReadBackAsSet)
         EXPECT_EQ(got.value, want.value);
         EXPECT_EQ(got.lng, want.lng);
         if (!std::strstr(k.what, "dynamic mode"))
+        {
             EXPECT_EQ(got.valid, want.valid);
+        }
         vis_ConnectEnd(c);
     }
 }
@@ -2343,7 +2349,9 @@ TEST(KitConnect, LastElementReadBeforeItsNodesHasZeros)
                 vis_ConnectSetTopology(c, e, shape, 0, 0, 0);
                 vis_ConnectNumElemNode(c, e, &nn);
                 if (e == kAt)
+                {
                     EXPECT_EQ(r.read(c, e), std::vector<int>((size_t)nn, 0));
+                }
                 for (int i = 0; i < nn; i++)
                     ix[(size_t)i] = 2 * e + i;
                 vis_ConnectSetElemNode(c, e, ix.data());

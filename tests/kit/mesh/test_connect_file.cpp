@@ -1067,7 +1067,9 @@ TEST(KitConnectFile, ElementRunsBrokenAnywhereReadAsElementByElement)
             vis_ConnectTopology(c, kAt, &shape, &a, &b, &d);
             EXPECT_EQ(shape, row.atShape);
             if (shape == SYS_SHAPE_TETRAHEDRON)
+            {
                 EXPECT_EQ(nodesOf(c, kAt), (std::vector<int>{1, 2, 3, 4}));
+            }
         }
         if (row.count == kElems)
         {

@@ -127,7 +127,9 @@ TEST(KitStateFileNarrow, RecordsReadFromAFileStoreWhatTheSingleStoreStores)
         // the cut itself: zero, positive, for every value at or below it
         for (size_t i = 0; i < vals.size(); i++)
             if (std::fabs(vals[i]) <= 1e-37)
+            {
                 EXPECT_EQ(bitsOf(b[i]), 0u) << i;
+            }
         vis_StateEnd(want);
         vis_StateEnd(got);
     }

@@ -58,7 +58,9 @@ TEST(VdmABAFilPartNames, EachBlockKeepsItsSetNameWhateverTheOrderOfItsSection)
         ASSERT_EQ(d.open(std::string(twoBlocks) + c.sections), 0);
         EXPECT_EQ(d.partOf(2), "RIGHT");
         if (d.p->numeprop == 2)
+        {
             EXPECT_EQ(d.partOf(1), "LEFT");
+        }
     }
 }
 

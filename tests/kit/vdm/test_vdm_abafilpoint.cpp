@@ -139,7 +139,9 @@ TEST(VdmABAFilPoint, FaultsOfThePointKeywords)
         else
             EXPECT_EQ(pid, 0);
         if (c.report)
+        {
             EXPECT_TRUE(d.reported(c.report));
+        }
     }
 }
 

@@ -165,7 +165,9 @@ TEST(VdmABAFilSets, NodeSetFaults)
         EXPECT_EQ(err != 0, c.fails != 0);
         EXPECT_TRUE(d.reported(c.report));
         if (!c.fails)
+        {
             EXPECT_EQ(d.labels("S"), (std::vector<int>{1}));
+        }
     }
 }
 

@@ -187,7 +187,9 @@ TEST(VdmABAFilSurfaces, SurfaceFaults)
         int e = d.open(std::string(mesh) + c.lines);
         EXPECT_EQ(e != 0, c.fails);
         if (!c.fails)
+        {
             EXPECT_GE(d.logged(), 1);
+        }
     }
 }
 } // namespace test_vdm_abafilsurfaces

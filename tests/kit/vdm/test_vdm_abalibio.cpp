@@ -390,9 +390,13 @@ void expectRecord(int r, int len, int key, const unsigned char* data, bool swap)
     if (n)
         std::memcpy(w.data(), data, 8 * (size_t)n);
     if (n > 0)
+    {
         EXPECT_EQ(intOf(w[0], swap), r);
+    }
     if (n > 1)
+    {
         EXPECT_DOUBLE_EQ(dblOf(w[1], swap), r * 0.5);
+    }
     for (int k = 2; k < n; k++)
         ASSERT_EQ(intOf(w[(size_t)k], swap), r + k) << "record " << r << " word " << k;
 }

@@ -900,7 +900,9 @@ TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)
                 while ((st = s.read(again.size() == 4 ? 1 : 3)) == 2)
                     again.back().data.push_back(s.ival(0));
             if (reading == 3 && again.size() == 6)
+            {
                 EXPECT_EQ(s.file(), top); /* back in the includer */
+            }
         }
         EXPECT_EQ(again, first) << "reading " << reading;
         EXPECT_EQ(skipped, passedOver) << "reading " << reading;

@@ -156,7 +156,9 @@ TEST(VdmANSAhead, EveryWordAsInTheFileWhateverTheOrderOfReads)
         }
         EXPECT_GT(checked, 1000000);
         if (c.repeat && c.steps.back().op == 'r')
+        {
             EXPECT_EQ(at, total);
+        }
         vdm_ANSLibioEnd(io);
     }
     std::remove(path.c_str());
@@ -216,7 +218,9 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
             EXPECT_NE(err, 0);
         }
         if (h != "end")
+        {
             EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
+        }
         vdm_ANSLibioEnd(io);
         EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
     }

@@ -332,7 +332,9 @@ TEST(MarcLib, HeaderNodeSlotsAreLimited)
                        cap.reports().front().text == "Maximum element nodes exceeded";
         EXPECT_EQ(refused, slots > 2197) << slots;
         if (slots == 2197)
+        {
             EXPECT_EQ(lib.p->frame.numel, 2);
+        }
     }
 }
 

@@ -565,7 +565,9 @@ TEST(NASCard, ImageFieldsReadFromColumnsAsTheirText)
         /* the forms the text reader refuses are left as it gives them */
         if (std::strcmp(t.field, "1.2.3   ") && std::strcmp(t.field, "12A     ") &&
             std::strcmp(t.field, "ABC     ") && std::strcmp(t.field, "--1     "))
+        {
             EXPECT_EQ(vdm_NASFilFieldReal(f, 0), t.r) << t.field;
+        }
     }
     /* every field of eight columns over a few characters, a deterministic
        sweep of the mixes a deck may hold */

@@ -327,7 +327,9 @@ TEST(NASMat, RealDecksHoldTheMaterialsOfTheIndependentReader)
         EXPECT_DOUBLE_EQ(values(m, 2, 1)[0], k.nu);
         EXPECT_EQ(isSet(m, 0), k.rho != 0.0);
         if (k.rho != 0.0)
+        {
             EXPECT_DOUBLE_EQ(values(m, 0, 1)[0], k.rho);
+        }
     }
 }
 } // namespace test_vdm_nasmat

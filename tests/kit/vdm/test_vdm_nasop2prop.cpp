@@ -145,7 +145,9 @@ TEST(NASOP2Prop, RealFilesGiveTheirPropertiesAndMaterials)
         EXPECT_NEAR(mvalue(m, 1), c.e, 1e-6 * c.e);
         EXPECT_NEAR(mvalue(m, 2), c.nu, 1e-6);
         if (c.rho > 0)
+        {
             EXPECT_NEAR(mvalue(m, 0), c.rho, 1e-6);
+        }
     }
 }
 

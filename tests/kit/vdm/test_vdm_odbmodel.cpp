@@ -432,10 +432,14 @@ TEST_F(VdmOdbModel, BeamProfilesGiveShapesDimensionsAnglesAndOffsets)
         EXPECT_EQ(dv(e, 82, 6), c.dims);
         EXPECT_EQ(eflag(e, 104), c.angle != 0);
         if (c.angle != 0)
+        {
             EXPECT_EQ(dv(e, 104, 1)[0], c.angle);
+        }
         EXPECT_EQ(eflag(e, 23), c.offset != 0);
         if (c.offset != 0)
+        {
             EXPECT_EQ(dv(e, 23, 2), (std::vector<double>{c.offset, c.offset}));
+        }
     }
 }
 

@@ -418,9 +418,13 @@ TEST_F(VdmOdbSteps, FieldOutputsAreNamedByLocation)
             {"S.EL:1:1", 48}, {"S.EIP:1:1", 48}, {"S.E:1:1", 12}, {"D.N:1:1", 36}};
         for (const auto& z : sizes)
             if (has(lib, z.first))
+            {
                 EXPECT_EQ(length(dataset(lib, z.first)), z.second) << z.first;
+            }
         if (!(c.convention & kKeepIncrement0))
+        {
             EXPECT_TRUE(starting(lib, "D.N:1").size() == 1);
+        }
     }
 }
 
@@ -962,7 +966,9 @@ TEST_F(VdmOdbSteps, FacesWholeElementsAndHarmonics)
         EXPECT_EQ(def(ds).kind, c.kind);
         EXPECT_EQ(text(ds, "Link.Index"), c.index);
         if (std::string(c.index) != "<none>")
+        {
             EXPECT_TRUE(has(lib, c.index));
+        }
         EXPECT_EQ(length(ds), c.values);
     }
 }

@@ -145,7 +145,9 @@ TEST(VdmReadFrame, StatusRulesAndQueries)
         EXPECT_EQ(vdm_ReadFrame_Error(&f), c.code);
         EXPECT_EQ(f.status, c.code ? 1 : 2);
         if (c.code)
+        {
             EXPECT_EQ(cap.reports().back().text, "status= 2");
+        }
         int n = 77;
         vdm_ReadFrame_GetNumEntities(&f, 2, &n);
         EXPECT_EQ(vdm_ReadFrame_Error(&f), SYS_ERROR_ENUM);
