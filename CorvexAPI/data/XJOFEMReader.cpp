@@ -927,6 +927,14 @@ void XJFEMReader::PostInfoMessage(const XJString& text)
         handler->ShowMessage(XJInfoHandler::kInfo, text);
 }
 
+void XJFEMReader::PostWarningMessage(const XJString& text)
+{
+    XJInfoHandler::WarningText(m_pInterface && m_pInterface->GetAPIInstance()
+                                   ? m_pInterface->GetAPIInstance()->GetInfoHandler()
+                                   : nullptr,
+                               text);
+}
+
 void XJFEMReader::PostDebugMessage(const XJString& text)
 {
     if (m_bDebug)

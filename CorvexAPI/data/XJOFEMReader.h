@@ -585,6 +585,7 @@ class XJFEMReader : public XJErrorBase
                              XJProgress* progress);
     virtual bool GetProperties(XJPropertyGroupAPI* properties);
     virtual void PostInfoMessage(const XJString& text);
+    virtual void PostWarningMessage(const XJString& text);
     virtual void PostDebugMessage(const XJString& text);
     virtual int GetReaderLevel() { return 1; }
 

@@ -27,6 +27,12 @@ namespace ng_plot_case_overlays
 void MoveTimeMarkers(NGPlotManager& plots, const NGViewCase& viewCase, XJFrame& frame)
 {
     const float time = frame.GetTime();
+    // The title is lower-cased and trimmed in place, so callers pass a copy.
+    const auto markerAt = [&](XJString& title)
+    {
+        const float value = viewCase.GetFrameAxisValue(&frame, title);
+        return value <= 2.99e38f ? value : time;
+    };
     for (int i = 0; i < plots.GetNumPlots(); ++i)
     {
         NGPlot* plot = plots.GetPlot(i);
@@ -39,9 +45,7 @@ void MoveTimeMarkers(NGPlotManager& plots, const NGViewCase& viewCase, XJFrame& 
         {
             XJString title, yTitle;
             curve->GetAxisTitles(title, yTitle);
-            const float value = viewCase.GetFrameAxisValue(&frame, title);
-            if (value <= 2.99e38f)
-                x = value;
+            x = markerAt(title);
         }
         plot->SetMarkerPosition(x);
         plot->replot();
@@ -55,10 +59,8 @@ void MoveTimeMarkers(NGPlotManager& plots, const NGViewCase& viewCase, XJFrame& 
         XJPlot* plot = engine->GetPlot(i);
         if (!plot || plots.GetPlotByID(plot->GetID()))
             continue;
-        // A copy: the title is lower-cased and trimmed in place.
         XJString title = plot->GetXAxis().GetTitle();
-        const float value = viewCase.GetFrameAxisValue(&frame, title);
-        plot->SetMarkerX(value <= 2.99e38f ? value : time);
+        plot->SetMarkerX(markerAt(title));
     }
 }
 

@@ -99,7 +99,6 @@ NGListViewGlobalObjects::~NGListViewGlobalObjects() = default;
 
 void NGListViewGlobalObjects::Refresh()
 {
-    const QSignalBlocker hold(this);
     NGProject* project = NGGetProject();
     SetObjectClassManager(project ? project->GetGlobalOCManager() : nullptr);
     NGListViewObjectsBase::Refresh();

@@ -4,10 +4,7 @@
 #include "NGForgeReader.h"
 #include "NGForgeText.h"
 
-#include "XJOCorvexAPIInstance.h"
 #include "XJOError.h"
-#include "XJOFEMInterface.h"
-#include "XJOInfoHandler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -522,16 +519,6 @@ bool NGForgeReader::ReadParallelInfoFromDataFile(const XJString& path)
         PostWarningMessage(message);
     }
     return true;
-}
-
-void NGForgeReader::PostWarningMessage(const XJString& text)
-{
-    XJDataFEMInterface* dataInterface = GetInterface();
-    XJInfoHandler::WarningText(
-        dataInterface && dataInterface->GetAPIInstance()
-            ? dataInterface->GetAPIInstance()->GetInfoHandler()
-            : nullptr,
-        text);
 }
 
 bool NGForgeReader::ReadParallelInfoFrom_LANCE_DAT(const XJString& path)

@@ -170,9 +170,6 @@ class NGForgeReader : public NGFEMReader
     // Parallel runs.
     bool AddParallelFiles(const XJStringArray& names);
     bool ReadParallelInfoFromDataFile(const XJString& path);
-    // A warning for the user, beside the info messages the engine's reader
-    // posts.
-    virtual void PostWarningMessage(const XJString& text);
     bool ReadParallelInfoFrom_LANCE_DAT(const XJString& path);
     bool FindParallelInfoFromDataFiles(const XJString& path);
     // Opening.
