@@ -598,9 +598,9 @@ TEST(VdmPERMASLib, AMissingIncludeIsReportedByTheFileLayerAndTheReader)
         const std::string self = tmp("self_once.dat");
         std::ofstream(self) << "$COOR\n1 0 0 0\n$INCLUDE FILE = '" << self << "'\n";
         EXPECT_EQ(r.open(self), SYS_ERROR_FILE);
-        EXPECT_EQ(g_errors, (std::vector<std::string>{"vdm_PERMASLibOpen|" +
-                                                      std::to_string(SYS_ERROR_FILE) +
-                                                      "|Unable to open file= " + self}));
+        EXPECT_EQ(g_errors,
+                  (std::vector<std::string>{"vdm_PERMASLibOpen|" + std::to_string(SYS_ERROR_FILE) +
+                                            "|Unable to open file= " + self}));
     }
 }
 
