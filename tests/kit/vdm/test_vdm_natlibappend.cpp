@@ -104,13 +104,25 @@ struct NatLib
     }
 };
 
-TEST(VdmNatLibAppend, FluentDataOnTheMeshOfItsCaseHeldInTheLibrary)
+// The two-zone case's mesh saved as a native library in a folder of the
+// test's own, and the data file that goes with it.
+struct CaseLibrary
 {
-    corvex_test::TempFolder tmp("natlibappend");
-    const std::string cas = corvex_test::DataPath("fluent/two-zones.cas");
+    corvex_test::TempFolder tmp;
     const std::string dat = corvex_test::DataPath("fluent/two-zones.dat");
     const std::string lib = tmp.Path("two-zones.vdm");
-    SaveCaseMesh(cas, lib);
+    explicit CaseLibrary(const char* folder) : tmp(folder)
+    {
+        SaveCaseMesh(corvex_test::DataPath("fluent/two-zones.cas"), lib);
+    }
+};
+
+TEST(VdmNatLibAppend, FluentDataOnTheMeshOfItsCaseHeldInTheLibrary)
+{
+    CaseLibrary files("natlibappend");
+    const std::string& dat = files.dat;
+    const std::string& lib = files.lib;
+    corvex_test::TempFolder& tmp = files.tmp;
 
     ReportCapture cap;
     NatLib n;
@@ -181,11 +193,9 @@ std::vector<std::pair<std::string, std::vector<unsigned char>>> ReadAll(NatLib& 
 // the appended datasets still read and Close writes only the library's own.
 TEST(VdmNatLibAppend, DefinitionAfterAppendIsRefusedAndTheFileStaysWhole)
 {
-    corvex_test::TempFolder tmp("natlibappenddef");
-    const std::string cas = corvex_test::DataPath("fluent/two-zones.cas");
-    const std::string dat = corvex_test::DataPath("fluent/two-zones.dat");
-    const std::string lib = tmp.Path("two-zones.vdm");
-    SaveCaseMesh(cas, lib);
+    CaseLibrary files("natlibappenddef");
+    const std::string& dat = files.dat;
+    const std::string& lib = files.lib;
 
     std::vector<std::pair<std::string, std::vector<unsigned char>>> own;
     {
