@@ -506,6 +506,13 @@ TEST(VdmABAFil, DeckFailures)
         {"*INCLUDE, INPUT=absent.inp\n", SYS_ERROR_FILE, ""},
         /* a deck that includes itself stops at the fixed depth */
         {"*INCLUDE, INPUT=deck.inp\n*NODE\n1, 0.\n", SYS_ERROR_FORMAT, ""},
+        /* two instances of one name would place their part under the same
+           labels; the part's node surface is what each instance copies */
+        {"*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"
+         "*SURFACE, TYPE=NODE, NAME=LOW\n1, 0.5\n2\n*END PART\n*ASSEMBLY, NAME=A\n"
+         "*INSTANCE, NAME=I1, PART=P\n*END INSTANCE\n*INSTANCE, NAME=I1, PART=P\n0., 0., 2.\n"
+         "*END INSTANCE\n*END ASSEMBLY\n",
+         SYS_ERROR_FORMAT, "Instance I1 defined twice"},
     };
     for (const FailCase& c : cases)
     {

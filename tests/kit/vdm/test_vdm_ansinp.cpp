@@ -385,10 +385,13 @@ TEST(VdmANSFil, SmallDeckGivesMeshComponentsMaterialAndOneStep)
     std::vector<double> conc = r.doubles("LOAD.CONC.N:1");
     ASSERT_GE(conc.size(), 3u);
     EXPECT_EQ(conc[2], -10.0);
-    std::vector<char> hol((size_t)r.length(r.find("PARAMETER.HOL.T")), 'x');
+    std::vector<char> hol((size_t)r.length(r.find("PARAMETER.HOL.T")) * 4, 'x');
     vdm_ANSFilReadDataset(r.p, r.find("PARAMETER.HOL.T"), hol.data());
     EXPECT_STREQ(hol.data(), "SMALL DECK");
     EXPECT_STREQ(hol.data() + 80, "ANSYS");
+    // the whole dataset is cleared, not only the bytes the texts fill
+    ASSERT_EQ(hol.size(), 800u);
+    EXPECT_EQ(std::string(hol.begin() + 96, hol.end()), std::string(800 - 96, '\0'));
     std::vector<int> par = r.ints("PARAMETER.INT.T");
     EXPECT_EQ(par[0], 7);
     EXPECT_EQ(par[1], 2);
@@ -934,7 +937,7 @@ TEST(VdmANSFil, TitlesUnitsBodiesSelectionsAndPlanarModels)
                        "NSEL,S,NODE,,1,3\nNSEL,A,NODE,,6\nCM,SOME,NODE\n"
                        "ESEL,S,ELEM,,2\nCM,second,ELEM\n";
     ASSERT_EQ(r.openText(deck, "misc.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
-    std::vector<char> hol((size_t)r.length(r.find("PARAMETER.HOL.T")), 'x');
+    std::vector<char> hol((size_t)r.length(r.find("PARAMETER.HOL.T")) * 4, 'x');
     vdm_ANSFilReadDataset(r.p, r.find("PARAMETER.HOL.T"), hol.data());
     EXPECT_EQ(std::string(hol.data(), 80), std::string(80, 'A'));
     EXPECT_STREQ(hol.data() + 80, "ANSYS");

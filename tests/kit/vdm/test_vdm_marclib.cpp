@@ -737,6 +737,10 @@ TEST(MarcLib, LinksSetsSystemsAndModelTexts)
     std::memcpy(v, ints.data(), sizeof v);
     EXPECT_EQ(v[0], 4);
     EXPECT_EQ(v[1], 2);
+    // the library's further model integers, which nothing in the file sets
+    EXPECT_EQ(v[8], -1);
+    EXPECT_EQ(v[9], -1);
+    EXPECT_EQ(v[11], -1);
     EXPECT_EQ(v[13], 27);
     std::vector<float> hol = lib.read("PARAMETER.HOL.T");
     ASSERT_GE(hol.size() * 4, 112u);

@@ -247,6 +247,26 @@ TEST(NASCase, SelectionsAndOutputRequestsFollowTheSubcases)
     EXPECT_STREQ(title, "first");
 }
 
+// A subcase's title, subtitle and label keep their first 80 characters,
+// as the deck's own texts do. The reader takes 90 columns of a case control
+// line, so each line here is 90 columns long and its text more than 80.
+TEST(NASCase, SubcaseTextsKeepTheirFirst80Characters)
+{
+    const std::string text = std::string(60, 'T') + std::string(40, 'u');
+    std::string deck = "SOL 101\nCEND\nSUBCASE 1\n";
+    for (const std::string head : {"TITLE=", "SUBTITLE=", "LABEL="})
+        deck += head + text.substr(0, 90 - head.size()) + "\n";
+    Deck d(writeDeck("longtexts", deck, ""));
+    ASSERT_EQ(d.err, 0);
+    ASSERT_EQ(d.numSub(), 1);
+    for (int value : {19, 20, 21})
+    {
+        char got[256] = "";
+        vis_SPropValueString(d.sub(1), value, got);
+        EXPECT_EQ(std::string(got), text.substr(0, 80)) << value;
+    }
+}
+
 TEST(NASCase, SpcForcesIsARequestNotASelection)
 {
     Deck d(writeDeck("spcf", "SOL 101\nCEND\nSPCFORCES = ALL\n", ""));

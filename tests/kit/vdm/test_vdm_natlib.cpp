@@ -720,4 +720,27 @@ TEST(VdmNatLibio, OpenKindsOnAMissingFile)
         std::remove(path.c_str());
     }
 }
+/* A change to a library opened read only cannot reach the file: Close says
+   so with the failed write's code instead of answering 0, and still closes. */
+TEST(VdmNatLib, CloseReportsTheUpdateItCouldNotWrite)
+{
+    const std::string path = tempPath("readonlychange");
+    writeSample(path);
+    const std::vector<unsigned char> before = slurp(path);
+    ReportCapture cap;
+    Lib l;
+    ASSERT_EQ(l.open(path, 1), 0);
+    int iatt = -1;
+    vdm_DataFunDefAttribute(l.df, 0, "More", 1, SYS_INTEGER, &iatt);
+    ASSERT_EQ(vdm_DataFunError(l.df), 0);
+    vdm_DataFunClose(l.df);
+    EXPECT_EQ(vdm_DataFunError(l.df), SYS_ERROR_FILE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().name, "vdm_NatLibUpdate");
+    EXPECT_EQ(cap.reports().back().text, "Write base size");
+    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(l.open(path, 1), 0);
+    EXPECT_EQ(l.num(), 3);
+    std::remove(path.c_str());
+}
 } // namespace test_vdm_natlib

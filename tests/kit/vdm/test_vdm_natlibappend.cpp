@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_vdm_natlibappend
@@ -103,13 +104,25 @@ struct NatLib
     }
 };
 
-TEST(VdmNatLibAppend, FluentDataOnTheMeshOfItsCaseHeldInTheLibrary)
+// The two-zone case's mesh saved as a native library in a folder of the
+// test's own, and the data file that goes with it.
+struct CaseLibrary
 {
-    corvex_test::TempFolder tmp("natlibappend");
-    const std::string cas = corvex_test::DataPath("fluent/two-zones.cas");
+    corvex_test::TempFolder tmp;
     const std::string dat = corvex_test::DataPath("fluent/two-zones.dat");
     const std::string lib = tmp.Path("two-zones.vdm");
-    SaveCaseMesh(cas, lib);
+    explicit CaseLibrary(const char* folder) : tmp(folder)
+    {
+        SaveCaseMesh(corvex_test::DataPath("fluent/two-zones.cas"), lib);
+    }
+};
+
+TEST(VdmNatLibAppend, FluentDataOnTheMeshOfItsCaseHeldInTheLibrary)
+{
+    CaseLibrary files("natlibappend");
+    const std::string& dat = files.dat;
+    const std::string& lib = files.lib;
+    corvex_test::TempFolder& tmp = files.tmp;
 
     ReportCapture cap;
     NatLib n;
@@ -153,5 +166,87 @@ TEST(VdmNatLibAppend, FluentDataOnTheMeshOfItsCaseHeldInTheLibrary)
     vdm_DataFunAppend(n.df, dat.c_str(), VDM_FLUENT_LIBTYPE);
     EXPECT_EQ(vdm_DataFunError(n.df), SYS_ERROR_OPERATION);
     EXPECT_EQ(cap.reports().back().text, "Library not open");
+}
+
+// Every dataset of the library read whole: name, then the bytes, or the
+// read's error code instead of the bytes.
+std::vector<std::pair<std::string, std::vector<unsigned char>>> ReadAll(NatLib& n)
+{
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> out;
+    for (int i = 0; i < n.num(); i++)
+    {
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(n.df, i, name, &lrec, &nrow, &ncol, &type);
+        std::vector<unsigned char> v((size_t)(lrec * vdm_DataTypeSize(type)) + 1, 0);
+        vdm_DataFunReadDataset(n.df, i, v.data());
+        if (int e = vdm_DataFunError(n.df))
+            v.assign(1, (unsigned char)e);
+        out.emplace_back(name, v);
+    }
+    return out;
+}
+
+// A library opened for update with a data file appended: a new dataset
+// would take the index the first appended dataset holds, so it is refused;
+// the appended datasets still read and Close writes only the library's own.
+TEST(VdmNatLibAppend, DefinitionAfterAppendIsRefusedAndTheFileStaysWhole)
+{
+    CaseLibrary files("natlibappenddef");
+    const std::string& dat = files.dat;
+    const std::string& lib = files.lib;
+
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> own;
+    {
+        NatLib n;
+        vdm_DataFunSetStatus(n.df, 1);
+        vdm_DataFunOpen(n.df, 0, lib.c_str(), VDM_NATIVE);
+        ASSERT_EQ(vdm_DataFunError(n.df), 0);
+        own = ReadAll(n);
+        vdm_DataFunClose(n.df);
+    }
+    ASSERT_FALSE(own.empty());
+
+    ReportCapture cap;
+    {
+        NatLib n;
+        vdm_DataFunSetStatus(n.df, 3);
+        vdm_DataFunOpen(n.df, 0, lib.c_str(), VDM_NATIVE);
+        ASSERT_EQ(vdm_DataFunError(n.df), 0);
+        ASSERT_EQ(n.num(), (int)own.size());
+        vdm_DataFunAppend(n.df, dat.c_str(), VDM_FLUENT_LIBTYPE);
+        ASSERT_EQ(vdm_DataFunError(n.df), 0);
+        const int visible = n.num();
+        ASSERT_GT(visible, (int)own.size());
+        const std::string first = n.names()[own.size()];
+
+        int idx = 99;
+        vdm_DataFunDefDataset(n.df, "MYDATA.T", 3, 3, 1, SYS_SINGLE, &idx);
+        EXPECT_EQ(vdm_DataFunError(n.df), SYS_ERROR_OPERATION);
+        EXPECT_EQ(idx, -1);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports().back().name, "vdm_NatLibDefDataset");
+        EXPECT_EQ(cap.reports().back().text, "Datasets cannot be defined after Append");
+        EXPECT_EQ(n.num(), visible);
+        // the first appended dataset keeps its index, its name and its values
+        EXPECT_EQ(n.names()[own.size()], first);
+        EXPECT_EQ(n.read("PRES.E"), std::vector<float>({101, 102, 103, 104, 105, 106, 107, 108}));
+        const float v[3] = {1, 2, 3};
+        vdm_DataFunWriteDataset(n.df, (int)own.size(), v);
+        EXPECT_NE(vdm_DataFunError(n.df), 0);
+
+        cap.clear();
+        vdm_DataFunClose(n.df);
+        EXPECT_EQ(vdm_DataFunError(n.df), 0);
+        EXPECT_TRUE(cap.reports().empty()) << cap.reports().front().text;
+    }
+
+    // the file holds its own datasets as before, each one reading
+    NatLib n;
+    vdm_DataFunSetStatus(n.df, 1);
+    vdm_DataFunOpen(n.df, 0, lib.c_str(), VDM_NATIVE);
+    ASSERT_EQ(vdm_DataFunError(n.df), 0);
+    EXPECT_EQ(ReadAll(n), own);
 }
 } // namespace test_vdm_natlibappend

@@ -575,6 +575,35 @@ TEST(VdmPERMASLib, IncludesNestedAbsoluteSelfAndDeep)
     }
 }
 
+/* An include that does not open is reported twice: by the file layer that
+   could not open it, then by the reader with the name as the line gave it.
+   One the reader refuses itself (the file including itself) opens nothing
+   and is reported once. */
+TEST(VdmPERMASLib, AMissingIncludeIsReportedByTheFileLayerAndTheReader)
+{
+    using namespace test_vdm_permas;
+    const std::string missing = tmp("no_such_include.dat");
+    {
+        Reader r;
+        EXPECT_EQ(r.openText("$COOR\n1 0 0 0\n$INCLUDE FILE = '" + missing + "'\n"),
+                  SYS_ERROR_FILE);
+        EXPECT_EQ(g_errors,
+                  (std::vector<std::string>{
+                      "vut_ZFileOpen|" + std::to_string(SYS_ERROR_OBJECTTYPE) + "|cannot open file",
+                      "vdm_PERMASLibOpen|" + std::to_string(SYS_ERROR_FILE) +
+                          "|Unable to open file= " + missing}));
+    }
+    {
+        Reader r;
+        const std::string self = tmp("self_once.dat");
+        std::ofstream(self) << "$COOR\n1 0 0 0\n$INCLUDE FILE = '" << self << "'\n";
+        EXPECT_EQ(r.open(self), SYS_ERROR_FILE);
+        EXPECT_EQ(g_errors,
+                  (std::vector<std::string>{"vdm_PERMASLibOpen|" + std::to_string(SYS_ERROR_FILE) +
+                                            "|Unable to open file= " + self}));
+    }
+}
+
 TEST(VdmPERMASLib, NodesOfALocalSystemBecomeGlobal)
 {
     using namespace test_vdm_permas;

@@ -30,6 +30,7 @@ struct vis_GridFun;
 struct vis_GProp;
 struct vis_IdTran;
 struct vis_EProp;
+struct vsy_DblVec;
 struct vis_MProp;
 struct vis_CoordSys;
 struct vis_ElemDat;
@@ -66,6 +67,7 @@ typedef struct vdm_ABAFilInstance
     struct vsy_IntHash* elemlabels;
     double offset[3];
     double R[9];
+    int declared; /* its *INSTANCE was read in the first reading */
 } vdm_ABAFilInstance;
 
 struct vdm_ABAFil
@@ -319,6 +321,9 @@ void vdm_ABAFil_ReadSurfaceDef(vdm_ABAFil* p);
 void vdm_ABAFil_DefSurfaceGroup(vdm_ABAFil* p, struct vis_IdTran* set, struct vis_Group* group,
                                 int kind, int* dim);
 void vdm_ABAFil_EndSurfaceWeights(vdm_ABAFil* p);
+/* a node surface's weights kept under its qualified name; weights kept
+   before under that name are freed */
+void vdm_ABAFil_PutSurfaceWeights(vdm_ABAFil* p, const char* name, struct vsy_DblVec* weights);
 
 /* couplings: *COUPLING, its options (kind 1 *DISTRIBUTING, 2 *KINEMATIC),
    and the elements they become after the last reading */

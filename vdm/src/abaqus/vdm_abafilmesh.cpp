@@ -659,6 +659,18 @@ void vdm_ABAFil_ReadInstance(vdm_ABAFil* p, vdm_ABAFilInstance** out)
     vdm_ABAFilInstance* r = *out;
     if (!r)
         return;
+    if (p->makeinstances)
+    {
+        /* the second one would place its part under the first one's labels,
+           moving the first one's nodes and doubling its sets and surfaces */
+        if (r->declared)
+        {
+            *out = nullptr;
+            failFormat(p, "vdm_ABAFilOpen", "Instance %s defined twice", name, "");
+            return;
+        }
+        r->declared = 1;
+    }
     snprintf(r->part, sizeof r->part, "%s", part);
     memset(r->t, 0, sizeof r->t);
     memset(r->a, 0, sizeof r->a);
@@ -884,7 +896,7 @@ void vdm_ABAFil_InstanceSurfaces(vdm_ABAFil* p, const char* name)
                 if (wv)
                 {
                     vsy_DblVecCopy(wv, (vsy_DblVec*)w);
-                    vsy_DictionaryInsert(p->nsurfweights, q, wv);
+                    vdm_ABAFil_PutSurfaceWeights(p, q, wv);
                 }
             }
             else

@@ -238,6 +238,18 @@ void surfLeastAxis(const double d[3], double e[3])
 
 using namespace vdm_abafilsurfimpl;
 
+void vdm_ABAFil_PutSurfaceWeights(vdm_ABAFil* p, const char* name, vsy_DblVec* weights)
+{
+    void* old = nullptr;
+    vsy_DictionaryLookup(p->nsurfweights, name, &old);
+    if (old)
+    {
+        vsy_DictionaryRemove(p->nsurfweights, name);
+        vsy_DblVecEnd((vsy_DblVec*)old);
+    }
+    vsy_DictionaryInsert(p->nsurfweights, name, weights);
+}
+
 void vdm_ABAFil_EndSurfaceWeights(vdm_ABAFil* p)
 {
     if (p->nsurfweights)
@@ -373,14 +385,7 @@ void readNodeSurface(vdm_ABAFil* p, const char* name, const char* q, int interna
     p->numnset++;
     vsy_HashTableInsert(p->nsets, p->numnset, t);
     vsy_DictionaryInsert(p->surfacenames, q, t);
-    void* old = nullptr;
-    vsy_DictionaryLookup(p->nsurfweights, q, &old);
-    if (old)
-    {
-        vsy_DictionaryRemove(p->nsurfweights, q);
-        vsy_DblVecEnd((vsy_DblVec*)old);
-    }
-    vsy_DictionaryInsert(p->nsurfweights, q, wv);
+    vdm_ABAFil_PutSurfaceWeights(p, q, wv);
 }
 
 /* an analytic surface of the type given (2 segments, 3 cylinder, 4

@@ -590,13 +590,17 @@ void vdm_ANSFilReadDataset(vdm_ANSFil* p, int idst, void* data)
     int64_t lenrec = 0;
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
+    /* every kind fills over a cleared destination of the dataset's size, so
+       what a kind leaves out reads as 0 and never as the caller's bytes */
+    int size = vdm_DataTypeSize(dtype);
+    if (lenrec > 0 && size > 0)
+        memset(data, 0, (size_t)lenrec * (size_t)size);
     if (kind == 1013)
     {
         /* the title, then the solver's name at byte 80 */
         if (lenrec < 96)
             return;
         char* text = (char*)data;
-        memset(text, 0, 96);
         memcpy(text, p->title, strnlen(p->title, 80));
         memcpy(text + 80, "ANSYS", 5);
         return;
@@ -606,7 +610,6 @@ void vdm_ANSFilReadDataset(vdm_ANSFil* p, int idst, void* data)
         if (lenrec < 14)
             return;
         int* w = (int*)data;
-        memset(w, 0, (size_t)lenrec * sizeof(int));
         w[0] = p->frame.numnode;
         w[1] = p->frame.numelem;
         w[2] = p->dimension;

@@ -197,6 +197,9 @@ struct Impl
     std::vector<int> posType;
     int blockMaxElemId = 0;
     int shellflag = 3, planar = 0;
+    /* the model integers 8, 9 and 11 of PARAMETER.INT.T: nothing in a post
+       file sets them, so they read as unset */
+    int further[3] = {-1, -1, -1};
     bool nodeCsysAny = false;
     vsy_HashTable* coordsys = NULL;
     vsy_HashTable* elemsets = NULL;
@@ -2993,7 +2996,10 @@ void vdm_MarcLibReadDataset(vdm_MarcLib* p, int idst, void* values)
         v[0] = c->frame.numnp;
         v[1] = c->frame.numel;
         v[2] = m->shellflag;
+        v[8] = m->further[0];
+        v[9] = m->further[1];
         v[10] = m->planar;
+        v[11] = m->further[2];
         v[13] = VDM_MARCLIB_TYPE;
         return;
     }

@@ -797,6 +797,14 @@ void vdm_NatLibDefDataset(vdm_NatLib* p, const char* name, int64_t lrec, int nro
         fail(p, "DefDataset", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
+    if (p->frame.plex)
+    {
+        /* the appended files' datasets take the indices after the file's own
+           from the first Append on: a new dataset would share an index with
+           one of them, and Close could write neither */
+        fail(p, "DefDataset", SYS_ERROR_OPERATION, "Datasets cannot be defined after Append");
+        return;
+    }
     char prefix[VDM_NAME_MAX], other[VDM_NAME_MAX], middle[VDM_NAME_MAX];
     int hist, pre, nqual, qual[VDM_MAXQUAL], imag, section, enttype = 0, subtype, id1, id2, id3;
     vdm_DatasetParseName(name, prefix, &hist, &pre, &nqual, qual, other, &imag, &section, middle,
