@@ -601,8 +601,11 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             glVertex2f(tickA, y0);
             glVertex2f(tickB, y0);
             glEnd();
+            // The bar's foot is the first level's start: levels laid by
+            // hand (a custom legend) need not start at the legend's range.
             if (result && n > 0 && m_levels[0].name.IsBlank())
-                DrawLegendText(dc, FormatValue(min, dc, ""), textX, y0, hAlign, true, font);
+                DrawLegendText(dc, FormatValue(m_levels[0].range.min, dc, ""), textX, y0, hAlign,
+                               true, font);
         }
         const int labelled = m_bDrawEndLabels ? m : m - 1;
         const float labelDistance = GetLabelDistance(font, face);

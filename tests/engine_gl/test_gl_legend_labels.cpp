@@ -234,4 +234,82 @@ TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
     }
 }
 
+// White ink of the rectangle x0..x1, y0..y1, row by row from the bottom.
+std::vector<unsigned char> Ink(int x0, int y0, int x1, int y1)
+{
+    const int w = x1 - x0 + 1;
+    const int h = y1 - y0 + 1;
+    std::vector<unsigned char> p(size_t(w) * size_t(h) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    std::vector<unsigned char> ink(size_t(w) * size_t(h), 0);
+    for (size_t i = 0; i < ink.size(); ++i)
+        ink[i] = p[i * 4] > 128 && p[i * 4 + 1] > 128 && p[i * 4 + 2] > 128;
+    return ink;
+}
+
+TEST_F(GlLegendLabels, LevelsLaidByHandAreLabelledWithTheirOwnValuesAtBothEnds)
+{
+    // Ten levels of 5 from 0 to 50, as a custom legend applied leaves them,
+    // under a legend range that the levels no longer start or end at: the
+    // labels beside the bar are those of the legend whose range is the
+    // levels' own, 0, 5, ..., 50.
+    const struct
+    {
+        const char* name;
+        float min, max;
+    } cases[] = {
+        {"range set by hand inside the levels", 10.0f, 40.0f},
+        {"range above the first level, past the last", 2.0f, 60.0f},
+        {"range below the first level, inside the last", -5.0f, 48.0f},
+    };
+    const float position[2] = {15.0f, 80.0f};
+    const float size[2] = {25.0f, 700.0f};
+    const XJColor white(255, 255, 255);
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, 1280, 1024, 1));
+    auto labels = [&](float min, float max)
+    {
+        XJColorLegend legend;
+        legend.SetLegendType(XJColorLegend::kResultLegend);
+        legend.SetLegendMode(0);
+        EXPECT_TRUE(legend.SetNumLevels(10, true));
+        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
+        // The legend's range moves; its levels stay where they are.
+        legend.SetRange(XJFloatRange(min, max), false);
+        EXPECT_FLOAT_EQ(legend.GetLevel(0).range.min, 0.0f);
+        EXPECT_FLOAT_EQ(legend.GetLevel(9).range.max, 50.0f);
+        legend.SetTexturedFringes(false);
+        // The bar alone: no squares whose texts stand beside it.
+        legend.SetDrawAboveBelowMode(0);
+        EXPECT_TRUE(legend.UpdateColorTables());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_TRUE(m_dc.BeginOverlay2D());
+        EXPECT_TRUE(legend.DrawInRect(&m_dc, position, size, nullptr, white, true));
+        m_dc.EndOverlay2D();
+        glFinish();
+        // From half a bar width right of the bar, past the ticks, over the
+        // bar's height and half a label beyond either end.
+        const int x0 = int(position[0] + size[0] * 1.5f);
+        return Ink(x0, int(position[1]) - 10, x0 + 80, int(position[1] + size[1]) + 10);
+    };
+    const std::vector<unsigned char> own = labels(0.0f, 50.0f);
+    ASSERT_GT(std::count(own.begin(), own.end(), 1), 100) << "no labels drawn";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> drawn = labels(c.min, c.max);
+        ASSERT_EQ(drawn.size(), own.size());
+        // The first row that differs, counted from the bar's foot.
+        const size_t width = 81;
+        size_t row = 0;
+        while (row * width < own.size() &&
+               std::equal(own.begin() + long(row * width), own.begin() + long((row + 1) * width),
+                          drawn.begin() + long(row * width)))
+            ++row;
+        EXPECT_EQ(row * width, own.size()) << "labels differ " << int(row) - 10
+                                           << " rows above the bar's foot";
+    }
+}
+
 } // namespace test_gl_legend_labels

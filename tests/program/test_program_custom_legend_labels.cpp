@@ -1,0 +1,250 @@
+// The labels of a stored custom legend picked for a result whose range was
+// fixed by hand to another range: every label is the value of its level,
+// the bottom one too. The picture is compared with that of the same stored
+// legend picked for a result whose range is the legend's own, where no
+// label can be wrong: the strip of labels beside the bar is the same.
+// GoogleTest before Xlib: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "corvex_test_env.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// Xlib after Qt: its macros (KeyPress, None) clash with Qt's names.
+#include "program_x11.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace test_program_custom_legend_labels
+{
+using program_x11::SendKey;
+using program_x11::WaitForWindow;
+
+// Ten levels of 5 from 0 to 50, each its own grey-free colour.
+const char* const kStored =
+    "<?xml version=\"1.0\" ?>\n<CorvexPeltaCustomLegends>\n"
+    "  <Legend Name=\"Fives\" Min=\"0\" Max=\"50\">\n"
+    "    <Level Min=\"0\" Max=\"5\" R=\"0\" G=\"0\" B=\"255\"/>\n"
+    "    <Level Min=\"5\" Max=\"10\" R=\"0\" G=\"80\" B=\"255\"/>\n"
+    "    <Level Min=\"10\" Max=\"15\" R=\"0\" G=\"160\" B=\"255\"/>\n"
+    "    <Level Min=\"15\" Max=\"20\" R=\"0\" G=\"255\" B=\"200\"/>\n"
+    "    <Level Min=\"20\" Max=\"25\" R=\"0\" G=\"255\" B=\"80\"/>\n"
+    "    <Level Min=\"25\" Max=\"30\" R=\"120\" G=\"255\" B=\"0\"/>\n"
+    "    <Level Min=\"30\" Max=\"35\" R=\"220\" G=\"255\" B=\"0\"/>\n"
+    "    <Level Min=\"35\" Max=\"40\" R=\"255\" G=\"180\" B=\"0\"/>\n"
+    "    <Level Min=\"40\" Max=\"45\" R=\"255\" G=\"90\" B=\"0\"/>\n"
+    "    <Level Min=\"45\" Max=\"50\" R=\"255\" G=\"0\" B=\"0\"/>\n"
+    "  </Legend>\n</CorvexPeltaCustomLegends>\n";
+
+class CustomLegendLabels : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const char* name = std::getenv("DISPLAY");
+        if (!name || !name[0])
+        {
+            if (std::getenv("CI"))
+                FAIL() << "no X display under CI";
+            GTEST_SKIP() << "no X display";
+        }
+        m_folder.reset(new corvex_test::TempFolder("program_custom_legend_labels"));
+        m_home = QString::fromStdString(m_folder->Dir());
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                                m_home + QStringLiteral("/plate.xjf")));
+        Write(QStringLiteral(".CorvexPeltaCustomLegends.xml"), QString::fromLatin1(kStored));
+    }
+
+    void TearDown() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    void Write(const QString& name, const QString& text)
+    {
+        QFile file(m_home + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toLocal8Bit());
+    }
+
+    // Von Mises over a range set by hand, the stored legend picked in the
+    // dialog (its levels kept as stored when asked), applied, the picture
+    // saved. The dialog is found by its title; one program at a time.
+    QImage PictureWithStoredLegend(const char* range, int levels, const char* picture)
+    {
+        Write(QStringLiteral("batch.pxc"),
+              QString::asprintf("project new\n"
+                                "database add \"plate.xjf\"\n"
+                                "case activeselect\n"
+                                "case database \"plate.xjf\"\n"
+                                "result fringes \"Von Mises stress\"\n"
+                                "scalar autorange off\n"
+                                "scalar range %s\n"
+                                "scalar levels %d\n"
+                                "scalar usecustomlegend on\n"
+                                "scalar customlegenddialog\n"
+                                "export image save \"%s\", png, 640, 480\n"
+                                "exit\n",
+                                range, levels, picture));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(QStringLiteral("CORVEXPELTA_HOME"), m_home);
+        env.insert(QStringLiteral("HOME"), m_home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home);
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(m_home);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(CORVEX_PROGRAM_PATH),
+                      {QStringLiteral("-c"), m_home + QStringLiteral("/batch.pxc")});
+        EXPECT_TRUE(program.waitForStarted(10000));
+        const Window dialog = WaitForWindow(m_display, "Custom Legends");
+        EXPECT_NE(dialog, Window(0));
+        if (dialog)
+        {
+            // The stored legend: the first row of the list, then Select.
+            SendKey(m_display, dialog, XK_Down);
+            SendKey(m_display, dialog, XK_space);
+            SendKey(m_display, dialog, XK_s, Mod1Mask);
+            // A range of its own asks whether to scale the levels: No,
+            // the default button.
+            const Window question = WaitForWindow(m_display, "Custom Legend", 5000);
+            if (question)
+                SendKey(m_display, question, XK_Return);
+            SendKey(m_display, dialog, XK_y, Mod1Mask); // Apply
+            SendKey(m_display, dialog, XK_Escape);
+        }
+        if (!program.waitForFinished(120000))
+        {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        m_output += QString::fromLocal8Bit(program.readAll()).toStdString();
+        EXPECT_EQ(program.exitCode(), 0) << m_output;
+        return QImage(m_home + QLatin1Char('/') + QLatin1String(picture))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::unique_ptr<corvex_test::TempFolder> m_folder;
+    QString m_home;
+    Display* m_display = nullptr;
+    std::string m_output;
+};
+
+// The legend at the left edge of a 640 x 480 picture with one view: its
+// bar 15 pixels in. The strip of its labels runs from the bar's right edge
+// past the widest label; its rows from the top of the picture down.
+struct Strip
+{
+    int barLeft = -1, barRight = -1, barTop = -1, barBottom = -1;
+};
+
+// The bar: the run of rows down the legend's column from its first
+// saturated pixel, its level lines white.
+Strip FindBar(const QImage& image)
+{
+    Strip s;
+    auto saturated = [&](int x, int y)
+    {
+        const QRgb c = image.pixel(x, y);
+        const int hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+        const int lo = std::min({qRed(c), qGreen(c), qBlue(c)});
+        return hi - lo > 150;
+    };
+    auto inBar = [&](int x, int y)
+    {
+        const QRgb c = image.pixel(x, y);
+        return saturated(x, y) || std::min({qRed(c), qGreen(c), qBlue(c)}) > 180;
+    };
+    const int x = 22;
+    for (int y = 0; y < image.height() && s.barTop < 0; ++y)
+        if (saturated(x, y))
+            s.barTop = y;
+    if (s.barTop < 0)
+        return s;
+    s.barBottom = s.barTop;
+    while (s.barBottom + 1 < image.height() && inBar(x, s.barBottom + 1))
+        ++s.barBottom;
+    const int mid = (s.barTop + s.barBottom) / 2;
+    s.barLeft = s.barRight = x;
+    while (s.barLeft > 0 && saturated(s.barLeft - 1, mid))
+        --s.barLeft;
+    while (s.barRight + 1 < image.width() && saturated(s.barRight + 1, mid))
+        ++s.barRight;
+    return s;
+}
+
+// The label strip's light pixels (the texts are white on black) as a
+// picture of their own.
+QImage LabelInk(const QImage& image, const Strip& bar)
+{
+    const int width = bar.barRight - bar.barLeft + 1;
+    const int x0 = bar.barRight + width / 2 - 1;
+    const int x1 = x0 + 70;
+    const int y0 = bar.barTop - 10;
+    const int y1 = bar.barBottom + 10;
+    QImage ink(x1 - x0 + 1, y1 - y0 + 1, QImage::Format_Mono);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            const QRgb c = image.pixel(x, y);
+            ink.setPixel(x - x0, y - y0, qRed(c) > 128 && qGreen(c) > 128 && qBlue(c) > 128);
+        }
+    return ink;
+}
+
+int InkCount(const QImage& ink)
+{
+    int n = 0;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            n += ink.pixelIndex(x, y) != 0;
+    return n;
+}
+
+TEST_F(CustomLegendLabels, AStoredLegendKeptOnAnotherRangeLabelsEveryLevelWithItsValue)
+{
+    // The legend's own range: nothing asked, labels 0, 5, ..., 50.
+    const QImage own = PictureWithStoredLegend("0 50", 10, "own.png");
+    // The case: a range of 10 to 40 in 6 levels by hand, the stored
+    // 0 to 50 kept as it is.
+    const QImage other = PictureWithStoredLegend("10 40", 6, "other.png");
+    ASSERT_FALSE(own.isNull()) << m_output;
+    ASSERT_FALSE(other.isNull()) << m_output;
+    ASSERT_EQ(own.size(), QSize(640, 480));
+    ASSERT_EQ(other.size(), own.size());
+
+    const Strip ownBar = FindBar(own);
+    const Strip otherBar = FindBar(other);
+    ASSERT_GE(ownBar.barTop, 0);
+    // The same stored bands in the same place.
+    EXPECT_EQ(otherBar.barTop, ownBar.barTop);
+    EXPECT_EQ(otherBar.barBottom, ownBar.barBottom);
+    EXPECT_EQ(otherBar.barLeft, ownBar.barLeft);
+    EXPECT_EQ(otherBar.barRight, ownBar.barRight);
+    EXPECT_EQ(other.pixel(22, (ownBar.barTop + ownBar.barBottom) / 2),
+              own.pixel(22, (ownBar.barTop + ownBar.barBottom) / 2));
+
+    const QImage ownInk = LabelInk(own, ownBar);
+    const QImage otherInk = LabelInk(other, ownBar);
+    ASSERT_GT(InkCount(ownInk), 100) << "no labels beside the bar";
+    // Row by row, the bottom label first: its text is the first level's
+    // start, 0, not the hand-set range's 10.
+    for (int y = ownInk.height() - 1; y >= 0; --y)
+        for (int x = 0; x < ownInk.width(); ++x)
+            ASSERT_EQ(otherInk.pixelIndex(x, y), ownInk.pixelIndex(x, y))
+                << "label strip differs at " << x << ", " << (ownBar.barTop - 10 + y) << " ("
+                << (ownBar.barBottom - (ownBar.barTop - 10 + y)) << " rows above the bar's foot)";
+}
+} // namespace test_program_custom_legend_labels
