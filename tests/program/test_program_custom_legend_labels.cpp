@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace test_program_custom_legend_labels
 {
@@ -80,7 +81,10 @@ class CustomLegendLabels : public ::testing::Test
     // Von Mises over a range set by hand, the stored legend picked in the
     // dialog (its levels kept as stored when asked), applied, the picture
     // saved. The dialog is found by its title; one program at a time.
-    QImage PictureWithStoredLegend(const char* range, int levels, const char* picture)
+    // With reopened, the project is also saved and opened again, and its
+    // picture saved as reopened.png.
+    QImage PictureWithStoredLegend(const char* range, int levels, const char* picture,
+                                   bool reopened = false)
     {
         Write(QStringLiteral("batch.pxc"),
               QString::asprintf("project new\n"
@@ -94,8 +98,14 @@ class CustomLegendLabels : public ::testing::Test
                                 "scalar usecustomlegend on\n"
                                 "scalar customlegenddialog\n"
                                 "export image save \"%s\", png, 640, 480\n"
+                                "%s"
                                 "exit\n",
-                                range, levels, picture));
+                                range, levels, picture,
+                                reopened ? "project saveas \"legend.pxp\"\n"
+                                           "project new\n"
+                                           "project open \"legend.pxp\"\n"
+                                           "export image save \"reopened.png\", png, 640, 480\n"
+                                         : ""));
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -219,7 +229,10 @@ TEST_F(CustomLegendLabels, AStoredLegendKeptOnAnotherRangeLabelsEveryLevelWithIt
     const QImage own = PictureWithStoredLegend("0 50", 10, "own.png");
     // The case: a range of 10 to 40 in 6 levels by hand, the stored
     // 0 to 50 kept as it is.
-    const QImage other = PictureWithStoredLegend("10 40", 6, "other.png");
+    const QImage other = PictureWithStoredLegend("10 40", 6, "other.png", true);
+    // The project keeps the levels and the range: the same labels again.
+    const QImage reopened = QImage(m_home + QStringLiteral("/reopened.png"))
+                                .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(own.isNull()) << m_output;
     ASSERT_FALSE(other.isNull()) << m_output;
     ASSERT_EQ(own.size(), QSize(640, 480));
@@ -237,14 +250,21 @@ TEST_F(CustomLegendLabels, AStoredLegendKeptOnAnotherRangeLabelsEveryLevelWithIt
               own.pixel(22, (ownBar.barTop + ownBar.barBottom) / 2));
 
     const QImage ownInk = LabelInk(own, ownBar);
-    const QImage otherInk = LabelInk(other, ownBar);
     ASSERT_GT(InkCount(ownInk), 100) << "no labels beside the bar";
-    // Row by row, the bottom label first: its text is the first level's
-    // start, 0, not the hand-set range's 10.
-    for (int y = ownInk.height() - 1; y >= 0; --y)
-        for (int x = 0; x < ownInk.width(); ++x)
-            ASSERT_EQ(otherInk.pixelIndex(x, y), ownInk.pixelIndex(x, y))
-                << "label strip differs at " << x << ", " << (ownBar.barTop - 10 + y) << " ("
-                << (ownBar.barBottom - (ownBar.barTop - 10 + y)) << " rows above the bar's foot)";
+    ASSERT_FALSE(reopened.isNull()) << m_output;
+    for (const auto& [name, picture] : {std::make_pair("applied", &other),
+                                        std::make_pair("reopened", &reopened)})
+    {
+        SCOPED_TRACE(name);
+        const QImage ink = LabelInk(*picture, ownBar);
+        // Row by row, the bottom label first: its text is the first level's
+        // start, 0, not the hand-set range's 10.
+        for (int y = ownInk.height() - 1; y >= 0; --y)
+            for (int x = 0; x < ownInk.width(); ++x)
+                ASSERT_EQ(ink.pixelIndex(x, y), ownInk.pixelIndex(x, y))
+                    << "label strip differs at " << x << ", " << (ownBar.barTop - 10 + y) << " ("
+                    << (ownBar.barBottom - (ownBar.barTop - 10 + y))
+                    << " rows above the bar's foot)";
+    }
 }
 } // namespace test_program_custom_legend_labels
