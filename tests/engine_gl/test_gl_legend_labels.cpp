@@ -1,7 +1,8 @@
 // Level labels of a colour legend drawn into rectangles of a small and a
 // large picture: where font 0 would leave levels out, the legend's texts
 // step down to a smaller face, and the labels it draws never run into one
-// another. A rectangle its texts leave no bar in draws nothing.
+// another. A title gives way to the bar, line by line; a rectangle its
+// squares leave no bar in draws nothing.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
@@ -179,11 +180,13 @@ TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
         bool drawn;
         int levels;
     } cases[] = {
-        // Seven title lines take 63 pixels even in the smallest face.
-        {"seven title lines over 60 pixels", 0, sevenLines, 0, false, 60.0f, false, 10},
+        // Seven title lines take 63 pixels even in the smallest face: the
+        // bar keeps its 20 and the title the lines that fit above it.
+        {"seven title lines over 60 pixels", 0, sevenLines, 0, false, 60.0f, true, 10},
         {"seven title lines over 200 pixels", 0, sevenLines, 0, false, 200.0f, true, 10},
-        // An interpolated legend keeps font 0: three lines of 14 pixels.
-        {"interpolated, 10 pixels left", 1, "a\nb\nc", 0, false, 52.0f, false, 10},
+        // An interpolated legend keeps font 0: three lines of 14 pixels,
+        // of which two stay.
+        {"interpolated, 10 pixels left", 1, "a\nb\nc", 0, false, 52.0f, true, 10},
         {"interpolated, 78 pixels left", 1, "a\nb\nc", 0, false, 120.0f, true, 10},
         {"above and below squares fill 40 pixels", 0, "", 1, false, 40.0f, false, 10},
         {"above and below squares leave 30 pixels", 0, "", 1, false, 70.0f, true, 10},
@@ -231,6 +234,70 @@ TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
         ASSERT_GE(ends.blue, 30);
         EXPECT_GT(ends.red, ends.blue);
         EXPECT_LT(ends.red, 30 + int(c.height));
+    }
+}
+
+TEST_F(GlLegendLabels, ATitleGivesWayToTheBarLineByLine)
+{
+    // The tile of two views side by side at 320 x 240: a fifth of its 160
+    // pixels for the title, which wraps to a dozen short lines. Whatever
+    // the rectangle leaves, the bar keeps at least 20 pixels, upright, and
+    // the title only the lines that fit above it.
+    const char* const title = "1st Principal Strain\nMode 1 of 3, 123.456 Hz\nFrin";
+    const struct
+    {
+        const char* name;
+        int mode; // 0 levels, 1 interpolated
+        float height;
+        bool titleShown;
+    } cases[] = {
+        {"levels, the tile's 125 pixels", 0, 125.0f, true},
+        {"levels, 60 pixels", 0, 60.0f, true},
+        {"levels, 40 pixels", 0, 40.0f, true},
+        {"levels, 25 pixels: no line fits", 0, 25.0f, false},
+        {"levels, the layout's smallest 20 pixels", 0, 20.0f, false},
+        {"interpolated, the tile's 125 pixels", 1, 125.0f, true},
+        {"interpolated, 40 pixels", 1, 40.0f, true},
+        {"interpolated, 25 pixels: no line fits", 1, 25.0f, false},
+    };
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, 160, 240, 1));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XJColorLegend legend;
+        legend.SetLegendType(XJColorLegend::kResultLegend);
+        legend.SetLegendMode(c.mode);
+        ASSERT_TRUE(legend.SetNumLevels(10, true));
+        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
+        legend.SetDescription(XJString(title));
+        legend.SetDrawAboveBelowMode(0);
+        legend.SetTexturedFringes(false);
+        ASSERT_TRUE(legend.UpdateColorTables());
+
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ASSERT_TRUE(m_dc.BeginOverlay2D());
+        const float position[2] = {15.0f, 30.0f};
+        const float size[2] = {12.0f, c.height};
+        const XJColor white(255, 255, 255);
+        const bool drawn = legend.DrawInRect(&m_dc, position, size, nullptr, white, true);
+        m_dc.EndOverlay2D();
+        glFinish();
+        ASSERT_TRUE(drawn);
+        const BarEnds ends = FindBarEnds(21, 0, 239);
+        ASSERT_GE(ends.red, 30);
+        ASSERT_GE(ends.blue, 30);
+        EXPECT_GT(ends.red, ends.blue) << "upside down";
+        // Its top row is the outline, in the text's white.
+        const int top = BarTop(21, 0, 239) + 1;
+        EXPECT_GE(top - 30 + 1, 20) << "bar of " << top - 30 + 1 << " rows";
+        EXPECT_LT(top, 30 + int(c.height));
+        // The title above the bar, over its columns, where it starts: no
+        // ink of it on or below the bar's top row.
+        const auto title = InkRows(15, 26, top + 2, 239);
+        EXPECT_EQ(!title.empty(), c.titleShown) << title.size() << " runs of title ink";
+        for (const auto& r : title)
+            EXPECT_LE(r.second, 30 + int(c.height) + 8) << "title above the rectangle";
     }
 }
 
