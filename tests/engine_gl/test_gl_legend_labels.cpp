@@ -29,6 +29,36 @@ class GlLegendLabels : public gl_test_util::GLDrawTest
         GL_TEST_REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(AttachDrawContext(1280, 1024));
     }
+
+    // A result legend over 0 to 50 drawn on black into the rectangle of 12
+    // by height pixels at (15, 30), texts white, labels on the right, in
+    // colours rather than the frame set's texture (which this test has
+    // not); the drawing's answer.
+    bool DrawSmallLegend(int mode, int levels, const char* description, int aboveBelow,
+                         bool undefinedSquare, float height)
+    {
+        XJColorLegend legend;
+        legend.SetLegendType(XJColorLegend::kResultLegend);
+        legend.SetLegendMode(mode);
+        EXPECT_TRUE(legend.SetNumLevels(levels, true));
+        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
+        legend.SetDescription(XJString(description));
+        legend.SetDrawAboveBelowMode(aboveBelow);
+        legend.SetDrawUndefinedColor(undefinedSquare);
+        legend.SetTexturedFringes(false);
+        EXPECT_TRUE(legend.UpdateColorTables());
+
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_TRUE(m_dc.BeginOverlay2D());
+        const float position[2] = {15.0f, 30.0f};
+        const float size[2] = {12.0f, height};
+        const XJColor white(255, 255, 255);
+        const bool drawn = legend.DrawInRect(&m_dc, position, size, nullptr, white, true);
+        m_dc.EndOverlay2D();
+        glFinish();
+        return drawn;
+    }
 };
 
 // Rows (bottom up) of white ink in columns x0..x1, as runs of neighbouring
@@ -199,27 +229,8 @@ TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        XJColorLegend legend;
-        legend.SetLegendType(XJColorLegend::kResultLegend);
-        legend.SetLegendMode(c.mode);
-        ASSERT_TRUE(legend.SetNumLevels(c.levels, true));
-        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
-        legend.SetDescription(XJString(c.description));
-        legend.SetDrawAboveBelowMode(c.aboveBelow);
-        legend.SetDrawUndefinedColor(c.undefinedSquare);
-        // Colours, not the frame set's texture, which this test has not.
-        legend.SetTexturedFringes(false);
-        ASSERT_TRUE(legend.UpdateColorTables());
-
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ASSERT_TRUE(m_dc.BeginOverlay2D());
-        const float position[2] = {15.0f, 30.0f};
-        const float size[2] = {12.0f, c.height};
-        const XJColor white(255, 255, 255);
-        const bool drawn = legend.DrawInRect(&m_dc, position, size, nullptr, white, true);
-        m_dc.EndOverlay2D();
-        glFinish();
+        const bool drawn = DrawSmallLegend(c.mode, c.levels, c.description, c.aboveBelow,
+                                           c.undefinedSquare, c.height);
         EXPECT_EQ(drawn, c.drawn);
         if (!c.drawn)
         {
@@ -264,26 +275,7 @@ TEST_F(GlLegendLabels, ATitleGivesWayToTheBarLineByLine)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        XJColorLegend legend;
-        legend.SetLegendType(XJColorLegend::kResultLegend);
-        legend.SetLegendMode(c.mode);
-        ASSERT_TRUE(legend.SetNumLevels(10, true));
-        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
-        legend.SetDescription(XJString(title));
-        legend.SetDrawAboveBelowMode(0);
-        legend.SetTexturedFringes(false);
-        ASSERT_TRUE(legend.UpdateColorTables());
-
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ASSERT_TRUE(m_dc.BeginOverlay2D());
-        const float position[2] = {15.0f, 30.0f};
-        const float size[2] = {12.0f, c.height};
-        const XJColor white(255, 255, 255);
-        const bool drawn = legend.DrawInRect(&m_dc, position, size, nullptr, white, true);
-        m_dc.EndOverlay2D();
-        glFinish();
-        ASSERT_TRUE(drawn);
+        ASSERT_TRUE(DrawSmallLegend(c.mode, 10, title, 0, false, c.height));
         const BarEnds ends = FindBarEnds(21, 0, 239);
         ASSERT_GE(ends.red, 30);
         ASSERT_GE(ends.blue, 30);

@@ -6,26 +6,28 @@
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "program_exports_support.h"
+#include "program_process.h"
+
 #include "corvex_test_env.h"
 
-#include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 
 // Xlib after Qt: its macros (KeyPress, None) clash with Qt's names.
+#include "program_custom_legends_dialog.h"
 #include "program_x11.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
 namespace test_program_custom_legend_labels
 {
-using program_x11::SendKey;
 using program_x11::WaitForWindow;
 
 // Ten levels of 5 from 0 to 50, each its own grey-free colour.
@@ -49,20 +51,14 @@ class CustomLegendLabels : public ::testing::Test
   protected:
     void SetUp() override
     {
-        const char* name = std::getenv("DISPLAY");
-        if (!name || !name[0])
-        {
-            if (std::getenv("CI"))
-                FAIL() << "no X display under CI";
-            GTEST_SKIP() << "no X display";
-        }
+        EXPORTS_REQUIRE_DISPLAY();
         m_folder.reset(new corvex_test::TempFolder("program_custom_legend_labels"));
-        m_home = QString::fromStdString(m_folder->Dir());
         m_display = XOpenDisplay(nullptr);
         ASSERT_NE(m_display, nullptr);
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
-                                m_home + QStringLiteral("/plate.xjf")));
-        Write(QStringLiteral(".CorvexPeltaCustomLegends.xml"), QString::fromLatin1(kStored));
+        std::ofstream(m_folder->Path("plate.xjf"), std::ios::binary)
+            << program_exports_support::ReadFile(corvex_test::ExamplePath("plate.xjf"));
+        ASSERT_TRUE(program_exports_support::WriteText(
+            m_folder->Path(".CorvexPeltaCustomLegends.xml"), kStored));
     }
 
     void TearDown() override
@@ -71,70 +67,49 @@ class CustomLegendLabels : public ::testing::Test
             XCloseDisplay(m_display);
     }
 
-    void Write(const QString& name, const QString& text)
+    QImage Picture(const char* name) const
     {
-        QFile file(m_home + QLatin1Char('/') + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toLocal8Bit());
+        return QImage(QString::fromStdString(m_folder->Path(name)))
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     // Von Mises over a range set by hand, the stored legend picked in the
     // dialog (its levels kept as stored when asked), applied, the picture
-    // saved. The dialog is found by its title; one program at a time.
-    // With reopened, the project is also saved and opened again, and its
-    // picture saved as reopened.png.
+    // saved; with reopened, the project is also saved and opened again and
+    // its picture saved as reopened.png. The dialog is found by its title:
+    // one program at a time.
     QImage PictureWithStoredLegend(const char* range, int levels, const char* picture,
                                    bool reopened = false)
     {
-        Write(QStringLiteral("batch.pxc"),
-              QString::asprintf("project new\n"
-                                "database add \"plate.xjf\"\n"
-                                "case activeselect\n"
-                                "case database \"plate.xjf\"\n"
-                                "result fringes \"Von Mises stress\"\n"
-                                "scalar autorange off\n"
-                                "scalar range %s\n"
-                                "scalar levels %d\n"
-                                "scalar usecustomlegend on\n"
-                                "scalar customlegenddialog\n"
-                                "export image save \"%s\", png, 640, 480\n"
-                                "%s"
-                                "exit\n",
-                                range, levels, picture,
-                                reopened ? "project saveas \"legend.pxp\"\n"
-                                           "project new\n"
-                                           "project open \"legend.pxp\"\n"
-                                           "export image save \"reopened.png\", png, 640, 480\n"
-                                         : ""));
+        std::ostringstream commands;
+        commands << "project new\n"
+                    "database add \"plate.xjf\"\n"
+                    "case activeselect\n"
+                    "case database \"plate.xjf\"\n"
+                    "result fringes \"Von Mises stress\"\n"
+                    "scalar autorange off\n"
+                    "scalar range "
+                 << range << "\nscalar levels " << levels
+                 << "\nscalar usecustomlegend on\n"
+                    "scalar customlegenddialog\n"
+                    "export image save \""
+                 << picture << "\", png, 640, 480\n";
+        if (reopened)
+            commands << "project saveas \"legend.pxp\"\n"
+                        "project new\n"
+                        "project open \"legend.pxp\"\n"
+                        "export image save \"reopened.png\", png, 640, 480\n";
+        commands << "exit\n";
+        EXPECT_TRUE(program_exports_support::WriteText(m_folder->Path("batch.pxc"), commands.str()));
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        env.insert(QStringLiteral("CORVEXPELTA_HOME"), m_home);
-        env.insert(QStringLiteral("HOME"), m_home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home);
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(m_home);
-        program.setProcessChannelMode(QProcess::MergedChannels);
+        program_process::Prepare(program, m_folder->Dir());
         program.start(QStringLiteral(CORVEX_PROGRAM_PATH),
-                      {QStringLiteral("-c"), m_home + QStringLiteral("/batch.pxc")});
+                      {QStringLiteral("-c"), QString::fromStdString(m_folder->Path("batch.pxc"))});
         EXPECT_TRUE(program.waitForStarted(10000));
         const Window dialog = WaitForWindow(m_display, "Custom Legends");
         EXPECT_NE(dialog, Window(0));
         if (dialog)
-        {
-            // The stored legend: the first row of the list, then Select.
-            SendKey(m_display, dialog, XK_Down);
-            SendKey(m_display, dialog, XK_space);
-            SendKey(m_display, dialog, XK_s, Mod1Mask);
-            // A range of its own asks whether to scale the levels: No,
-            // the default button.
-            const Window question = WaitForWindow(m_display, "Custom Legend", 5000);
-            if (question)
-                SendKey(m_display, question, XK_Return);
-            SendKey(m_display, dialog, XK_y, Mod1Mask); // Apply
-            SendKey(m_display, dialog, XK_Escape);
-        }
+            program_custom_legends_dialog::PickFirstStoredLegendAndApply(m_display, dialog, 5000);
         if (!program.waitForFinished(120000))
         {
             program.kill();
@@ -142,12 +117,10 @@ class CustomLegendLabels : public ::testing::Test
         }
         m_output += QString::fromLocal8Bit(program.readAll()).toStdString();
         EXPECT_EQ(program.exitCode(), 0) << m_output;
-        return QImage(m_home + QLatin1Char('/') + QLatin1String(picture))
-            .convertToFormat(QImage::Format_RGB32);
+        return Picture(picture);
     }
 
     std::unique_ptr<corvex_test::TempFolder> m_folder;
-    QString m_home;
     Display* m_display = nullptr;
     std::string m_output;
 };
@@ -231,8 +204,7 @@ TEST_F(CustomLegendLabels, AStoredLegendKeptOnAnotherRangeLabelsEveryLevelWithIt
     // 0 to 50 kept as it is.
     const QImage other = PictureWithStoredLegend("10 40", 6, "other.png", true);
     // The project keeps the levels and the range: the same labels again.
-    const QImage reopened = QImage(m_home + QStringLiteral("/reopened.png"))
-                                .convertToFormat(QImage::Format_RGB32);
+    const QImage reopened = Picture("reopened.png");
     ASSERT_FALSE(own.isNull()) << m_output;
     ASSERT_FALSE(other.isNull()) << m_output;
     ASSERT_EQ(own.size(), QSize(640, 480));
