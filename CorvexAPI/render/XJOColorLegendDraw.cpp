@@ -207,6 +207,26 @@ float LegendDescriptionLineHeight(XJBitmapFont* font)
     return (font ? float(XJBitmapFontGetTextSize(font, XJString("X")).second) : 0.0f) + 3.0f;
 }
 
+// Keeps the first keep lines of a description; when lines go, the last one
+// kept ends in "..." within the room, so that the cut shows.
+void ShortenLegendDescription(XJBitmapFont* font, XJStringArray& lines, int keep, float room)
+{
+    const int n = lines.GetNumItems();
+    if (keep >= n)
+        return;
+    lines.Remove(keep, n - keep);
+    if (keep <= 0 || !font)
+        return;
+    auto width = [font](const std::string& t)
+    { return float(XJBitmapFontGetTextSize(font, XJString(t.c_str())).first); };
+    std::string last = ~lines[keep - 1];
+    while (!last.empty() && width(last + "...") > room)
+        last.pop_back();
+    while (!last.empty() && last.back() == ' ')
+        last.pop_back();
+    lines[keep - 1] = XJString((last + "...").c_str());
+}
+
 void Rect(float x0, float y0, float x1, float y1, GLenum mode)
 {
     glBegin(mode);
@@ -393,14 +413,18 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
     float x1 = position[0] + size[0], y1 = position[1] + size[1];
 
     // The bar is what the description and the squares leave of the
-    // rectangle. Where they leave it too little, nothing is drawn: a bar
-    // squeezed further would run downwards, its colours upside down.
+    // rectangle, and it comes first: a description that would leave it
+    // less than kMinBarHeight loses its last lines, as in the small tiles
+    // of several views, where it wraps to many short lines. Where the
+    // squares alone leave too little, nothing is drawn: a bar squeezed
+    // further would run downwards, its colours upside down.
     const bool undefinedSquare = m_bDrawUndefinedColor && m_iLegendType == kResultLegend;
     const bool aboveBelow = ShouldDrawAboveBelow();
     const float minBar = std::fmin(kMinBarHeight, size[1]);
-    auto barFits = [&](XJBitmapFont* face, const XJStringArray& lines, float* bottom, float* top)
+    const float titleRoom = LegendTitleRoom(dc, x1 - x0);
+    auto barFits = [&](XJBitmapFont* face, XJStringArray& lines, float* bottom, float* top)
     {
-        *top = y1 - float(lines.GetNumItems()) * LegendDescriptionLineHeight(face);
+        *top = y1;
         *bottom = y0;
         if (undefinedSquare)
             *top -= 20.0f;
@@ -409,7 +433,14 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             *top -= 20.0f;
             *bottom += 20.0f;
         }
-        return *top - *bottom > 0.0f && *top - *bottom >= minBar;
+        auto fits = [&](float bar) { return bar > 0.0f && bar >= minBar; };
+        const float lineHeight = LegendDescriptionLineHeight(face);
+        int keep = lines.GetNumItems();
+        while (keep > 0 && !fits(*top - *bottom - float(keep) * lineHeight))
+            --keep;
+        ShortenLegendDescription(face, lines, keep, titleRoom);
+        *top -= float(lines.GetNumItems()) * lineHeight;
+        return fits(*top - *bottom);
     };
 
     // The legend's texts take one face: font 0 as designed, or, where the
@@ -422,7 +453,7 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
     XJBitmapFont* font = dc->GetFont(0);
     XJStringArray description;
     if (!m_description.IsBlank())
-        SplitLegendDescription(font, m_description, LegendTitleRoom(dc, x1 - x0), description);
+        SplitLegendDescription(font, m_description, titleRoom, description);
     float barBottom = y0;
     float barTop = y1;
     bool fits = barFits(font, description, &barBottom, &barTop);
@@ -435,8 +466,7 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
                 continue;
             XJStringArray lines;
             if (!m_description.IsBlank())
-                SplitLegendDescription(candidate, m_description, LegendTitleRoom(dc, x1 - x0),
-                                       lines);
+                SplitLegendDescription(candidate, m_description, titleRoom, lines);
             float bottom = y0;
             float top = y1;
             const bool room = barFits(candidate, lines, &bottom, &top);
@@ -601,8 +631,11 @@ bool XJColorLegend::DrawInRect(XJDrawContext* dc, const float position[2], const
             glVertex2f(tickA, y0);
             glVertex2f(tickB, y0);
             glEnd();
+            // The bar's foot is the first level's start: levels laid by
+            // hand (a custom legend) need not start at the legend's range.
             if (result && n > 0 && m_levels[0].name.IsBlank())
-                DrawLegendText(dc, FormatValue(min, dc, ""), textX, y0, hAlign, true, font);
+                DrawLegendText(dc, FormatValue(m_levels[0].range.min, dc, ""), textX, y0, hAlign,
+                               true, font);
         }
         const int labelled = m_bDrawEndLabels ? m : m - 1;
         const float labelDistance = GetLabelDistance(font, face);

@@ -110,8 +110,9 @@ class XJColorLegend : public XJObject
         kPartLegend = 2
     };
     // The lowest colour bar worth drawing, in pixels: the automatic layout
-    // gives no legend a lower rectangle, and a legend whose texts leave its
-    // bar less is not drawn.
+    // gives no legend a lower rectangle, a description gives up lines
+    // rather than leave the bar less, and a legend whose squares leave it
+    // less is not drawn.
     static constexpr float kMinBarHeight = 20.0f;
 
     XJColorLegend();
@@ -299,8 +300,9 @@ class XJColorLegend : public XJObject
     bool DrawLegend(XJDrawContext* dc, const XJScalarSettings* scalarSettings,
                     const XJColor& textColor, bool labelsOnRight);
     // False, nothing drawn, without levels or colour tables, or when the
-    // description and squares leave the bar less than kMinBarHeight (or
-    // less than the whole rectangle, for one lower than that). With
+    // squares leave the bar less than kMinBarHeight (or less than the
+    // whole rectangle, for one lower than that); the description keeps only
+    // the lines that leave the bar that much. With
     // measureOnly nothing is drawn either way: the answer says whether it
     // would be, for a click that must not find a legend where none shows.
     bool DrawInRect(XJDrawContext* dc, const float position[2], const float size[2],

@@ -31,6 +31,7 @@
 #include <qwt_plot_grid.h>
 #include <qwt_scale_engine.h>
 #include <qwt_symbol.h>
+#include <qwt_transform.h>
 
 #include <charconv>
 #include <cstdio>
@@ -65,6 +66,32 @@ bool IsLogarithmic(const NGPlot* window)
 {
     return dynamic_cast<const QwtLogScaleEngine*>(window->axisScaleEngine(QwtPlot::yLeft)) !=
            nullptr;
+}
+
+// A logarithmic axis has no place for zero or below: its lower bound is
+// then the smallest positive value of the curves, as an automatic bound
+// is taken from all their values (a flat range gets a decade above it).
+// Without a positive value the bounds stay as they are.
+void KeepLogarithmicBoundsPositive(const NGPlot* window, double* lower, double* upper)
+{
+    if (!IsLogarithmic(window) || *lower > QwtLogTransform::LogMin)
+        return;
+    double smallest = 0.0;
+    for (const QwtPlotItem* item : window->itemList(QwtPlotItem::Rtti_PlotCurve))
+    {
+        const auto* curve = static_cast<const QwtPlotCurve*>(item);
+        for (size_t i = 0; i < curve->dataSize(); ++i)
+        {
+            const double y = curve->sample(i).y();
+            if (y > QwtLogTransform::LogMin && (smallest == 0.0 || y < smallest))
+                smallest = y;
+        }
+    }
+    if (smallest == 0.0)
+        return;
+    *lower = smallest;
+    if (!(*upper > smallest))
+        *upper = smallest * 10.0;
 }
 
 bool IsAuto(const NGPropVal* value)
@@ -261,7 +288,12 @@ bool NGPOPlot::ApplyValue(int index, int* status, int* updateFlags)
         if (x)
             low ? window->SetXMin(bound) : window->SetXMax(bound);
         else
-            low ? window->SetYMin(bound) : window->SetYMax(bound);
+        {
+            double lower = low ? bound : window->GetYMin();
+            double upper = low ? window->GetYMax() : bound;
+            ng_po_plot::KeepLogarithmicBoundsPositive(window, &lower, &upper);
+            window->SetYScale(lower, upper, 0.0);
+        }
         RefreshValue(x ? kXMin : kYMin);
         RefreshValue(x ? kXMax : kYMax);
         break;
@@ -271,6 +303,9 @@ bool NGPOPlot::ApplyValue(int index, int* status, int* updateFlags)
             window->setAxisScaleEngine(QwtPlot::yLeft, new QwtLogScaleEngine);
         else
             window->setAxisScaleEngine(QwtPlot::yLeft, new QwtLinearScaleEngine);
+        // The bounds again for the new scale: a lower bound of zero has
+        // no place on a logarithmic one, and off again it comes back.
+        ApplyAxisRanges();
         break;
     case kLegend:
         window->EnableLegend(value->GetBool());
@@ -569,8 +604,11 @@ void NGPOPlot::ApplyAxisRanges()
             bounds[3] = window->GetYMax();
         const double xPad = bounds[1] > bounds[0] ? 0.0 : 0.5;
         const double yPad = bounds[3] > bounds[2] ? 0.0 : 0.5;
+        double lower = bounds[2] - yPad;
+        double upper = bounds[3] + yPad;
+        ng_po_plot::KeepLogarithmicBoundsPositive(window, &lower, &upper);
         window->SetXScale(bounds[0] - xPad, bounds[1] + xPad, 0.0);
-        window->SetYScale(bounds[2] - yPad, bounds[3] + yPad, 0.0);
+        window->SetYScale(lower, upper, 0.0);
     }
     for (int id : ids)
         RefreshValue(id);

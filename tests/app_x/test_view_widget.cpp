@@ -741,8 +741,9 @@ TEST_F(PlateWidgetTest, HitTestsFindTheInfoBoxTheFixedAxisCrossAndTheLegends)
                 break;
             }
     EXPECT_EQ(found, 1);
-    // A description whose lines leave the bar no room: the view draws no
-    // legend there, and a click there finds none.
+    // A description whose lines would leave the bar no room gives up its
+    // last lines: the view draws the legend under what is left of it, and
+    // a click there finds it, as drawing and the hit test agree.
     const XJString title = legends[0]->GetDescription();
     XJString crowded;
     for (int k = 0; k < 200; ++k)
@@ -752,7 +753,7 @@ TEST_F(PlateWidgetTest, HitTestsFindTheInfoBoxTheFixedAxisCrossAndTheLegends)
     for (int x = 0; x < W; x += 2)
         for (int y = 0; y < H; y += 4)
             crowdedHits += m_view->HitTestOverlay(x, y, &item) == NGView::kOverlayLegend;
-    EXPECT_EQ(crowdedHits, 0);
+    EXPECT_GT(crowdedHits, 0);
     legends[0]->SetDescription(title);
     m_view->GetViewSettings().SetShowLegend(false);
     for (int x = 0; x < 40; ++x)

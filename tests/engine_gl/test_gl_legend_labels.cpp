@@ -1,7 +1,8 @@
 // Level labels of a colour legend drawn into rectangles of a small and a
 // large picture: where font 0 would leave levels out, the legend's texts
 // step down to a smaller face, and the labels it draws never run into one
-// another. A rectangle its texts leave no bar in draws nothing.
+// another. A title gives way to the bar, line by line; a rectangle its
+// squares leave no bar in draws nothing.
 // GoogleTest before Xlib: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,36 @@ class GlLegendLabels : public gl_test_util::GLDrawTest
     {
         GL_TEST_REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(AttachDrawContext(1280, 1024));
+    }
+
+    // A result legend over 0 to 50 drawn on black into the rectangle of 12
+    // by height pixels at (15, 30), texts white, labels on the right, in
+    // colours rather than the frame set's texture (which this test has
+    // not); the drawing's answer.
+    bool DrawSmallLegend(int mode, int levels, const char* description, int aboveBelow,
+                         bool undefinedSquare, float height)
+    {
+        XJColorLegend legend;
+        legend.SetLegendType(XJColorLegend::kResultLegend);
+        legend.SetLegendMode(mode);
+        EXPECT_TRUE(legend.SetNumLevels(levels, true));
+        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
+        legend.SetDescription(XJString(description));
+        legend.SetDrawAboveBelowMode(aboveBelow);
+        legend.SetDrawUndefinedColor(undefinedSquare);
+        legend.SetTexturedFringes(false);
+        EXPECT_TRUE(legend.UpdateColorTables());
+
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_TRUE(m_dc.BeginOverlay2D());
+        const float position[2] = {15.0f, 30.0f};
+        const float size[2] = {12.0f, height};
+        const XJColor white(255, 255, 255);
+        const bool drawn = legend.DrawInRect(&m_dc, position, size, nullptr, white, true);
+        m_dc.EndOverlay2D();
+        glFinish();
+        return drawn;
     }
 };
 
@@ -179,11 +210,13 @@ TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
         bool drawn;
         int levels;
     } cases[] = {
-        // Seven title lines take 63 pixels even in the smallest face.
-        {"seven title lines over 60 pixels", 0, sevenLines, 0, false, 60.0f, false, 10},
+        // Seven title lines take 63 pixels even in the smallest face: the
+        // bar keeps its 20 and the title the lines that fit above it.
+        {"seven title lines over 60 pixels", 0, sevenLines, 0, false, 60.0f, true, 10},
         {"seven title lines over 200 pixels", 0, sevenLines, 0, false, 200.0f, true, 10},
-        // An interpolated legend keeps font 0: three lines of 14 pixels.
-        {"interpolated, 10 pixels left", 1, "a\nb\nc", 0, false, 52.0f, false, 10},
+        // An interpolated legend keeps font 0: three lines of 14 pixels,
+        // of which two stay.
+        {"interpolated, 10 pixels left", 1, "a\nb\nc", 0, false, 52.0f, true, 10},
         {"interpolated, 78 pixels left", 1, "a\nb\nc", 0, false, 120.0f, true, 10},
         {"above and below squares fill 40 pixels", 0, "", 1, false, 40.0f, false, 10},
         {"above and below squares leave 30 pixels", 0, "", 1, false, 70.0f, true, 10},
@@ -196,27 +229,8 @@ TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        XJColorLegend legend;
-        legend.SetLegendType(XJColorLegend::kResultLegend);
-        legend.SetLegendMode(c.mode);
-        ASSERT_TRUE(legend.SetNumLevels(c.levels, true));
-        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
-        legend.SetDescription(XJString(c.description));
-        legend.SetDrawAboveBelowMode(c.aboveBelow);
-        legend.SetDrawUndefinedColor(c.undefinedSquare);
-        // Colours, not the frame set's texture, which this test has not.
-        legend.SetTexturedFringes(false);
-        ASSERT_TRUE(legend.UpdateColorTables());
-
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ASSERT_TRUE(m_dc.BeginOverlay2D());
-        const float position[2] = {15.0f, 30.0f};
-        const float size[2] = {12.0f, c.height};
-        const XJColor white(255, 255, 255);
-        const bool drawn = legend.DrawInRect(&m_dc, position, size, nullptr, white, true);
-        m_dc.EndOverlay2D();
-        glFinish();
+        const bool drawn = DrawSmallLegend(c.mode, c.levels, c.description, c.aboveBelow,
+                                           c.undefinedSquare, c.height);
         EXPECT_EQ(drawn, c.drawn);
         if (!c.drawn)
         {
@@ -231,6 +245,129 @@ TEST_F(GlLegendLabels, ABarItsTextsLeaveNoRoomForIsNotDrawn)
         ASSERT_GE(ends.blue, 30);
         EXPECT_GT(ends.red, ends.blue);
         EXPECT_LT(ends.red, 30 + int(c.height));
+    }
+}
+
+TEST_F(GlLegendLabels, ATitleGivesWayToTheBarLineByLine)
+{
+    // The tile of two views side by side at 320 x 240: a fifth of its 160
+    // pixels for the title, which wraps to a dozen short lines. Whatever
+    // the rectangle leaves, the bar keeps at least 20 pixels, upright, and
+    // the title only the lines that fit above it.
+    const char* const title = "1st Principal Strain\nMode 1 of 3, 123.456 Hz\nFrin";
+    const struct
+    {
+        const char* name;
+        int mode; // 0 levels, 1 interpolated
+        float height;
+        bool titleShown;
+    } cases[] = {
+        {"levels, the tile's 125 pixels", 0, 125.0f, true},
+        {"levels, 60 pixels", 0, 60.0f, true},
+        {"levels, 40 pixels", 0, 40.0f, true},
+        {"levels, 25 pixels: no line fits", 0, 25.0f, false},
+        {"levels, the layout's smallest 20 pixels", 0, 20.0f, false},
+        {"interpolated, the tile's 125 pixels", 1, 125.0f, true},
+        {"interpolated, 40 pixels", 1, 40.0f, true},
+        {"interpolated, 25 pixels: no line fits", 1, 25.0f, false},
+    };
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, 160, 240, 1));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DrawSmallLegend(c.mode, 10, title, 0, false, c.height));
+        const BarEnds ends = FindBarEnds(21, 0, 239);
+        ASSERT_GE(ends.red, 30);
+        ASSERT_GE(ends.blue, 30);
+        EXPECT_GT(ends.red, ends.blue) << "upside down";
+        // Its top row is the outline, in the text's white.
+        const int top = BarTop(21, 0, 239) + 1;
+        EXPECT_GE(top - 30 + 1, 20) << "bar of " << top - 30 + 1 << " rows";
+        EXPECT_LT(top, 30 + int(c.height));
+        // The title above the bar, over its columns, where it starts: no
+        // ink of it on or below the bar's top row.
+        const auto title = InkRows(15, 26, top + 2, 239);
+        EXPECT_EQ(!title.empty(), c.titleShown) << title.size() << " runs of title ink";
+        for (const auto& r : title)
+            EXPECT_LE(r.second, 30 + int(c.height) + 8) << "title above the rectangle";
+    }
+}
+
+// White ink of the rectangle x0..x1, y0..y1, row by row from the bottom.
+std::vector<unsigned char> Ink(int x0, int y0, int x1, int y1)
+{
+    const int w = x1 - x0 + 1;
+    const int h = y1 - y0 + 1;
+    std::vector<unsigned char> p(size_t(w) * size_t(h) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    std::vector<unsigned char> ink(size_t(w) * size_t(h), 0);
+    for (size_t i = 0; i < ink.size(); ++i)
+        ink[i] = p[i * 4] > 128 && p[i * 4 + 1] > 128 && p[i * 4 + 2] > 128;
+    return ink;
+}
+
+TEST_F(GlLegendLabels, LevelsLaidByHandAreLabelledWithTheirOwnValuesAtBothEnds)
+{
+    // Ten levels of 5 from 0 to 50, as a custom legend applied leaves them,
+    // under a legend range that the levels no longer start or end at: the
+    // labels beside the bar are those of the legend whose range is the
+    // levels' own, 0, 5, ..., 50.
+    const struct
+    {
+        const char* name;
+        float min, max;
+    } cases[] = {
+        {"range set by hand inside the levels", 10.0f, 40.0f},
+        {"range above the first level, past the last", 2.0f, 60.0f},
+        {"range below the first level, inside the last", -5.0f, 48.0f},
+    };
+    const float position[2] = {15.0f, 80.0f};
+    const float size[2] = {25.0f, 700.0f};
+    const XJColor white(255, 255, 255);
+    ASSERT_TRUE(m_dc.SetViewport(0, 0, 1280, 1024, 1));
+    auto labels = [&](float min, float max)
+    {
+        XJColorLegend legend;
+        legend.SetLegendType(XJColorLegend::kResultLegend);
+        legend.SetLegendMode(0);
+        EXPECT_TRUE(legend.SetNumLevels(10, true));
+        legend.SetRange(XJFloatRange(0.0f, 50.0f), true);
+        // The legend's range moves; its levels stay where they are.
+        legend.SetRange(XJFloatRange(min, max), false);
+        EXPECT_FLOAT_EQ(legend.GetLevel(0).range.min, 0.0f);
+        EXPECT_FLOAT_EQ(legend.GetLevel(9).range.max, 50.0f);
+        legend.SetTexturedFringes(false);
+        // The bar alone: no squares whose texts stand beside it.
+        legend.SetDrawAboveBelowMode(0);
+        EXPECT_TRUE(legend.UpdateColorTables());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        EXPECT_TRUE(m_dc.BeginOverlay2D());
+        EXPECT_TRUE(legend.DrawInRect(&m_dc, position, size, nullptr, white, true));
+        m_dc.EndOverlay2D();
+        glFinish();
+        // From half a bar width right of the bar, past the ticks, over the
+        // bar's height and half a label beyond either end.
+        const int x0 = int(position[0] + size[0] * 1.5f);
+        return Ink(x0, int(position[1]) - 10, x0 + 80, int(position[1] + size[1]) + 10);
+    };
+    const std::vector<unsigned char> own = labels(0.0f, 50.0f);
+    ASSERT_GT(std::count(own.begin(), own.end(), 1), 100) << "no labels drawn";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> drawn = labels(c.min, c.max);
+        ASSERT_EQ(drawn.size(), own.size());
+        // The first row that differs, counted from the bar's foot.
+        const size_t width = 81;
+        size_t row = 0;
+        while (row * width < own.size() &&
+               std::equal(own.begin() + long(row * width), own.begin() + long((row + 1) * width),
+                          drawn.begin() + long(row * width)))
+            ++row;
+        EXPECT_EQ(row * width, own.size()) << "labels differ " << int(row) - 10
+                                           << " rows above the bar's foot";
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 // Xlib after Qt: its macros (KeyPress, None) clash with Qt's names.
+#include "program_custom_legends_dialog.h"
 #include "program_x11.h"
 
 #include <cstdlib>
@@ -183,16 +184,7 @@ TEST_F(CustomLegendProgram, AStoredLegendAppliedThereColoursThePictureAndStaysWi
                          "exit\n"));
     const Window dialog = WaitForWindow(m_display, "Custom Legends");
     ASSERT_NE(dialog, Window(0)) << Output();
-    // The stored legend: the first row of the list, then Select.
-    SendKey(m_display, dialog, XK_Down);
-    SendKey(m_display, dialog, XK_space);
-    SendKey(m_display, dialog, XK_s, Mod1Mask);
-    // Should its range differ from the result's, its levels stay (No).
-    const Window question = WaitForWindow(m_display, "Custom Legend", 10000);
-    if (question)
-        SendKey(m_display, question, XK_Return);
-    SendKey(m_display, dialog, XK_y, Mod1Mask); // Apply
-    SendKey(m_display, dialog, XK_Escape);
+    program_custom_legends_dialog::PickFirstStoredLegendAndApply(m_display, dialog, 10000);
     ASSERT_TRUE(m_program.waitForFinished(120000)) << Output();
     const std::string output = Output();
     ASSERT_EQ(m_program.exitCode(), 0) << output;

@@ -1,9 +1,10 @@
 // The overlays of a view in the small tiles of every viewport layout, as
 // the pictures of all views come out: a colour legend stands upright (its
-// maximum's red at the top) or is left out where its title leaves the bar
-// no room, and nothing of a view is drawn into the tiles beside it. The
-// NASTRAN modes file shows "1st Principal Strain" with a title of several
-// lines, the navigation cube below the legend.
+// maximum's red at the top) in every tile whose legend place keeps the
+// layout's 20 pixels, its title cut to what the bar leaves, and is left out
+// where the tile leaves no such place; nothing of a view is drawn into the
+// tiles beside it. The NASTRAN modes file shows "1st Principal Strain" with
+// a title of several lines, the navigation cube below the legend.
 #include <gtest/gtest.h>
 
 #include "program_commands.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +54,11 @@ const char* Name(Bar bar)
         break;
     }
     return "unclear";
+}
+
+void PrintTo(Bar bar, std::ostream* os)
+{
+    *os << Name(bar);
 }
 
 // The automatically placed legend of a view with one legend stands at its
@@ -139,15 +146,16 @@ struct Layout
 };
 
 // Each picture costs the program a render context of its own: the sizes
-// that give the smallest tiles, and the left view of two at 640 x 480,
-// which has room for the legend.
+// that give the smallest tiles, 160 x 120, and those that give tiles of
+// 160 x 240, the narrowest with room for a legend; and the left view of two
+// at 640 x 480.
 const Layout kLayouts[] = {
-    {"1", 1, {{160, 120}}},
+    {"1", 1, {{160, 120}, {160, 240}}},
     {"2h", 2, {{320, 120}, {320, 240}}},
-    {"2v", 2, {{160, 240}}},
+    {"2v", 2, {{160, 240}, {160, 480}}},
     {"3h", 3, {{320, 240}}},
     {"3v", 3, {{320, 240}}},
-    {"4", 4, {{320, 240}}},
+    {"4", 4, {{320, 240}, {320, 480}}},
 };
 const std::pair<int, int> kRoomy(640, 480);
 
@@ -228,17 +236,17 @@ TEST(ProgramTileOverlays, LegendsStandUprightAndNoViewDrawsIntoTheTilesBesideIt)
                 EXPECT_EQ(OutsideTheTile(image, tile), 0)
                     << "the view in " << tile.width() << " x " << tile.height() << " at "
                     << tile.x() << ", " << tile.y() << " drew beside its tile";
+                // A tile 240 high leaves the legend's place 20 pixels and
+                // more below the top margin, beside the navigation cube: the
+                // bar stands there, its long title cut to what is left. One
+                // 120 high leaves no such place: no legend at all.
                 const Bar bar = LegendBar(image, tile);
-                EXPECT_TRUE(bar == Bar::Upright || bar == Bar::Absent)
+                EXPECT_EQ(bar, tile.height() >= 230 ? Bar::Upright : Bar::Absent)
                     << "legend " << Name(bar) << " in the tile of " << tile.width() << " x "
                     << tile.height();
-                if (size == kRoomy)
-                {
-                    EXPECT_EQ(bar, Bar::Upright) << Name(bar);
-                }
             }
 
-    // Every frame of the movie: the left view's legend upright or left out.
+    // Every frame of the movie: the left view's legend upright.
     QImageReader reader(QString::fromStdString(folder.Path("two.gif")));
     QImage frame;
     int frames = 0;
@@ -248,7 +256,7 @@ TEST(ProgramTileOverlays, LegendsStandUprightAndNoViewDrawsIntoTheTilesBesideIt)
         const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(rgb.size(), QSize(320, 240));
         const Bar bar = LegendBar(rgb, QRect(0, 0, 160, 240));
-        EXPECT_TRUE(bar == Bar::Upright || bar == Bar::Absent) << "legend " << Name(bar);
+        EXPECT_EQ(bar, Bar::Upright) << "legend " << Name(bar);
         ++frames;
     }
     EXPECT_EQ(frames, 3);
