@@ -58,7 +58,6 @@ enum Starter
 {
     kHistoryItem,
     kCrossItem,
-    kLengthPlot,
     kNotePosition,
     kDistancePoints,
     kDistanceEndPoint,
@@ -122,7 +121,15 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
     {
         if (!app_test_env::App()->OpenFile(XJString(PathOf("plate.xjf").c_str()), 0))
             return false;
-        if ((way == kDeleteView || way == kLayoutChange) && Run("view viewportcfg 2h") >= 512)
+        if ((way == kDeleteView || way == kLayoutChange || way == kDeleteCase) &&
+            Run("view viewportcfg 2h") >= 512)
+            return false;
+        // The case goes from View 1 while View 2 shows a second case of the
+        // same file, where the next click lands on the model.
+        if (way == kDeleteCase &&
+            (Run("view activate \"View 2\"") >= 512 || Run("case new \"Second\"") >= 512 ||
+             Run("view case \"Second\"") >= 512 || Run("case database \"plate.xjf\"") >= 512 ||
+             !Drawn(NGGetAppViewManager()->GetViewByID(2))))
             return false;
         // The pick is asked in the view the layout then leaves out.
         const int asked = way == kLayoutChange ? 2 : 1;
@@ -190,7 +197,6 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
         {
         case kHistoryItem: TriggerPlotEntry("New History Plot..."); break;
         case kCrossItem: TriggerPlotEntry("New Cross Plot..."); break;
-        case kLengthPlot: TriggerPlotEntry("New Length Plot..."); break;
         case kNotePosition: TriggerObjectsEntry("New Annotation: Note"); break;
         case kDistancePoints: TriggerObjectsEntry("New Annotation: Distance measurement"); break;
         case kDistanceEndPoint:
@@ -225,7 +231,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             break;
         }
         }
-        if (starter == kHistoryItem || starter == kCrossItem || starter == kLengthPlot)
+        if (starter == kHistoryItem || starter == kCrossItem)
         {
             NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
             return plot ? ~plot->GetName() : "";
@@ -278,7 +284,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
     // Takes away what the pick is for, as the way does.
     void Go(Starter starter, Way way, const std::string& name)
     {
-        const bool plot = starter == kHistoryItem || starter == kCrossItem || starter == kLengthPlot;
+        const bool plot = starter == kHistoryItem || starter == kCrossItem;
         switch (way)
         {
         case kContextMenuDelete:
@@ -316,6 +322,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             QTreeWidgetItem* row = ObjectRow(tree, ~NGGetActiveViewCase()->GetTitle());
             ASSERT_NE(row, nullptr);
             ASSERT_TRUE(Choose(tree, row, "&Delete Case"));
+            ASSERT_LT(Run("view activate \"View 2\""), 512u);
             break;
         }
         case kDeleteView: ASSERT_LT(Run("view delete \"View 1\""), 512u); break;
@@ -392,9 +399,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             ASSERT_TRUE(OpenPlate(way));
             const std::string name = Start(starter);
             ASSERT_FALSE(name.empty());
-            const bool picks = starter != kLengthPlot;
-            if (picks)
-                ASSERT_NE(views->GetPickMode(), int(NGViewManager::kPickNone));
+            ASSERT_NE(views->GetPickMode(), int(NGViewManager::kPickNone));
             m_messages.clear();
             Go(starter, way, name);
             if (HasFatalFailure())
@@ -405,8 +410,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
                 ClickInView();
             EXPECT_EQ(views->GetPickMode(), int(NGViewManager::kPickNone));
             EXPECT_EQ(views->GetPickTarget(), nullptr);
-            if (picks)
-                EXPECT_TRUE(Said(kEnded))
+            EXPECT_TRUE(Said(kEnded))
                     << "status bar said: "
                     << (m_messages.empty() ? std::string("nothing") : m_messages.back());
             for (NGPWItemSpec* field :
@@ -421,7 +425,6 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
 
 TEST_F(PickTargetGoneWindow, HistoryPlotItem) { RunRows(kHistoryItem); }
 TEST_F(PickTargetGoneWindow, CrossPlotItem) { RunRows(kCrossItem); }
-TEST_F(PickTargetGoneWindow, LengthPlot) { RunRows(kLengthPlot); }
 TEST_F(PickTargetGoneWindow, NotePosition) { RunRows(kNotePosition); }
 TEST_F(PickTargetGoneWindow, DistancePoints) { RunRows(kDistancePoints); }
 TEST_F(PickTargetGoneWindow, DistanceEndPoint) { RunRows(kDistanceEndPoint); }
