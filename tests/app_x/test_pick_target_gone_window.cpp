@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "main_window_entries.h"
 #include "main_window_test.h"
 
 #include "NGAPIViewWidget.h"
@@ -153,17 +154,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
 
     void TriggerPlotEntry(const char* text)
     {
-        NGPlotMenus* menus = NGPlotMenus::Find(m_window);
-        ASSERT_NE(menus, nullptr);
-        menus->slotPlotMenu_R();
-        for (QAction* action : menus->GetPlotMenu()->actions())
-            if (action->text() == QLatin1String(text))
-            {
-                ASSERT_TRUE(action->isEnabled()) << text;
-                action->trigger();
-                return;
-            }
-        FAIL() << "no entry " << text;
+        main_window_entries::TriggerPlotEntry(m_window, text);
     }
 
     void TriggerObjectsEntry(const char* text)
@@ -243,20 +234,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
 
     NGListViewViewcaseObjects* ObjectsTree()
     {
-        NGViewCase* active = NGGetActiveViewCase();
-        m_window->GetProjectWorkspace()->ShowPage(NGProjectWorkspace::kObjectsPage);
-        NGListViewViewcaseObjects* found = nullptr;
-        WaitUntil(
-            [&]
-            {
-                for (auto* tree : m_window->findChildren<NGListViewViewcaseObjects*>())
-                    if (active && tree->GetViewCaseID() == active->GetID())
-                        found = tree;
-                return found != nullptr;
-            });
-        if (found)
-            found->Refresh();
-        return found;
+        return main_window_entries::CaseObjectsTree(m_window);
     }
 
     static QTreeWidgetItem* ObjectRow(QTreeWidget* tree, const std::string& name)
