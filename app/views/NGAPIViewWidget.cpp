@@ -529,9 +529,9 @@ void NGAPIViewWidget::PlaceAnnotationPoint(NGViewCase& viewCase, int mode,
     else
         viewCase.SetAnglePointFromPick(result, mode);
     // The property of the point picked next waits for its pick in the
-    // property editor; the last point ends the picking.
-    // The pick goes on for the same annotation, so it still ends when that
-    // annotation or its case goes.
+    // property editor; the last point ends the picking. The pick goes on
+    // for the same annotation, so it still ends when that annotation or its
+    // case goes.
     switch (mode)
     {
     case NGViewManager::kPickDistanceStart:

@@ -31,6 +31,8 @@
 namespace ng_view_manager
 {
 const float kUndefinedLimit = 2.99e38f;
+// What the status bar says when a pick ends because what it was for went.
+const char* const kPickEnded = "The pick was ended: the object it was for was deleted";
 
 // The state infos of a case's database in list order, null without one.
 const XJDatabaseMetaData* MetaOf(const XJFrameSet* viewCase)
@@ -278,11 +280,6 @@ XJString NGViewManager::GetPickModePrompt(int mode)
     }
 }
 
-const char* NGViewManager::GetPickEndedMessage()
-{
-    return "The pick was ended: the object it was for was deleted";
-}
-
 void NGViewManager::ClearPickMode()
 {
     NGUILink* link = NGGetUILink();
@@ -335,10 +332,12 @@ void NGViewManager::RememberPickPlace(NGObjectClass* target)
 
 void NGViewManager::EndPickAsGone()
 {
-    if (m_iPickMode == kPickNone && !m_bPropertyWaits)
+    // A rotation point or a zoom band is for no object: it stays.
+    const bool forSomething = m_bPickForTarget || m_iPickCaseID >= 0 || m_iPickViewID >= 0;
+    if ((m_iPickMode == kPickNone && !m_bPropertyWaits) || !forSomething)
         return;
     ClearPickMode();
-    m_sPrompt = XJString(GetPickEndedMessage());
+    m_sPrompt = XJString(ng_view_manager::kPickEnded);
     if (NGUILink* link = NGGetUILink())
         link->ShowStatusText(m_sPrompt);
     // The pick cursor goes with the pick.

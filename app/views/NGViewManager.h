@@ -66,19 +66,17 @@ class NGViewManager : public XJViewManager
     void ContinuePick(int mode, int propertyID);
     // Whether what the pending pick is for still stands as it stood when
     // the pick began (its class and objects, the case with the same
-    // database, the view it was asked in); when not, the pick ends with
-    // the message below and false is returned. A pick in a view asks this
-    // before it uses the click.
+    // database, the view it was asked in, still shown); when not, the
+    // pick ends with a status-bar message and false is returned. A pick
+    // in a view asks this before it uses the click.
     bool ResolvePick();
     // Ends the pending pick when it was begun for the case or for the
-    // database (-1 matches nothing), with the message below: the command
+    // database (-1 matches nothing), with that message: the command
     // that replaces or reloads their model calls it.
     void EndPickFor(int caseID, int databaseID);
-    // Ends the pending pick, if any, with the message below.
+    // Ends the pending pick, when it is for an object, a case or a view,
+    // with that message.
     void EndPickAsGone();
-    // What the status bar says when a pick ends because what it was for
-    // went.
-    static const char* GetPickEndedMessage();
     int GetPickMode() const { return m_iPickMode; }
     NGObjectClass* GetPickTarget() const { return m_pickWatch.GetClass(); }
     int GetPickPropertyID() const { return m_iPickPropertyID; }

@@ -83,15 +83,16 @@ enum Way
 
 const char* WayName(Way way)
 {
-    static const char* const names[] = {"context-menu delete", "command delete", "Delete Case",
-                                        "Delete View",         "layout change",  "Remove Analysis File",
-                                        "Reload Analysis Files", "case database", "project new"};
+    static const char* const names[] = {
+        "context-menu delete",   "command delete", "Delete Case",
+        "Delete View",           "layout change",  "Remove Analysis File",
+        "Reload Analysis Files", "case database",  "project new"};
     return names[way];
 }
 
-const Way kAllWays[] = {kContextMenuDelete, kCommandDelete,       kDeleteCase,
-                        kDeleteView,        kLayoutChange,        kRemoveAnalysisFile,
-                        kReloadAnalysisFiles, kCaseDatabase,      kProjectNew};
+const Way kAllWays[] = {kContextMenuDelete,   kCommandDelete, kDeleteCase,
+                        kDeleteView,          kLayoutChange,  kRemoveAnalysisFile,
+                        kReloadAnalysisFiles, kCaseDatabase,  kProjectNew};
 
 class PickTargetGoneWindow : public main_window_test::MainWindowTest
 {
@@ -103,8 +104,8 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
         for (const char* name : {"plate.xjf", "plate_b.xjf"})
         {
             const QString target = m_dir.filePath(QString::fromLatin1(name));
-            ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
-                                    target));
+            ASSERT_TRUE(
+                QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")), target));
         }
         QObject::connect(m_window->statusBar(), &QStatusBar::messageChanged,
                          [this](const QString& text) { m_messages.push_back(text.toStdString()); });
@@ -169,14 +170,18 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
     {
         switch (starter)
         {
-        case kTraceSeed: return 4096;
-        case kSetBand: return 16;
+        case kTraceSeed:
+            return 4096;
+        case kSetBand:
+            return 16;
         case kNotePosition:
         case kDistancePoints:
         case kDistanceEndPoint:
         case kAnglePoints:
-        case kPaneButton: return 128;
-        default: return 0;
+        case kPaneButton:
+            return 128;
+        default:
+            return 0;
         }
     }
 
@@ -186,18 +191,30 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
         NGViewManager* views = NGGetAppViewManager();
         switch (starter)
         {
-        case kHistoryItem: TriggerPlotEntry("New History Plot..."); break;
-        case kCrossItem: TriggerPlotEntry("New Cross Plot..."); break;
-        case kNotePosition: TriggerObjectsEntry("New Annotation: Note"); break;
-        case kDistancePoints: TriggerObjectsEntry("New Annotation: Distance measurement"); break;
+        case kHistoryItem:
+            TriggerPlotEntry("New History Plot...");
+            break;
+        case kCrossItem:
+            TriggerPlotEntry("New Cross Plot...");
+            break;
+        case kNotePosition:
+            TriggerObjectsEntry("New Annotation: Note");
+            break;
+        case kDistancePoints:
+            TriggerObjectsEntry("New Annotation: Distance measurement");
+            break;
         case kDistanceEndPoint:
             // The first point placed: the pick waits for the last one.
             TriggerObjectsEntry("New Annotation: Distance measurement");
             ClickInView();
             EXPECT_EQ(views->GetPickMode(), int(NGViewManager::kPickDistanceEnd));
             break;
-        case kAnglePoints: TriggerObjectsEntry("New Annotation: Angle measurement"); break;
-        case kTraceSeed: TriggerObjectsEntry("New Particle Trace"); break;
+        case kAnglePoints:
+            TriggerObjectsEntry("New Annotation: Angle measurement");
+            break;
+        case kTraceSeed:
+            TriggerObjectsEntry("New Particle Trace");
+            break;
         case kSetBand:
         {
             EXPECT_LT(Run("set new \"Band\""), 512u);
@@ -239,8 +256,8 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
 
     static QTreeWidgetItem* ObjectRow(QTreeWidget* tree, const std::string& name)
     {
-        const QList<QTreeWidgetItem*> rows = tree->findItems(
-            QString::fromStdString(name), Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem*> rows =
+            tree->findItems(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchRecursive);
         return rows.isEmpty() ? nullptr : rows.first();
     }
 
@@ -286,7 +303,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             break;
         case kCommandDelete:
         {
-            const char* command = plot                     ? "plot delete"
+            const char* command = plot                    ? "plot delete"
                                   : starter == kTraceSeed ? "particletrace delete"
                                   : starter == kSetBand   ? "set delete"
                                                           : "annotation delete";
@@ -295,7 +312,8 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
         }
         case kDeleteCase:
         {
-            NGListViewGlobalObjects* tree = m_window->GetProjectWorkspace()->m_pListViewGlobalObjects;
+            NGListViewGlobalObjects* tree =
+                m_window->GetProjectWorkspace()->m_pListViewGlobalObjects;
             tree->Refresh();
             QTreeWidgetItem* row = ObjectRow(tree, ~NGGetActiveViewCase()->GetTitle());
             ASSERT_NE(row, nullptr);
@@ -303,7 +321,9 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             ASSERT_LT(Run("view activate \"View 2\""), 512u);
             break;
         }
-        case kDeleteView: ASSERT_LT(Run("view delete \"View 1\""), 512u); break;
+        case kDeleteView:
+            ASSERT_LT(Run("view delete \"View 1\""), 512u);
+            break;
         case kLayoutChange:
             // The pick was asked in View 2; the single viewport shows View 1.
             ASSERT_LT(Run("view viewportcfg 1"), 512u);
@@ -317,13 +337,18 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             break;
         case kReloadAnalysisFiles:
         {
-            QAction* reload = MenuEntry(QStringLiteral("&File"), QStringLiteral("Reload Analysis Files"));
+            QAction* reload =
+                MenuEntry(QStringLiteral("&File"), QStringLiteral("Reload Analysis Files"));
             ASSERT_NE(reload, nullptr);
             reload->trigger();
             break;
         }
-        case kCaseDatabase: ASSERT_LT(Run("case database \"plate.xjf\""), 512u); break;
-        case kProjectNew: ASSERT_LT(Run("project new"), 512u); break;
+        case kCaseDatabase:
+            ASSERT_LT(Run("case database \"plate.xjf\""), 512u);
+            break;
+        case kProjectNew:
+            ASSERT_LT(Run("project new"), 512u);
+            break;
         }
         QCoreApplication::processEvents();
     }
@@ -350,10 +375,9 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
         }
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         {
-            QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)),
-                              Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
+            QMouseEvent event(
+                type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(widget, &event);
         }
         QCoreApplication::processEvents();
@@ -389,8 +413,8 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             EXPECT_EQ(views->GetPickMode(), int(NGViewManager::kPickNone));
             EXPECT_EQ(views->GetPickTarget(), nullptr);
             EXPECT_TRUE(Said(kEnded))
-                    << "status bar said: "
-                    << (m_messages.empty() ? std::string("nothing") : m_messages.back());
+                << "status bar said: "
+                << (m_messages.empty() ? std::string("nothing") : m_messages.back());
             for (NGPWItemSpec* field :
                  m_window->GetPropertiesWidget()->findChildren<NGPWItemSpec*>())
                 EXPECT_FALSE(field->isVisible() && field->GetPickButton()->isDown());
@@ -401,14 +425,41 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
     std::vector<std::string> m_messages;
 };
 
-TEST_F(PickTargetGoneWindow, HistoryPlotItem) { RunRows(kHistoryItem); }
-TEST_F(PickTargetGoneWindow, CrossPlotItem) { RunRows(kCrossItem); }
-TEST_F(PickTargetGoneWindow, NotePosition) { RunRows(kNotePosition); }
-TEST_F(PickTargetGoneWindow, DistancePoints) { RunRows(kDistancePoints); }
-TEST_F(PickTargetGoneWindow, DistanceEndPoint) { RunRows(kDistanceEndPoint); }
-TEST_F(PickTargetGoneWindow, AnglePoints) { RunRows(kAnglePoints); }
-TEST_F(PickTargetGoneWindow, ParticleTraceSeed) { RunRows(kTraceSeed); }
-TEST_F(PickTargetGoneWindow, SetBand) { RunRows(kSetBand); }
-TEST_F(PickTargetGoneWindow, PropertyPanePickButton) { RunRows(kPaneButton); }
+TEST_F(PickTargetGoneWindow, HistoryPlotItem)
+{
+    RunRows(kHistoryItem);
+}
+TEST_F(PickTargetGoneWindow, CrossPlotItem)
+{
+    RunRows(kCrossItem);
+}
+TEST_F(PickTargetGoneWindow, NotePosition)
+{
+    RunRows(kNotePosition);
+}
+TEST_F(PickTargetGoneWindow, DistancePoints)
+{
+    RunRows(kDistancePoints);
+}
+TEST_F(PickTargetGoneWindow, DistanceEndPoint)
+{
+    RunRows(kDistanceEndPoint);
+}
+TEST_F(PickTargetGoneWindow, AnglePoints)
+{
+    RunRows(kAnglePoints);
+}
+TEST_F(PickTargetGoneWindow, ParticleTraceSeed)
+{
+    RunRows(kTraceSeed);
+}
+TEST_F(PickTargetGoneWindow, SetBand)
+{
+    RunRows(kSetBand);
+}
+TEST_F(PickTargetGoneWindow, PropertyPanePickButton)
+{
+    RunRows(kPaneButton);
+}
 
 } // namespace test_pick_target_gone_window
