@@ -415,8 +415,11 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             EXPECT_TRUE(Said(kEnded))
                 << "status bar said: "
                 << (m_messages.empty() ? std::string("nothing") : m_messages.back());
-            for (NGPWItemSpec* field :
-                 m_window->GetPropertiesWidget()->findChildren<NGPWItemSpec*>())
+            // No pick button of the pane stays down.
+            NGPropertiesWidget* pane = m_window->GetPropertiesWidget();
+            for (NGPWItemSpec* field : pane->findChildren<NGPWItemSpec*>())
+                EXPECT_FALSE(field->isVisible() && field->GetPickButton()->isDown());
+            for (NGPWVectorEditPick* field : pane->findChildren<NGPWVectorEditPick*>())
                 EXPECT_FALSE(field->isVisible() && field->GetPickButton()->isDown());
         }
     }
