@@ -530,6 +530,9 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     XJDatabase* database = FindOne(name, partial, true, status);
     if (!database)
         return status;
+    // A pick waiting in the model that is read again ends first.
+    if (NGViewManager* views = NGGetAppViewManager())
+        views->EndPickFor(-1, database->GetID());
     bool reloaded = false;
     {
         XJQBusyOperation busy;

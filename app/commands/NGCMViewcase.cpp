@@ -465,6 +465,8 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
         if (!viewCase)
             continue;
         lastName = viewCase->GetName();
+        if (NGViewManager* views = NGGetAppViewManager())
+            views->EndPickFor(viewCase->GetID(), -1);
         if (!AssignDatabaseToCase(database, viewCase))
             failed.Add(viewCase->GetName());
     }

@@ -9,6 +9,7 @@
 #include "NGUILink.h"
 #include "XJOObject.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <new>
@@ -36,8 +37,64 @@ NGObjectClass::NGObjectClass(int typeID)
 
 NGObjectClass::~NGObjectClass()
 {
+    // A pick waiting for the class ends while the class still stands.
+    EndWatches(nullptr);
     // The objects go first: they still reach the table while they die.
     m_objects.clear();
+}
+
+void NGPropertiesObjectDeleter::operator()(NGPropertiesObject* object) const
+{
+    if (owner && object)
+        owner->EndWatches(object);
+    delete object;
+}
+
+void NGObjectClass::EndWatches(const NGPropertiesObject* object)
+{
+    std::vector<NGObjectClassWatch*> ending;
+    for (NGObjectClassWatch* watch : m_watches)
+        if (!object || watch->Watches(object))
+            ending.push_back(watch);
+    for (NGObjectClassWatch* watch : ending)
+    {
+        // A watch told earlier may have let go of another in its OnGone.
+        if (std::find(m_watches.begin(), m_watches.end(), watch) == m_watches.end())
+            continue;
+        watch->Release();
+        watch->OnGone();
+    }
+}
+
+NGObjectClassWatch::~NGObjectClassWatch()
+{
+    Release();
+}
+
+void NGObjectClassWatch::Watch(NGObjectClass* objectClass,
+                               const std::vector<const NGPropertiesObject*>& objects)
+{
+    Release();
+    if (!objectClass)
+        return;
+    m_objects = objects;
+    objectClass->m_watches.push_back(this);
+    m_pClass = objectClass;
+}
+
+void NGObjectClassWatch::Release()
+{
+    if (!m_pClass)
+        return;
+    std::vector<NGObjectClassWatch*>& watches = m_pClass->m_watches;
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+    m_pClass = nullptr;
+    m_objects.clear();
+}
+
+bool NGObjectClassWatch::Watches(const NGPropertiesObject* object) const
+{
+    return m_pClass && std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
 }
 
 int NGObjectClass::Init(NGObjectClassManager* manager, XJFrameSet* frameSet)
@@ -63,7 +120,7 @@ int NGObjectClass::AddPropertiesObject(NGPropertiesObject* object)
         return -1;
     }
     object->SetObjectClass(this);
-    m_objects.emplace_back(object);
+    m_objects.emplace_back(object, NGPropertiesObjectDeleter{this});
     return GetNumPropertiesObjects() - 1;
 }
 
@@ -72,7 +129,7 @@ bool NGObjectClass::SetPropertiesObject(int index, NGPropertiesObject* object)
     if (!object || index < 0 || index >= GetNumPropertiesObjects())
         return false;
     object->SetObjectClass(this);
-    std::unique_ptr<NGPropertiesObject>& place = m_objects[static_cast<size_t>(index)];
+    NGPropertiesObjectPtr& place = m_objects[static_cast<size_t>(index)];
     if (place.get() != object)
         place.reset(object);
     return true;
@@ -110,7 +167,7 @@ bool NGObjectClass::SetNumPropertiesObjects(int n, bool createMissing)
         }
         object->SetObjectClass(this);
         object->SetID(INT_MAX);
-        m_objects.emplace_back(object);
+        m_objects.emplace_back(object, NGPropertiesObjectDeleter{this});
     }
     return true;
 }
@@ -309,7 +366,7 @@ bool NGObjectClass::SyncWithObjectIDArray(const XJIntArray& ids)
     NGObjectClassReadingAll reading(this);
     // The current objects by id (a chain per id for repeated ids), so that
     // a class of many parts syncs in linear time.
-    std::vector<std::unique_ptr<NGPropertiesObject>> old = std::move(m_objects);
+    std::vector<NGPropertiesObjectPtr> old = std::move(m_objects);
     m_objects.clear();
     constexpr size_t kNone = static_cast<size_t>(-1);
     std::unordered_map<int, size_t> first;
@@ -324,7 +381,7 @@ bool NGObjectClass::SyncWithObjectIDArray(const XJIntArray& ids)
             inserted.first->second = i;
         }
     }
-    std::vector<std::unique_ptr<NGPropertiesObject>> synced;
+    std::vector<NGPropertiesObjectPtr> synced;
     synced.reserve(static_cast<size_t>(ids.GetNumItems()));
     bool ok = true;
     for (int i = 0; i < ids.GetNumItems(); ++i)
@@ -348,7 +405,7 @@ bool NGObjectClass::SyncWithObjectIDArray(const XJIntArray& ids)
         object->SetID(ids[i]);
         object->CreateValues();
         object->ReadValues();
-        synced.emplace_back(object);
+        synced.emplace_back(object, NGPropertiesObjectDeleter{this});
     }
     // Objects whose engine objects are gone die with the old array.
     m_objects = std::move(synced);

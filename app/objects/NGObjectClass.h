@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class NGObjectClass;
 class NGObjectClassManager;
 struct NGPropRow;
 class NGPropertiesObject;
@@ -26,6 +27,45 @@ class XJPickItem;
 class XJPickResult;
 class XJResultID;
 class XJVector;
+
+// Deletes a properties object of a class, telling the class first, so that
+// whatever watches the object lets go while it still stands.
+struct NGPropertiesObjectDeleter
+{
+    NGObjectClass* owner = nullptr;
+    void operator()(NGPropertiesObject* object) const;
+};
+using NGPropertiesObjectPtr = std::unique_ptr<NGPropertiesObject, NGPropertiesObjectDeleter>;
+
+// A weak reference to a class and to some of its objects, for whoever waits
+// on them past one call (a pick in a view waits for the object it fills).
+// The class clears it, and then calls OnGone, when it dies or when one of
+// those objects dies; both still stand during the call. Not copied: the
+// class holds its address.
+class NGObjectClassWatch
+{
+  public:
+    NGObjectClassWatch() = default;
+    virtual ~NGObjectClassWatch();
+    NGObjectClassWatch(const NGObjectClassWatch&) = delete;
+    NGObjectClassWatch& operator=(const NGObjectClassWatch&) = delete;
+
+    // Watches the class (null: nothing) and these objects of it.
+    void Watch(NGObjectClass* objectClass, const std::vector<const NGPropertiesObject*>& objects);
+    // Lets go without OnGone.
+    void Release();
+    NGObjectClass* GetClass() const { return m_pClass; }
+    bool IsWatching() const { return m_pClass != nullptr; }
+    bool Watches(const NGPropertiesObject* object) const;
+
+  protected:
+    virtual void OnGone() = 0;
+
+  private:
+    friend class NGObjectClass;
+    NGObjectClass* m_pClass = nullptr;
+    std::vector<const NGPropertiesObject*> m_objects;
+};
 
 class NGObjectClass
 {
@@ -281,7 +321,7 @@ class NGObjectClass
     NGObjectClassManager* m_pManager;
     XJFrameSet* m_pFrameSet;
     NGPropInfoIDPtrArray m_propInfos;
-    std::vector<std::unique_ptr<NGPropertiesObject>> m_objects;
+    std::vector<NGPropertiesObjectPtr> m_objects;
     NGPropertiesObject* m_pParentObject;
     XJString m_noun;
     XJString m_classKeyword;
@@ -298,6 +338,13 @@ class NGObjectClass
     int m_iReadingAll = 0;
 
     friend class NGObjectClassReadingAll;
+
+  private:
+    friend class NGObjectClassWatch;
+    friend struct NGPropertiesObjectDeleter;
+    // The watches on the object (null: on the class) let go, then are told.
+    void EndWatches(const NGPropertiesObject* object);
+    std::vector<NGObjectClassWatch*> m_watches;
 };
 
 // Marks a class as reading all its objects for the scope's life.

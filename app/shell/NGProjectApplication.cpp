@@ -15,10 +15,10 @@ void NGApplication::CloseProject()
     if (!m_pProject)
         return;
     // The panes, their rows and a pick under way point into the project's
-    // classes and objects: they let go while all of it still stands.
+    // classes and objects: they let go while all of it still stands. A
+    // pick under way was for this project's objects, cases or views.
     if (NGViewManager* views = NGGetAppViewManager())
-        if (views->GetPickTarget())
-            views->ClearPickMode();
+        views->EndPickAsGone();
     if (NGUILink* link = NGGetUILink())
         link->ProjectClosing();
     // Whatever the teardown announces finds no project to bind to again.

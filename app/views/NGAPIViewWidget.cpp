@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBitmap>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -303,7 +304,10 @@ void NGAPIViewWidget::mousePressEvent(QMouseEvent* event)
     if (button == Qt::LeftButton && mode >= NGViewManager::kPickZoomBand &&
         mode <= NGViewManager::kPickPartBand)
     {
-        RunRubberBand(mode, event->x(), event->y());
+        // A band for sets that went meanwhile ends instead.
+        if (manager->ResolvePick())
+            RunRubberBand(mode, event->x(), event->y());
+        UpdateCursor(nullptr);
         return;
     }
     if (ng_api_view_widget::HoldsCtrlAndShift(event->modifiers()))
@@ -474,6 +478,14 @@ void NGAPIViewWidget::HandleLeftClick(int x, int y, Qt::KeyboardModifiers modifi
             QApplication::beep();
         return;
     }
+    // A pick whose object, case, database or view went ends here, and the
+    // click does nothing else.
+    if (mode >= NGViewManager::kPickProperty && mode <= NGViewManager::kPickAngle3 &&
+        !manager->ResolvePick())
+    {
+        UpdateCursor(nullptr);
+        return;
+    }
     if (mode == NGViewManager::kPickProperty)
     {
         SetCursorKind(kCursorPick);
@@ -517,28 +529,21 @@ void NGAPIViewWidget::PlaceAnnotationPoint(NGViewCase& viewCase, int mode,
     else
         viewCase.SetAnglePointFromPick(result, mode);
     // The property of the point picked next waits for its pick in the
-    // property editor; the last point ends the picking.
+    // property editor; the last point ends the picking. The pick goes on
+    // for the same annotation, so it still ends when that annotation or its
+    // case goes.
     switch (mode)
     {
     case NGViewManager::kPickDistanceStart:
-        manager->SetPickMode(NGViewManager::kPickDistanceEnd);
-        if (link)
-            link->SetPropertyWidgetToggle(308, true);
+        manager->ContinuePick(NGViewManager::kPickDistanceEnd, 308);
         SetCursorKind(kCursorDistanceEnd);
         break;
     case NGViewManager::kPickAngle1:
-        manager->SetPickMode(NGViewManager::kPickAngle2);
-        if (link)
-            link->SetPropertyWidgetToggle(319, true);
+        manager->ContinuePick(NGViewManager::kPickAngle2, 319);
         SetCursorKind(kCursorAngle2);
         break;
     case NGViewManager::kPickAngle2:
-        manager->SetPickMode(NGViewManager::kPickAngle3);
-        if (link)
-        {
-            link->SetPropertyWidgetToggle(319, false);
-            link->SetPropertyWidgetToggle(320, true);
-        }
+        manager->ContinuePick(NGViewManager::kPickAngle3, 320);
         SetCursorKind(kCursorAngle3);
         break;
     default:
@@ -680,6 +685,21 @@ void NGAPIViewWidget::wheelEvent(QWheelEvent* event)
     manager->SyncLinkedViews(view);
     ContinuousPick(pos.x(), pos.y());
     event->accept();
+}
+
+void NGAPIViewWidget::hideEvent(QHideEvent* event)
+{
+    XJQAPIViewWidget::hideEvent(event);
+    // Not the window system's hiding (a minimised window), and asked once
+    // the layout is done: a view that only changes widgets stays shown.
+    if (event->spontaneous())
+        return;
+    QTimer::singleShot(0, qApp,
+                       []
+                       {
+                           if (NGViewManager* manager = NGGetAppViewManager())
+                               manager->ResolvePick();
+                       });
 }
 
 // -- keys ----------------------------------------------------------------------------

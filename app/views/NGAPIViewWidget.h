@@ -12,6 +12,7 @@
 class NGView;
 class NGViewCase;
 class NGViewManager;
+class QHideEvent;
 class QMouseEvent;
 class QWheelEvent;
 class XJCutPlane;
@@ -114,6 +115,8 @@ class NGAPIViewWidget : public XJQAPIViewWidget
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // A layout that leaves this view out ends a pick asked in it.
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     QPaintEngine* paintEngine() const override;
 

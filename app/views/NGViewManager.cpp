@@ -1,6 +1,9 @@
 #include "NGViewManager.h"
 
+#include "NGAPIViewWidget.h"
+#include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
+#include "NGPropertiesObject.h"
 #include "NGObjectClass.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -28,6 +31,8 @@
 namespace ng_view_manager
 {
 const float kUndefinedLimit = 2.99e38f;
+// What the status bar says when a pick ends because what it was for went.
+const char* const kPickEnded = "The pick was ended: the object it was for was deleted";
 
 // The state infos of a case's database in list order, null without one.
 const XJDatabaseMetaData* MetaOf(const XJFrameSet* viewCase)
@@ -61,9 +66,10 @@ void StatesOf(const XJDatabaseMetaData* meta, std::vector<const XJDataStateInfo*
 } // namespace ng_view_manager
 
 NGViewManager::NGViewManager(XJDisplayManager* owner)
-    : XJViewManager(owner), m_bObjectSelection(true), m_iPickMode(kPickNone),
-      m_pPickTarget(nullptr), m_iPickPropertyID(-1), m_iPickItemType(0), m_bViewLinking(false),
-      m_nFastSingleFrame(255)
+    : XJViewManager(owner), m_bObjectSelection(true), m_iPickMode(kPickNone), m_pickWatch(this),
+      m_caseWatch(this), m_viewWatch(this), m_bPickForTarget(false), m_bPropertyWaits(false),
+      m_iPickPropertyID(-1), m_iPickItemType(0), m_iPickCaseID(-1), m_iPickDatabaseID(-1),
+      m_iPickViewID(-1), m_bViewLinking(false), m_nFastSingleFrame(255)
 {
     SetClassName("NGViewManager");
 }
@@ -277,21 +283,117 @@ XJString NGViewManager::GetPickModePrompt(int mode)
 void NGViewManager::ClearPickMode()
 {
     NGUILink* link = NGGetUILink();
-    if (m_pPickTarget && link)
+    if (m_bPropertyWaits && link)
         link->SetPropertyWidgetToggle(m_iPickPropertyID, false);
     m_iPickMode = kPickNone;
-    m_pPickTarget = nullptr;
+    m_pickWatch.Release();
+    m_caseWatch.Release();
+    m_viewWatch.Release();
+    m_bPickForTarget = false;
+    m_bPropertyWaits = false;
     m_iPickPropertyID = -1;
     m_iPickItemType = 0;
+    m_iPickCaseID = -1;
+    m_iPickDatabaseID = -1;
+    m_iPickViewID = -1;
     m_sPrompt = XJString("");
     if (link)
         link->ShowStatusText(m_sPrompt);
+}
+
+void NGViewManager::RememberPickPlace(NGObjectClass* target)
+{
+    // The class's objects selected now are the ones the pick fills.
+    std::vector<const NGPropertiesObject*> objects;
+    for (int i = target ? target->FindNextSelectedObject(0) : -1; i >= 0;
+         i = target->FindNextSelectedObject(i + 1))
+        objects.push_back(target->GetPropertiesObject(i));
+    m_pickWatch.Watch(target, objects);
+    m_bPickForTarget = target != nullptr;
+    XJFrameSet* viewCase = target ? target->GetFrameSet() : nullptr;
+    if (!viewCase)
+        viewCase = GetActiveViewCase();
+    const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    m_iPickCaseID = viewCase ? viewCase->GetID() : -1;
+    m_iPickDatabaseID = database ? database->GetID() : -1;
+    const XJView* view = GetCurrentView();
+    m_iPickViewID = view ? view->GetID() : -1;
+    NGObjectClass* cases = NGGetGlobalObjectClass(NGGlobalOCManager::kViewCaseClass);
+    NGPropertiesObject* caseObject =
+        cases && m_iPickCaseID >= 0 ? cases->FindPropertiesObject(m_iPickCaseID) : nullptr;
+    if (caseObject)
+        m_caseWatch.Watch(cases, {caseObject});
+    NGObjectClass* views = NGGetGlobalObjectClass(NGGlobalOCManager::kViewClass);
+    NGPropertiesObject* viewObject =
+        views && m_iPickViewID >= 0 ? views->FindPropertiesObject(m_iPickViewID) : nullptr;
+    if (viewObject)
+        m_viewWatch.Watch(views, {viewObject});
+}
+
+void NGViewManager::EndPickAsGone()
+{
+    // A rotation point or a zoom band is for no object: it stays.
+    const bool forSomething = m_bPickForTarget || m_iPickCaseID >= 0 || m_iPickViewID >= 0;
+    if ((m_iPickMode == kPickNone && !m_bPropertyWaits) || !forSomething)
+        return;
+    ClearPickMode();
+    m_sPrompt = XJString(ng_view_manager::kPickEnded);
+    if (NGUILink* link = NGGetUILink())
+        link->ShowStatusText(m_sPrompt);
+    // The pick cursor goes with the pick.
+    for (int i = 0; i < GetNumViews(); ++i)
+        if (NGView* view = GetView(i))
+            if (NGAPIViewWidget* widget = view->GetWidget())
+                widget->UpdateCursor(nullptr);
+}
+
+bool NGViewManager::ResolvePick()
+{
+    if (m_iPickMode == kPickNone)
+        return true;
+    bool stands = !m_bPickForTarget || m_pickWatch.IsWatching();
+    if (stands && m_iPickCaseID >= 0)
+    {
+        const XJFrameSetManager* cases = NGGetFrameSetManager();
+        const XJFrameSet* viewCase = cases ? cases->FindFrameSet(m_iPickCaseID) : nullptr;
+        const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+        stands = viewCase && (database ? database->GetID() : -1) == m_iPickDatabaseID;
+    }
+    // The view it was asked in may have left the layout without being
+    // deleted: a pick for a view no longer shown ends as well.
+    if (stands && m_iPickViewID >= 0)
+    {
+        const NGView* view = GetViewByID(m_iPickViewID);
+        stands = view && view->IsWidgetVisible();
+    }
+    if (!stands)
+        EndPickAsGone();
+    return stands;
+}
+
+void NGViewManager::EndPickFor(int caseID, int databaseID)
+{
+    if (m_iPickMode == kPickNone)
+        return;
+    if ((caseID >= 0 && caseID == m_iPickCaseID) ||
+        (databaseID >= 0 && databaseID == m_iPickDatabaseID))
+        EndPickAsGone();
 }
 
 void NGViewManager::SetPickMode(int mode)
 {
     ClearPickMode();
     m_iPickMode = mode;
+    // A band on the selected sets is for those sets of the active case.
+    if (mode == kPickAddBand || mode == kPickRemoveBand)
+    {
+        XJFrameSet* viewCase = GetActiveViewCase();
+        NGObjectClass* sets = viewCase && NGGetViewCaseHooks().caseObjectClass
+                                  ? NGGetViewCaseHooks().caseObjectClass(viewCase, 16)
+                                  : nullptr;
+        if (sets)
+            RememberPickPlace(sets);
+    }
     m_sPrompt = GetPickModePrompt(mode);
     if (NGUILink* link = NGGetUILink())
         link->ShowStatusText(m_sPrompt);
@@ -302,11 +404,30 @@ void NGViewManager::SetObjectPickMode(int propertyID, const XJString& label, int
 {
     ClearPickMode();
     m_iPickMode = mode;
-    m_pPickTarget = target;
     m_iPickPropertyID = propertyID;
     m_iPickItemType = itemType;
+    if (target)
+    {
+        RememberPickPlace(target);
+        m_bPropertyWaits = true;
+    }
     m_sPrompt = XJString::Format("Pick %s to specify %s", ~XJPickItemTypeName(itemType), ~label);
     if (NGUILink* link = NGGetUILink())
+        link->ShowStatusText(m_sPrompt);
+}
+
+void NGViewManager::ContinuePick(int mode, int propertyID)
+{
+    NGUILink* link = NGGetUILink();
+    if (link && m_bPropertyWaits)
+        link->SetPropertyWidgetToggle(m_iPickPropertyID, false);
+    m_iPickMode = mode;
+    m_iPickPropertyID = propertyID;
+    m_bPropertyWaits = true;
+    if (link)
+        link->SetPropertyWidgetToggle(propertyID, true);
+    m_sPrompt = GetPickModePrompt(mode);
+    if (link)
         link->ShowStatusText(m_sPrompt);
 }
 

@@ -5,10 +5,10 @@
 #ifndef NGVIEWMANAGER_H
 #define NGVIEWMANAGER_H
 
+#include "NGObjectClass.h"
 #include "XJOArray.h"
 #include "XJOViewManager.h"
 
-class NGObjectClass;
 class NGView;
 class XJDatabaseMetaData;
 class XJDrawContext;
@@ -60,8 +60,25 @@ class NGViewManager : public XJViewManager
     void SetObjectPickMode(int propertyID, const XJString& label, int itemType, int mode,
                            NGObjectClass* target);
     void ClearPickMode();
+    // The next point of a pick of several points (distance and angle
+    // annotations): the pick keeps what it is for; the property of that
+    // point waits in the property pane instead of the one before.
+    void ContinuePick(int mode, int propertyID);
+    // Whether what the pending pick is for still stands as it stood when
+    // the pick began (its class and objects, the case with the same
+    // database, the view it was asked in, still shown); when not, the
+    // pick ends with a status-bar message and false is returned. A pick
+    // in a view asks this before it uses the click.
+    bool ResolvePick();
+    // Ends the pending pick when it was begun for the case or for the
+    // database (-1 matches nothing), with that message: the command
+    // that replaces or reloads their model calls it.
+    void EndPickFor(int caseID, int databaseID);
+    // Ends the pending pick, when it is for an object, a case or a view,
+    // with that message.
+    void EndPickAsGone();
     int GetPickMode() const { return m_iPickMode; }
-    NGObjectClass* GetPickTarget() const { return m_pPickTarget; }
+    NGObjectClass* GetPickTarget() const { return m_pickWatch.GetClass(); }
     int GetPickPropertyID() const { return m_iPickPropertyID; }
     int GetPickItemType() const { return m_iPickItemType; }
     // The status-bar prompt of a pick mode; empty for modes without one.
@@ -117,11 +134,41 @@ class NGViewManager : public XJViewManager
     bool StopAndMove(int move);
     bool GenerateForAnimation(NGView* view, XJFrameSet* viewCase);
 
+    // The class a pick is for, and its objects then selected (which the
+    // pick fills): weak, the class clears it when either goes.
+    class PickWatch : public NGObjectClassWatch
+    {
+      public:
+        explicit PickWatch(NGViewManager* owner) : m_pOwner(owner) {}
+
+      protected:
+        void OnGone() override { m_pOwner->EndPickAsGone(); }
+
+      private:
+        NGViewManager* m_pOwner;
+    };
+    // What a pick is for, besides its class: the case it picks in (the
+    // class's own, else the active one), that case's database and the
+    // view it was asked in; the ids are resolved when the pick arrives.
+    void RememberPickPlace(NGObjectClass* target);
+
     bool m_bObjectSelection;
     int m_iPickMode;
-    NGObjectClass* m_pPickTarget; // not owned
+    PickWatch m_pickWatch;
+    // The properties objects of that case and that view in the project's
+    // classes: a pick ends with its case or its view.
+    PickWatch m_caseWatch;
+    PickWatch m_viewWatch;
+    // The pick was begun for a class (so it ends once that class is gone).
+    bool m_bPickForTarget;
+    // A property waits for the pick in the property pane (its pick button
+    // is down until the pick ends).
+    bool m_bPropertyWaits;
     int m_iPickPropertyID;
     int m_iPickItemType;
+    int m_iPickCaseID;
+    int m_iPickDatabaseID;
+    int m_iPickViewID;
     bool m_bViewLinking;
     unsigned char m_nFastSingleFrame;
     XJString m_sPrompt;

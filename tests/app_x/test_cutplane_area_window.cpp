@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "main_window_entries.h"
 #include "main_window_test.h"
 
 #include "NGGlobals.h"
@@ -48,17 +49,7 @@ class CutplaneAreaWindow : public main_window_test::MainWindowTest
     }
     void TriggerPlotEntry(const char* text)
     {
-        NGPlotMenus* menus = NGPlotMenus::Find(m_window);
-        ASSERT_NE(menus, nullptr);
-        menus->slotPlotMenu_R();
-        for (QAction* action : menus->GetPlotMenu()->actions())
-            if (action->text() == QLatin1String(text))
-            {
-                ASSERT_TRUE(action->isEnabled()) << text;
-                action->trigger();
-                return;
-            }
-        FAIL() << "no entry " << text;
+        main_window_entries::TriggerPlotEntry(m_window, text);
     }
     void TriggerObjectsEntry(const char* text)
     {

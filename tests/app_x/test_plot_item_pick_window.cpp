@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_env.h"
+#include "main_window_entries.h"
 #include "main_window_test.h"
 
 #include "NGAPIViewWidget.h"
@@ -68,18 +69,7 @@ class PlotItemPickWindow : public main_window_test::MainWindowTest
 
     void TriggerPlotEntry(const char* text)
     {
-        NGPlotMenus* menus = NGPlotMenus::Find(m_window);
-        ASSERT_NE(menus, nullptr);
-        // As the user meets the entry: refreshed by the menu before it shows.
-        menus->slotPlotMenu_R();
-        for (QAction* action : menus->GetPlotMenu()->actions())
-            if (action->text() == QLatin1String(text))
-            {
-                ASSERT_TRUE(action->isEnabled()) << text;
-                action->trigger();
-                return;
-            }
-        FAIL() << "no entry " << text;
+        main_window_entries::TriggerPlotEntry(m_window, text);
     }
 
     // The pane's only item field.

@@ -5,6 +5,7 @@
 // the set's count at once, and again after another set was chosen.
 #include <gtest/gtest.h>
 
+#include "main_window_entries.h"
 #include "main_window_test.h"
 
 #include "NGListView.h"
@@ -38,22 +39,7 @@ class SetInfoWindow : public main_window_test::MainWindowTest
 {
   protected:
     // The tree of the active case on the Objects page, filled.
-    NGListViewViewcaseObjects* Tree()
-    {
-        NGViewCase* active = NGGetActiveViewCase();
-        if (NGProjectWorkspace* workspace = m_window->GetProjectWorkspace())
-            workspace->ShowPage(NGProjectWorkspace::kObjectsPage);
-        NGListViewViewcaseObjects* found = nullptr;
-        WaitUntil([&] {
-            for (auto* tree : m_window->findChildren<NGListViewViewcaseObjects*>())
-                if (active && tree->GetViewCaseID() == active->GetID())
-                    found = tree;
-            return found != nullptr;
-        });
-        if (found)
-            found->Refresh();
-        return found;
-    }
+    NGListViewViewcaseObjects* Tree() { return main_window_entries::CaseObjectsTree(m_window); }
     static QTreeWidgetItem* Group(QTreeWidget* tree, int type)
     {
         for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
