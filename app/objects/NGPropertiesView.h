@@ -26,6 +26,11 @@ class NGPropertiesView
     virtual bool IsCutplaneAnimation() const = 0;
     virtual void SetCutplaneAnimation(bool on) = 0;
     virtual bool UpdateClipViewCutplane() = 0;
+    // A cut-plane animation of the view ends, naming the deleted plane.
+    virtual void EndCutplaneAnimation(const char* plane) = 0;
+    // An animation whose cut plane or particle traces are gone ends; true
+    // when one did.
+    virtual bool EndAnimationWithoutSource() = 0;
 };
 
 #endif

@@ -107,8 +107,35 @@ class NGView : public XJView, public NGPropertiesView
     bool IsRenderFastSingleFrame() const { return m_bRenderFastSingleFrame; }
     void SetScaledRealTime(bool on) { m_bScaledRealTime = on; }
     bool IsScaledRealTime() const { return m_bScaledRealTime; }
-    void SetCutplaneAnimation(bool on) override { m_bCutplaneAnimation = on; }
+    void SetCutplaneAnimation(bool on) override
+    {
+        m_bCutplaneAnimation = on;
+        if (!on)
+            m_iCutplaneAnimationID = -1;
+    }
     bool IsCutplaneAnimation() const override { return m_bCutplaneAnimation; }
+    // The cut plane a cut-plane animation moves, by its id in the view case
+    // (-1 when none): looked up whenever it is needed, so a deleted plane is
+    // seen as gone rather than as another plane at its old place.
+    void SetCutplaneAnimationID(int id) { m_iCutplaneAnimationID = id; }
+    int GetCutplaneAnimationID() const { return m_iCutplaneAnimationID; }
+    // The animation stops, its frames go and the frames made for it (the
+    // sweep's clones, a mode shape's steps) give way to the shown state.
+    void ClearAnimation();
+    // Ends an animation whose cut plane or particle traces are gone, with a
+    // message; a state animation under ended particles stays, stopped.
+    // True when something ended.
+    bool EndAnimationWithoutSource() override;
+    // Each view's EndAnimationWithoutSource; true when any ended.
+    static bool EndAnimationsWithoutSource();
+    // A cut-plane animation ends, saying which plane went: its frames were
+    // cut with the case's planes as they were.
+    void EndCutplaneAnimation(const char* plane) override;
+    // After a workspace is read: an animation whose frames the case does
+    // not hold (a sweep's clones are not stored) is made again when it was
+    // a cut-plane sweep, at the stored frame, else ended. True when the
+    // animation's frames are all in the case afterwards.
+    bool RestoreAnimationFrames(int step);
     void SetTwoSidedLighting(bool on);
     bool IsTwoSidedLighting() const;
     bool IsStereoEnabled() const;
@@ -253,6 +280,7 @@ class NGView : public XJView, public NGPropertiesView
     bool m_bRenderFastSingleFrame;
     bool m_bScaledRealTime;
     bool m_bCutplaneAnimation;
+    int m_iCutplaneAnimationID;
     bool m_bShowPlaneLocator;
     bool m_bShowBoxLocator;
     NGParticleTraceBoxParams m_boxParams;
