@@ -419,7 +419,7 @@ unsigned int NGCMAnimation::Cutplane(const XJString& name, int steps, float delt
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     RunSweep(dynamic_cast<NGViewManager*>(GetViewManager()), *view);
     view->SetCutplaneAnimation(true);
-    view->SetCutplaneAnimationID(planes->GetCutPlaneID(index));
+    view->SetSweptObject(32, planes->GetCutPlaneID(index));
     XJAnimationControl* control = view->GetAnimationControl();
     control->SetCutPlaneIndex(index);
     control->SetCutPlaneDistance(delta);
@@ -463,6 +463,11 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
     if (!made)
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     RunSweep(dynamic_cast<NGViewManager*>(GetViewManager()), *view);
+    if (auto* ngView = dynamic_cast<NGView*>(view))
+    {
+        ngView->SetCutplaneAnimation(false);
+        ngView->SetSweptObject(64, surfaces->GetIsoSurfaceID(index));
+    }
     LogCommandFormatted("%s, %d, %f, %f", ~name, steps, double(from), double(to));
     return PrintInfo("Isosurface animation setup complete");
 }

@@ -201,14 +201,7 @@ void NGPOCutplane::DeleteCutPlane()
     m_iClipPlaneID = -1;
     // A sweep's frames were cut with the case's planes as they were, this
     // one among them.
-    XJViewManager* views = NGGetViewManager();
-    for (int i = 0; views && i < views->GetNumViews(); ++i)
-    {
-        XJView* view = views->GetView(i);
-        NGPropertiesView* shown = NGPropertiesView::Of(view);
-        if (shown && view->GetNumFrameSets() > 0 && view->GetFrameSet(0) == frameSet)
-            shown->EndCutplaneAnimation(~GetName());
-    }
+    NGPropertiesView::EndSweepsOfCase(frameSet, 32, ~GetName());
 }
 
 void NGPOCutplane::PlaceClipPlane(XJClipPlane& clip, const XJCutPlane& cutPlane, float extent,

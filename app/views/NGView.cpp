@@ -120,7 +120,7 @@ NGViewCaseHooks& NGGetViewCaseHooks()
 NGView::NGView()
     : XJView(-1), m_bZoomNavigate(false), m_bAutomaticRotPoint(true), m_pWidget(nullptr),
       m_bRenderFastSingleFrameSet(false), m_bRenderFastSingleFrame(false),
-      m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_iCutplaneAnimationID(-1),
+      m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_iSweptKind(0), m_iSweptID(-1),
       m_bShowPlaneLocator(false),
       m_bShowBoxLocator(false), m_bSeedPointsDirty(false), m_bShowDimensions(false),
       m_bUseCustomTitle(false), m_bSpin(false), m_bContinousPicking(false), m_iFrameDelay(100),
@@ -1273,6 +1273,10 @@ bool NGView::CopySettingsFrom(NGView* source, const NGCopyViewItems& items)
 
 namespace ng_view_anim
 {
+// The kinds of object a sweep moves.
+const int kCutPlanes = 32;
+const int kIsoSurfaces = 64;
+
 void Warn(const XJString& text)
 {
     if (NGUILink* link = NGGetUILink())
@@ -1320,17 +1324,19 @@ bool NGView::EndAnimationWithoutSource()
     using namespace ng_view_anim;
     XJAnimationControl* control = GetAnimationControl();
     const XJFrameSet* viewCase = GetViewCase();
-    if (m_bCutplaneAnimation)
+    const XJCutPlaneManager* planes = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
+    const XJIsoSurfaceManager* surfaces = viewCase ? viewCase->GetIsoSurfaceManager() : nullptr;
+    const bool planeGone = m_iSweptKind == ng_view_anim::kCutPlanes &&
+                           (!planes || planes->GetCutPlaneIndex(m_iSweptID) < 0);
+    const bool surfaceGone = m_iSweptKind == ng_view_anim::kIsoSurfaces &&
+                             (!surfaces || surfaces->GetIsoSurfaceIndex(m_iSweptID) < 0);
+    if (planeGone || surfaceGone)
     {
-        const XJCutPlaneManager* planes = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
-        if (!planes || m_iCutplaneAnimationID < 0 ||
-            planes->GetCutPlaneIndex(m_iCutplaneAnimationID) < 0)
-        {
-            ClearAnimation();
-            Warn(XJString::Format("Cutplane animation in \"%s\" ended: its cut plane is gone",
-                                  ~GetTitle()));
-            return true;
-        }
+        ClearAnimation();
+        Warn(XJString::Format("%s animation in \"%s\" ended: its %s is gone",
+                              planeGone ? "Cutplane" : "Isosurface", ~GetTitle(),
+                              planeGone ? "cut plane" : "iso-surface"));
+        return true;
     }
     if (control->IsParticleAnimation() && control->GetNumAnimationFrames() > 0)
     {
@@ -1369,14 +1375,15 @@ bool NGView::EndAnimationsWithoutSource()
     return ended;
 }
 
-void NGView::EndCutplaneAnimation(const char* plane)
+void NGView::EndSweep(int kind, const char* name)
 {
-    if (!m_bCutplaneAnimation)
+    if (m_iSweptKind != kind)
         return;
     ClearAnimation();
-    ng_view_anim::Warn(
-        XJString::Format("Cutplane animation in \"%s\" ended: cut plane \"%s\" was deleted",
-                         ~GetTitle(), plane));
+    const bool plane = kind == ng_view_anim::kCutPlanes;
+    ng_view_anim::Warn(XJString::Format("%s animation in \"%s\" ended: %s \"%s\" was deleted",
+                                        plane ? "Cutplane" : "Isosurface", ~GetTitle(),
+                                        plane ? "cut plane" : "iso-surface", name));
 }
 
 bool NGView::RestoreAnimationFrames(int step)
@@ -1403,7 +1410,7 @@ bool NGView::RestoreAnimationFrames(int step)
     if (sweep && viewCase->SweepCutPlane(index, n, control->GetCutPlaneDistance()))
     {
         SetCutplaneAnimation(true);
-        SetCutplaneAnimationID(planes->GetCutPlaneID(index));
+        SetSweptObject(ng_view_anim::kCutPlanes, planes->GetCutPlaneID(index));
         control->SetCurrentAnimationFrame(step >= 0 && step < n ? step : 0);
         control->ApplyCurrentFrameToView();
         RequestRedraw(false);

@@ -1,6 +1,7 @@
-// An animation whose cut plane, particle traces, case or database goes, in
-// the program run on command files: each kind of animation (a cut-plane
-// sweep, a particle-trace animation, a state animation, a mode shape) times
+// An animation whose cut plane, iso-surface, particle traces, case or
+// database goes, in the program run on command files: each kind of
+// animation (a cut-plane or iso-surface sweep, a particle-trace animation, a
+// state animation, a mode shape) times
 // each way its source goes. Every way is run twice, once after the animation
 // was set up and once without it; where the animation's source went, the
 // two runs must end alike: the same picture (no frame text, the model on the
@@ -46,6 +47,8 @@ const Kind kKinds[] = {
      "particletrace new T, basic\nparticletrace singlepos 1 5 5\n"
      "particletrace vector \"Velocity\"\n",
      "animation particletrace 4\n", "particletrace delete T\n"},
+    {"iso", "block.xjf", "blockb.xjf", "Pressure", "isosurface new\n",
+     "animation isosurface \"Iso-Surface\", 3, 1, 9\n", "isosurface delete \"Iso-Surface\"\n"},
     {"state", "plate.xjf", "plateb.xjf", "\"Von Mises stress\"", "",
      "animation setup 1, 3, 1, off\n", nullptr},
     {"mode", "plate.xjf", "plateb.xjf", "\"Von Mises stress\"",
@@ -84,7 +87,7 @@ Left Expected(const Kind& kind, const Way& way)
 {
     const std::string k = kind.name, w = way.name;
     if (w == "reload")
-        return k == "cut" ? kNothing : kKept;
+        return k == "cut" || k == "iso" ? kNothing : kKept;
     if ((w == "dbset" || w == "dbdel") && (k == "state" || k == "mode"))
         return kNewStates;
     return kNothing;
@@ -175,6 +178,11 @@ TEST_F(ProgramAnimationSources, AnAnimationEndsWithWhatItIsMadeOf)
         if (k == "cut")
             EXPECT_NE(animated.output.find("Cutplane animation in \"View 1\" ended: cut plane "
                                            "\"Cutting Plane\" was deleted"),
+                      std::string::npos)
+                << animated.output;
+        if (k == "iso")
+            EXPECT_NE(animated.output.find("Isosurface animation in \"View 1\" ended: "
+                                           "iso-surface \"Iso-Surface\" was deleted"),
                       std::string::npos)
                 << animated.output;
         if (k == "trace")
