@@ -38,21 +38,26 @@ struct Kind
     const char* made;    // what the animation is made of
     const char* setup;   // the set-up itself
     const char* deleted; // its own object deleted, or null
+    const char* said;    // the message that says the deletion ended it
 };
 
 const Kind kKinds[] = {
     {"cut", "block.xjf", "blockb.xjf", "Pressure", "cutplane new\ncutplane normal 1 0 0\n",
-     "animation cutplane \"Cutting Plane\", 4, 1.5\n", "cutplane delete \"Cutting Plane\"\n"},
+     "animation cutplane \"Cutting Plane\", 4, 1.5\n", "cutplane delete \"Cutting Plane\"\n",
+     "Cutplane animation in \"View 1\" ended: cut plane \"Cutting Plane\" was deleted"},
     {"trace", "block.xjf", "blockb.xjf", "Pressure",
      "particletrace new T, basic\nparticletrace singlepos 1 5 5\n"
      "particletrace vector \"Velocity\"\n",
-     "animation particletrace 4\n", "particletrace delete T\n"},
+     "animation particletrace 4\n", "particletrace delete T\n",
+     "Particle trace animation in \"View 1\" ended: its particle traces are gone"},
     {"iso", "block.xjf", "blockb.xjf", "Pressure", "isosurface new\n",
-     "animation isosurface \"Iso-Surface\", 3, 1, 9\n", "isosurface delete \"Iso-Surface\"\n"},
+     "animation isosurface \"Iso-Surface\", 3, 1, 9\n", "isosurface delete \"Iso-Surface\"\n",
+     "Isosurface animation in \"View 1\" ended: iso-surface \"Iso-Surface\" was deleted"},
     {"state", "plate.xjf", "plateb.xjf", "\"Von Mises stress\"", "",
-     "animation setup 1, 3, 1, off\n", nullptr},
+     "animation setup 1, 3, 1, off\n", nullptr, nullptr},
     {"mode", "plate.xjf", "plateb.xjf", "\"Von Mises stress\"",
-     "result displacement \"Displacement\"\n", "animation modeshape 6, off, on, on\n", nullptr},
+     "result displacement \"Displacement\"\n", "animation modeshape 6, off, on, on\n", nullptr,
+     nullptr},
 };
 
 // How the source goes, and what is left of the animation afterwards.
@@ -172,24 +177,11 @@ TEST_F(ProgramAnimationSources, AnAnimationEndsWithWhatItIsMadeOf)
         // A memory error would end the process before its exit.
         ASSERT_EQ(animated.exitCode, 0) << animated.output;
         ASSERT_EQ(plain.exitCode, 0) << plain.output;
-        // The user is told when an animation ends because its plane or its
-        // traces went.
-        const std::string k = kind.name;
-        if (k == "cut")
-            EXPECT_NE(animated.output.find("Cutplane animation in \"View 1\" ended: cut plane "
-                                           "\"Cutting Plane\" was deleted"),
-                      std::string::npos)
-                << animated.output;
-        if (k == "iso")
-            EXPECT_NE(animated.output.find("Isosurface animation in \"View 1\" ended: "
-                                           "iso-surface \"Iso-Surface\" was deleted"),
-                      std::string::npos)
-                << animated.output;
-        if (k == "trace")
-            EXPECT_NE(animated.output.find("Particle trace animation in \"View 1\" ended: its "
-                                           "particle traces are gone"),
-                      std::string::npos)
-                << animated.output;
+        // The user is told when an animation ends because what it moved went.
+        if (kind.said)
+        {
+            EXPECT_NE(animated.output.find(kind.said), std::string::npos) << animated.output;
+        }
         for (const Way& way : kWays)
         {
             if (std::string(way.name) == "own" && !kind.deleted)
