@@ -62,30 +62,6 @@ int FindSweptObject(NGViewCase& viewCase, int kind, const XJString& name,
     return object ? indexOf(object->GetID()) : -1;
 }
 
-// The case holds frame 0 and steps - 1 clones of it, clone i given its own
-// copy of the swept object by own. False, the frames untouched, when a
-// clone cannot be made: nothing half built is left in the case.
-bool SweepFrames(XJFrameSet& frameSet, int steps, const std::function<bool(XJFrame&, int)>& own)
-{
-    XJFrame* first = frameSet.GetFrame(0);
-    if (!first)
-        return false;
-    std::vector<std::unique_ptr<XJFrame>> clones;
-    for (int i = 1; i < steps; ++i)
-    {
-        std::unique_ptr<XJFrame> clone(first->Clone());
-        if (!clone || !own(*clone, i))
-            return false;
-        clones.push_back(std::move(clone));
-    }
-    if (!frameSet.SetNumFrames(steps))
-        return false;
-    for (int i = 1; i < steps; ++i)
-        frameSet.SetFrame(i, clones[size_t(i - 1)].release());
-    frameSet.IncrementDrawRevision();
-    return true;
-}
-
 // The view's animation starts again over the frames of its cases.
 void RunSweep(NGViewManager* manager, XJView& view)
 {
@@ -439,21 +415,11 @@ unsigned int NGCMAnimation::Cutplane(const XJString& name, int steps, float delt
     XJVector normal = plane->GetNormal();
     if (!normal.Normalize())
         return ReportError("Error setting up animation. %s", "The cut plane has no normal");
-    const XJVector step = normal * delta;
-    const XJVector point = plane->GetPosition();
-    const XJDerivedObjectList& records = planes->GetList();
-    const bool made = SweepFrames(*viewCase, steps,
-                                  [&](XJFrame& frame, int i)
-                                  {
-                                      XJCutPlane own;
-                                      own.CopyFrom(*plane);
-                                      own.SetPosition(point + step * float(i));
-                                      return frame.ComputeOwnCutPlane(records, index, own, nullptr);
-                                  });
-    if (!made)
+    if (!viewCase->SweepCutPlane(index, steps, delta))
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     RunSweep(dynamic_cast<NGViewManager*>(GetViewManager()), *view);
     view->SetCutplaneAnimation(true);
+    view->SetSweptObject(32, planes->GetCutPlaneID(index));
     XJAnimationControl* control = view->GetAnimationControl();
     control->SetCutPlaneIndex(index);
     control->SetCutPlaneDistance(delta);
@@ -484,7 +450,7 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
         return ReportError("Isosurface \"%s\" not found.", ~name);
     const float step = (to - from) / float(steps - 1);
     const XJDerivedObjectList& records = surfaces->GetList();
-    const bool made = SweepFrames(*viewCase, steps,
+    const bool made = viewCase->SweepFrames(steps,
                                   [&](XJFrame& frame, int i)
                                   {
                                       XJIsoSurface own;
@@ -497,6 +463,11 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
     if (!made)
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     RunSweep(dynamic_cast<NGViewManager*>(GetViewManager()), *view);
+    if (auto* ngView = dynamic_cast<NGView*>(view))
+    {
+        ngView->SetCutplaneAnimation(false);
+        ngView->SetSweptObject(64, surfaces->GetIsoSurfaceID(index));
+    }
     LogCommandFormatted("%s, %d, %f, %f", ~name, steps, double(from), double(to));
     return PrintInfo("Isosurface animation setup complete");
 }
@@ -508,6 +479,8 @@ unsigned int NGCMAnimation::Start(bool forward)
     if (!RequireProject())
         return kNotStarted;
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    // An animation whose cut plane or traces went is not played again.
+    NGView::EndAnimationsWithoutSource();
     // A case of several states that nobody set up an animation for plays
     // all of its states, as "animation setup" over the whole range would.
     XJView* view = GetActiveView(false);

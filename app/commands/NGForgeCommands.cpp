@@ -8,6 +8,8 @@
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 
+#include "XJOError.h"
+#include "XJOFEMReader.h"
 #include "XJOPath.h"
 #include "XJOXmlDocument.h"
 #include "XJReporterTables.h"
@@ -116,9 +118,16 @@ bool NGForgeReader::MenuAddMarkingGrid(const NGFEMReaderContext& context,
     XJString files;
     for (int i = 0; i < chosen.size(); ++i)
     {
+        const XJString base = GetNumberedFileBase(XJFileToUnixPath(FromQString(chosen[i])));
+        XJString why;
+        if (!CheckMarkingGrid(base, &why))
+        {
+            result.m_sErrorText = why;
+            return false;
+        }
         if (i > 0)
             files += "|";
-        files += GetNumberedFileBase(XJFileToUnixPath(FromQString(chosen[i])));
+        files += base;
     }
     return CmdAddMarkingGrid(files, context, result);
 }
@@ -137,6 +146,27 @@ bool NGForgeReader::MenuDeleteMarkingGrid(const NGFEMReaderContext& context,
     if (!ok)
         return true;
     return CmdDeleteMarkingGrid(FromQString(item), context, result);
+}
+
+bool NGForgeReader::CheckMarkingGrid(const XJString& basePath, XJString* why)
+{
+    for (size_t state = 0; state < m_steps.size(); ++state)
+    {
+        const XJString file = GetMarkingGridFileName(int(state), basePath);
+        XJFRNodes nodes;
+        XJFRElements elements;
+        if (ReadTriangularMesh(file, &nodes, &elements, false))
+            continue;
+        XJError error;
+        GetError(error, true);
+        if (why)
+            *why = XJString::Format("%s \"%s\": %s %d (%s): %s",
+                                    ~Translate("Marking grid not added", ""), ~basePath,
+                                    ~Translate("no readable file for step", ""), m_steps[state],
+                                    ~file, ~error.GetText());
+        return false;
+    }
+    return true;
 }
 
 XJString NGForgeReader::GetNumberedFileBase(const XJString& path)

@@ -199,6 +199,9 @@ void NGPOCutplane::DeleteCutPlane()
         if (XJClipPlaneManager* clipPlanes = frameSet->GetClipPlaneManager())
             clipPlanes->RemoveClipPlaneByID(m_iClipPlaneID);
     m_iClipPlaneID = -1;
+    // A sweep's frames were cut with the case's planes as they were, this
+    // one among them.
+    NGPropertiesView::EndSweepsOfCase(frameSet, 32, ~GetName());
 }
 
 void NGPOCutplane::PlaceClipPlane(XJClipPlane& clip, const XJCutPlane& cutPlane, float extent,

@@ -3,6 +3,7 @@
 #include "NGPODerived.h"
 #include "NGPropInfo.h"
 #include "NGPropertiesCase.h"
+#include "NGPropertiesView.h"
 
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
@@ -76,8 +77,12 @@ void NGPOIsosurface::CreateIsoSurface(const XJResultID& result)
 void NGPOIsosurface::DeleteIsoSurface()
 {
     XJFrameSet* frameSet = GetFrameSet();
-    if (XJIsoSurfaceManager* manager = frameSet ? frameSet->GetIsoSurfaceManager() : nullptr)
-        manager->Remove(m_iID);
+    XJIsoSurfaceManager* manager = frameSet ? frameSet->GetIsoSurfaceManager() : nullptr;
+    if (!manager)
+        return;
+    manager->Remove(m_iID);
+    // A sweep's frames were made with the case's iso-surfaces as they were.
+    NGPropertiesView::EndSweepsOfCase(frameSet, 64, ~GetName());
 }
 
 void NGPOIsosurface::RefreshDisplayModel()

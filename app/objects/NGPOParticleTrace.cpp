@@ -322,8 +322,14 @@ void NGPOParticleTrace::DeleteTraces()
     if (XJParticleTraceManager* manager = GetManager())
         ng_po_particle_trace::RemoveTraces(*manager, m_traceIDs, 0);
     m_traceIDs.SetSize(0);
-    if (XJViewManager* views = NGGetViewManager())
-        views->RedrawAllViews(false);
+    XJViewManager* views = NGGetViewManager();
+    if (!views)
+        return;
+    // A particle animation with no trace left to step has ended.
+    for (int i = 0; i < views->GetNumViews(); ++i)
+        if (NGPropertiesView* view = NGPropertiesView::Of(views->GetView(i)))
+            view->EndAnimationWithoutSource();
+    views->RedrawAllViews(false);
 }
 
 bool NGPOParticleTrace::UpdateSingleTrace(bool settingsChanged, bool drawChanged)

@@ -6,6 +6,7 @@
 #ifndef NGPROPERTIESVIEW_H
 #define NGPROPERTIESVIEW_H
 
+class XJFrameSet;
 class XJVectorArray;
 class XJView;
 struct NGParticleTraceBoxParams;
@@ -26,6 +27,15 @@ class NGPropertiesView
     virtual bool IsCutplaneAnimation() const = 0;
     virtual void SetCutplaneAnimation(bool on) = 0;
     virtual bool UpdateClipViewCutplane() = 0;
+    // The view's sweep of objects of the kind (32 cut planes, 64
+    // iso-surfaces) ends, naming the deleted object: its frames were cut
+    // with the case's objects as they were.
+    virtual void EndSweep(int kind, const char* name) = 0;
+    // EndSweep in every view showing the frame set as its case.
+    static void EndSweepsOfCase(const XJFrameSet* frameSet, int kind, const char* name);
+    // An animation whose cut plane or particle traces are gone ends; true
+    // when one did.
+    virtual bool EndAnimationWithoutSource() = 0;
 };
 
 #endif

@@ -525,33 +525,8 @@ void NGAnimCaseMenus::slotAnimCutplaneSetup()
 void NGAnimCaseMenus::slotAnimClearAnimation()
 {
     using namespace ng_anim_case_menus;
-    NGView* view = ActiveView();
-    if (!view)
-        return;
-    XJAnimationControl* control = view->GetAnimationControl();
-    control->SetAnimationRunning(false);
-    control->ClearAnimationFrames();
-    view->SetCutplaneAnimation(false);
-    XJFrameRef ref = *view->GetCurrentFrameRef();
-    if (NGViewCase* viewCase = NGGetActiveViewCase())
-    {
-        // With nothing shown the states stay as they are: there is no frame
-        // to keep.
-        const XJFrame* shown = ref.frameIndex >= 0 ? view->GetCurrentFrame() : nullptr;
-        if (shown)
-        {
-            XJFrameGenerator* generator = viewCase->GetFrameGenerator();
-            generator->SetNumModeShapeFrames(0);
-            generator->SetStateID(shown->GetFrameID());
-            generator->GenerateDisplayModel(nullptr, -1, true, false);
-            // One frame is left: show it rather than the old index, which may
-            // lie past it.
-            ref.frameIndex = 0;
-        }
-    }
-    ref.time = FLT_MAX;
-    view->SetCurrentFrameRef(ref);
-    view->RequestRedraw(false);
+    if (NGView* view = ActiveView())
+        view->ClearAnimation();
 }
 
 void NGAnimCaseMenus::slotAnimSettings()

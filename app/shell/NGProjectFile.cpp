@@ -943,6 +943,8 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     }
     view->SetCurrentFrame(XJXmlElement::GetAttributeInt(element, "CurrentFrameSetIdx", -1),
                           XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
+    // A sweep's frames are not stored: the view makes them again or ends it.
+    view->RestoreAnimationFrames(view->GetAnimationControl()->GetCurrentAnimationFrameIndex());
     view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
     view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
     view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));

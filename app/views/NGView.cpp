@@ -11,10 +11,14 @@
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
+#include "NGUILink.h"
+#include "NGViewManager.h"
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
+#include "XJOAnimation.h"
 #include "XJOCommandHandlerBase.h"
+#include "XJODerivedObjects.h"
 #include "XJOAxisCross.h"
 #include "XJODataImageManager.h"
 #include "XJOGlobals.h"
@@ -116,7 +120,8 @@ NGViewCaseHooks& NGGetViewCaseHooks()
 NGView::NGView()
     : XJView(-1), m_bZoomNavigate(false), m_bAutomaticRotPoint(true), m_pWidget(nullptr),
       m_bRenderFastSingleFrameSet(false), m_bRenderFastSingleFrame(false),
-      m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_bShowPlaneLocator(false),
+      m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_iSweptKind(0), m_iSweptID(-1),
+      m_bShowPlaneLocator(false),
       m_bShowBoxLocator(false), m_bSeedPointsDirty(false), m_bShowDimensions(false),
       m_bUseCustomTitle(false), m_bSpin(false), m_bContinousPicking(false), m_iFrameDelay(100),
       m_iStartStopDelay(100), m_iStopDelay(100), m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0},
@@ -1262,4 +1267,166 @@ bool NGView::CopySettingsFrom(NGView* source, const NGCopyViewItems& items)
         }
     RequestRedraw(false);
     return true;
+}
+
+// -- what an animation is made of -------------------------------------------------
+
+namespace ng_view_anim
+{
+// The kinds of object a sweep moves.
+const int kCutPlanes = 32;
+const int kIsoSurfaces = 64;
+
+void Warn(const XJString& text)
+{
+    if (NGUILink* link = NGGetUILink())
+        link->ShowWarning(text, false);
+}
+
+void AnimationStateChanged()
+{
+    if (NGViewManager* views = NGGetAppViewManager())
+        views->UpdateAnimationState();
+}
+} // namespace ng_view_anim
+
+void NGView::ClearAnimation()
+{
+    XJAnimationControl* control = GetAnimationControl();
+    control->SetAnimationRunning(false);
+    control->ClearAnimationFrames();
+    SetCutplaneAnimation(false);
+    XJFrameRef ref = *GetCurrentFrameRef();
+    auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
+    // With nothing shown the states stay as they are: there is no frame to
+    // keep.
+    const XJFrame* shown = viewCase && ref.frameSetIndex == 0 && ref.frameIndex >= 0
+                               ? GetCurrentFrame()
+                               : nullptr;
+    if (shown)
+    {
+        XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+        generator->SetNumModeShapeFrames(0);
+        generator->SetStateID(shown->GetFrameID());
+        generator->GenerateDisplayModel(nullptr, -1, true, false);
+        // One frame is left: show it rather than the old index, which may lie
+        // past it.
+        ref.frameIndex = 0;
+    }
+    ref.time = FLT_MAX;
+    SetCurrentFrameRef(ref);
+    RequestRedraw(false);
+    ng_view_anim::AnimationStateChanged();
+}
+
+bool NGView::EndAnimationWithoutSource()
+{
+    using namespace ng_view_anim;
+    XJAnimationControl* control = GetAnimationControl();
+    const XJFrameSet* viewCase = GetViewCase();
+    const XJCutPlaneManager* planes = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
+    const XJIsoSurfaceManager* surfaces = viewCase ? viewCase->GetIsoSurfaceManager() : nullptr;
+    const bool planeGone = m_iSweptKind == ng_view_anim::kCutPlanes &&
+                           (!planes || planes->GetCutPlaneIndex(m_iSweptID) < 0);
+    const bool surfaceGone = m_iSweptKind == ng_view_anim::kIsoSurfaces &&
+                             (!surfaces || surfaces->GetIsoSurfaceIndex(m_iSweptID) < 0);
+    if (planeGone || surfaceGone)
+    {
+        ClearAnimation();
+        Warn(XJString::Format("%s animation in \"%s\" ended: its %s is gone",
+                              planeGone ? "Cutplane" : "Isosurface", ~GetTitle(),
+                              planeGone ? "cut plane" : "iso-surface"));
+        return true;
+    }
+    if (control->IsParticleAnimation() && control->GetNumAnimationFrames() > 0)
+    {
+        const XJParticleTraceManager* traces =
+            viewCase ? viewCase->GetParticleTraceManager() : nullptr;
+        if (!traces || traces->GetNumParticleTraces() == 0)
+        {
+            control->SetAnimationRunning(false);
+            control->SetParticleAnimation(false);
+            // The states the particles ran over are an animation of their
+            // own; one state alone is none.
+            if (control->GetNumAnimationFrames() < 2)
+                ClearAnimation();
+            else
+            {
+                control->ApplyCurrentFrameToView();
+                RequestRedraw(false);
+                AnimationStateChanged();
+            }
+            Warn(XJString::Format(
+                "Particle trace animation in \"%s\" ended: its particle traces are gone",
+                ~GetTitle()));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NGView::EndAnimationsWithoutSource()
+{
+    NGViewManager* views = NGGetAppViewManager();
+    bool ended = false;
+    for (int i = 0; views && i < views->GetNumViews(); ++i)
+        if (NGView* view = views->GetView(i))
+            ended = view->EndAnimationWithoutSource() || ended;
+    return ended;
+}
+
+void NGView::EndSweep(int kind, const char* name)
+{
+    if (m_iSweptKind != kind)
+        return;
+    ClearAnimation();
+    const bool plane = kind == ng_view_anim::kCutPlanes;
+    ng_view_anim::Warn(XJString::Format("%s animation in \"%s\" ended: %s \"%s\" was deleted",
+                                        plane ? "Cutplane" : "Isosurface", ~GetTitle(),
+                                        plane ? "cut plane" : "iso-surface", name));
+}
+
+bool NGView::RestoreAnimationFrames(int step)
+{
+    XJAnimationControl* control = GetAnimationControl();
+    auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
+    const int n = control->GetNumAnimationFrames();
+    if (n == 0 || !viewCase)
+        return true;
+    bool held = true;
+    for (int i = 0; i < n && held; ++i)
+    {
+        const XJAnimationFrame& frame = control->GetAnimationFrame(i);
+        held = IsValidFrameRef(frame.GetFrameSetIndex(), frame.GetFrameIndex());
+    }
+    if (held)
+        return true;
+    // A cut-plane sweep keeps its plane where frame 0 shows it, so the sweep
+    // made again from the stored plane is the one that was saved.
+    const XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    const int index = control->GetCutPlaneIndex();
+    const bool sweep = n >= 2 && control->GetCutPlaneNumFrames() == n && planes && index >= 0 &&
+                       index < planes->GetNumCutPlanes() && viewCase->GetNumFrames() == 1;
+    if (sweep && viewCase->SweepCutPlane(index, n, control->GetCutPlaneDistance()))
+    {
+        SetCutplaneAnimation(true);
+        SetSweptObject(ng_view_anim::kCutPlanes, planes->GetCutPlaneID(index));
+        control->SetCurrentAnimationFrame(step >= 0 && step < n ? step : 0);
+        control->ApplyCurrentFrameToView();
+        RequestRedraw(false);
+        ng_view_anim::AnimationStateChanged();
+        return true;
+    }
+    // Frames the case does not hold would show nothing: the model is shown
+    // plain instead.
+    control->ClearAnimationFrames();
+    SetCutplaneAnimation(false);
+    XJFrameRef ref = *GetCurrentFrameRef();
+    ref.frameSetIndex = 0;
+    ref.frameIndex = viewCase->GetNumFrames() > 0 ? 0 : -1;
+    ref.time = FLT_MAX;
+    SetCurrentFrameRef(ref);
+    RequestRedraw(false);
+    ng_view_anim::AnimationStateChanged();
+    return false;
 }

@@ -107,8 +107,42 @@ class NGView : public XJView, public NGPropertiesView
     bool IsRenderFastSingleFrame() const { return m_bRenderFastSingleFrame; }
     void SetScaledRealTime(bool on) { m_bScaledRealTime = on; }
     bool IsScaledRealTime() const { return m_bScaledRealTime; }
-    void SetCutplaneAnimation(bool on) override { m_bCutplaneAnimation = on; }
+    // Every animation set-up other than a cut-plane sweep clears the flag,
+    // and with it the swept object.
+    void SetCutplaneAnimation(bool on) override
+    {
+        m_bCutplaneAnimation = on;
+        if (!on)
+            SetSweptObject(0, -1);
+    }
     bool IsCutplaneAnimation() const override { return m_bCutplaneAnimation; }
+    // The object a sweep moves (kind 32 a cut plane, 64 an iso-surface; 0
+    // none) by its id in the view case: looked up whenever it is needed, so
+    // a deleted object is seen as gone rather than as another one at its
+    // old place.
+    void SetSweptObject(int kind, int id)
+    {
+        m_iSweptKind = kind;
+        m_iSweptID = id;
+    }
+    int GetSweptKind() const { return m_iSweptKind; }
+    int GetSweptID() const { return m_iSweptID; }
+    // The animation stops, its frames go and the frames made for it (the
+    // sweep's clones, a mode shape's steps) give way to the shown state.
+    void ClearAnimation();
+    // Ends an animation whose swept object or particle traces are gone, with a
+    // message; a state animation under ended particles stays, stopped.
+    // True when something ended.
+    bool EndAnimationWithoutSource() override;
+    // Each view's EndAnimationWithoutSource; true when any ended.
+    static bool EndAnimationsWithoutSource();
+    // A sweep of objects of the kind ends, saying which object went.
+    void EndSweep(int kind, const char* name) override;
+    // After a workspace is read: an animation whose frames the case does
+    // not hold (a sweep's clones are not stored) is made again when it was
+    // a cut-plane sweep, at the stored frame, else ended. True when the
+    // animation's frames are all in the case afterwards.
+    bool RestoreAnimationFrames(int step);
     void SetTwoSidedLighting(bool on);
     bool IsTwoSidedLighting() const;
     bool IsStereoEnabled() const;
@@ -253,6 +287,8 @@ class NGView : public XJView, public NGPropertiesView
     bool m_bRenderFastSingleFrame;
     bool m_bScaledRealTime;
     bool m_bCutplaneAnimation;
+    int m_iSweptKind;
+    int m_iSweptID;
     bool m_bShowPlaneLocator;
     bool m_bShowBoxLocator;
     NGParticleTraceBoxParams m_boxParams;

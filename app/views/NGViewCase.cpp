@@ -90,7 +90,7 @@ NGViewCase::NGViewCase()
       m_bShowOutOfRangeResultsAsGray(true), m_bShowSensors(true), m_bColorContoursByScalar(true),
       m_bAnnotateContourLines(false), m_bAutoApplyResults(true), m_sTrContext("NGViewCase"),
       m_pTensorList(new NGForgeTensorList), m_pSensorList(new NGForgeSensorList),
-      m_iOverlayDatabaseID(-1), m_iFrozenNodeIndex(-1)
+      m_iOverlayDatabaseID(-1), m_iGeneratedDatabaseID(-1), m_iFrozenNodeIndex(-1)
 {
     SetClassName("NGViewCase");
     m_pObjectClassManager.reset(new NGViewCaseOCManager);
@@ -414,8 +414,10 @@ namespace ng_view_case_anim
 {
 // A regenerated model holds only the frames of its states: the frames a
 // cut-plane or iso-surface sweep cloned are gone, and the views animating
-// them keep what is left (one frame: the animation stops).
-void DropVanishedAnimationFrames(int caseID)
+// them keep what is left; one frame is no animation, so it ends. A model of
+// another database than the last one ends every animation of the case: its
+// frames, planes and traces were made of the database that went.
+void DropVanishedAnimationFrames(int caseID, bool otherDatabase)
 {
     NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
     XJIntArray ids;
@@ -427,8 +429,26 @@ void DropVanishedAnimationFrames(int caseID)
         NGView* view = dynamic_cast<NGView*>(views->GetViewByID(ids[i]));
         XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr;
         const int before = control ? control->GetNumAnimationFrames() : 0;
-        if (!control || (control->RemoveInvalidFrames(), control->GetNumAnimationFrames() == before))
+        if (!control || before == 0)
             continue;
+        const bool ended = otherDatabase && view->GetViewCaseID() == caseID;
+        if (!ended && (control->RemoveInvalidFrames(), control->GetNumAnimationFrames() == before))
+            continue;
+        if (ended || control->GetNumAnimationFrames() < 2)
+        {
+            control->SetAnimationRunning(false);
+            control->SetParticleAnimation(false);
+            control->ClearAnimationFrames();
+            if (NGUILink* link = NGGetUILink())
+                link->ShowWarning(
+                    XJString::Format("Animation in \"%s\" ended: %s", ~view->GetTitle(),
+                                     ended ? "its case shows another database"
+                                           : "the frames it showed are gone"),
+                    false);
+            // The view shows the model's first frame, not a place past it.
+            if (view->IsValidFrameRef(0, 0))
+                view->SetCurrentFrame(0, 0);
+        }
         view->SetCutplaneAnimation(false);
         control->ApplyCurrentFrameToView();
         changed = true;
@@ -467,7 +487,10 @@ bool NGViewCase::OnDisplayModelGenerated()
     SyncOverlaysWithDatabase();
     if (!XJFrameSet::OnDisplayModelGenerated())
         return false;
-    ng_view_case_anim::DropVanishedAnimationFrames(GetID());
+    const int database = GetDatabaseID();
+    const bool otherDatabase = m_iGeneratedDatabaseID != -1 && database != m_iGeneratedDatabaseID;
+    m_iGeneratedDatabaseID = database;
+    ng_view_case_anim::DropVanishedAnimationFrames(GetID(), otherDatabase);
     RefitViewsShowingCase();
     // The pane's rows name items of the model just replaced.
     if (NGUIPanes* panes = ng_view_case::Panes())
@@ -797,4 +820,47 @@ void NGViewCase::UpdateLegendDescription(XJColorLegend* legend)
     }
     legend->SetAutoDescription(false);
     legend->SetDescription(text);
+}
+
+bool NGViewCase::SweepFrames(int steps, const std::function<bool(XJFrame&, int)>& own)
+{
+    XJFrame* first = GetFrame(0);
+    if (!first)
+        return false;
+    std::vector<std::unique_ptr<XJFrame>> clones;
+    for (int i = 1; i < steps; ++i)
+    {
+        std::unique_ptr<XJFrame> clone(first->Clone());
+        if (!clone || !own(*clone, i))
+            return false;
+        clones.push_back(std::move(clone));
+    }
+    if (!SetNumFrames(steps))
+        return false;
+    for (int i = 1; i < steps; ++i)
+        SetFrame(i, clones[size_t(i - 1)].release());
+    IncrementDrawRevision();
+    return true;
+}
+
+bool NGViewCase::SweepCutPlane(int index, int steps, float distance)
+{
+    XJCutPlaneManager* planes = GetCutPlaneManager();
+    const XJCutPlane* plane = planes && index >= 0 ? planes->GetCutPlane(index) : nullptr;
+    if (!plane)
+        return false;
+    XJVector normal = plane->GetNormal();
+    if (!normal.Normalize())
+        return false;
+    const XJVector step = normal * distance;
+    const XJVector point = plane->GetPosition();
+    const XJDerivedObjectList& records = planes->GetList();
+    return SweepFrames(steps,
+                       [&](XJFrame& frame, int i)
+                       {
+                           XJCutPlane own;
+                           own.CopyFrom(*plane);
+                           own.SetPosition(point + step * float(i));
+                           return frame.ComputeOwnCutPlane(records, index, own, nullptr);
+                       });
 }

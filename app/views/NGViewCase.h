@@ -15,10 +15,12 @@
 #include "XJOStringArray.h"
 #include "XJOValueTypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class NGViewCaseOCManager;
+class XJFrame;
 class XJDataFEMPart;
 class XJDataFEMPartInfo;
 class XJDataPartScalarResult;
@@ -73,6 +75,16 @@ class NGViewCase : public XJFrameSet, public NGPropertiesCase
     // The overlay before the frame belongs to the case's reader.
     bool OnPreDraw(XJDrawContext* dc, const XJViewSettings* viewSettings, int frameIndex,
                    bool interruptible) override;
+
+    // -- sweeps ------------------------------------------------------------------
+    // The case holds frame 0 and steps - 1 clones of it, clone i given its
+    // own copy of the swept object by own. False, the frames untouched,
+    // when a clone cannot be made: nothing half built is left.
+    bool SweepFrames(int steps, const std::function<bool(XJFrame&, int)>& own);
+    // The sweep of the cut plane at the index: frame i shows it moved
+    // i * distance along its unit normal. False when there is no such plane,
+    // it has no normal, or the frames cannot be made.
+    bool SweepCutPlane(int index, int steps, float distance);
 
     // -- identity --------------------------------------------------------------
     const XJString& GetName() const override { return m_sName; }
@@ -374,6 +386,8 @@ class NGViewCase : public XJFrameSet, public NGPropertiesCase
     std::unique_ptr<NGForgeSensorList> m_pSensorList;
     // The database the overlays were last seen with (-1 none yet).
     int m_iOverlayDatabaseID;
+    // The database of the last generated model: animations of another one end.
+    int m_iGeneratedDatabaseID;
     XJStringArray m_asAnimItems;
     XJIdQuad m_frozenNodePart;
     int m_iFrozenNodeIndex;

@@ -3,7 +3,8 @@
 // active case's analysis changes (another reader's model, an analysis with
 // and without fold files), and what its entries do: the fold display
 // switched on and off from the menu, and a marking grid chosen in the file
-// dialog, which the window's reload then shows.
+// dialog, which the window's reload then shows; a grid that does not read
+// at the analysis's steps is not added and the analysis stays shown.
 #include "main_window_test.h"
 
 #include "corvex_test_env.h"
@@ -299,6 +300,58 @@ TEST_F(ForgeMainWindow, AMarkingGridChosenFromTheMenuIsShownByTheWindowsReload)
     EXPECT_EQ(Reloads(), 1u) << Messages();
     EXPECT_EQ(viewCase->GetNumPartAttributes(), parts + 1);
     EXPECT_EQ(States(), "EuEu-du-dudududu-EuEu");
+}
+
+// A file chosen in the dialog is the base name of a grid numbered by step:
+// a plain grid.mrk asks for grid00000.mrk and grid00010.mrk. Without them
+// the grid is not added, the message names the missing file, no reload is
+// made and the case keeps its analysis as it was shown; with them the same
+// choice loads the grid.
+TEST_F(ForgeMainWindow, AGridThatDoesNotReadIsNotAddedAndTheAnalysisStays)
+{
+    ASSERT_TRUE(WriteFile(m_dir + "/grid.mrk", kGridPoints));
+    NGViewCase* viewCase = Open(m_dir + "/run.don");
+    ASSERT_NE(viewCase, nullptr) << Messages();
+    XJDatabase* database = viewCase->GetDatabase();
+    const std::string title = ~viewCase->GetTitle();
+    const int parts = viewCase->GetNumPartAttributes();
+    const int frames = viewCase->GetNumFrames();
+    ASSERT_GT(frames, 0);
+    const auto choosePlainGrid = [this]
+    {
+        DialogAnswer choose(
+            [](QWidget* w)
+            {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog)
+                    return w->close(), void();
+                corvex_test::SelectFileInDialog(dialog, QStringLiteral("grid.mrk"));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        Entry("Add Marking Grid...")->trigger();
+        return choose.answered;
+    };
+
+    ASSERT_TRUE(choosePlainGrid());
+    EXPECT_NE(Messages().find("Marking grid not added"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("grid00000.mrk"), std::string::npos) << Messages();
+    EXPECT_EQ(Reloads(), 0u) << Messages();
+    ASSERT_EQ(NGGetActiveViewCase(), viewCase);
+    EXPECT_EQ(viewCase->GetDatabase(), database);
+    EXPECT_EQ(std::string(~viewCase->GetTitle()), title);
+    EXPECT_EQ(viewCase->GetNumPartAttributes(), parts);
+    EXPECT_EQ(viewCase->GetNumFrames(), frames);
+    ASSERT_NE(Reader(), nullptr);
+    EXPECT_EQ(Reader()->GetMarkingGrids().GetNumItems(), 0);
+
+    for (const char* step : {"00000", "00010"})
+        ASSERT_TRUE(WriteFile(m_dir + "/grid" + step + ".mrk", kGridPoints));
+    ASSERT_TRUE(choosePlainGrid());
+    ASSERT_NE(Reader(), nullptr) << Messages();
+    ASSERT_EQ(Reader()->GetMarkingGrids().GetNumItems(), 1);
+    EXPECT_EQ(std::string(~Reader()->GetMarkingGrids()[0]), m_dir + "/grid");
+    EXPECT_EQ(Reloads(), 1u) << Messages();
+    EXPECT_EQ(viewCase->GetNumPartAttributes(), parts + 1);
 }
 } // namespace test_forge_main_window
 

@@ -286,7 +286,13 @@ class NGForgeReader : public NGFEMReader
     // False, without a message, for a name not in the list.
     bool CmdDeleteMarkingGrid(const XJString& name, const NGFEMReaderContext& context,
                               NGFEMReaderActionResult& result);
-    // The dialogs in front of them; true when the user cancels.
+    // Whether the marking grid of the base path reads at every step of the
+    // analysis; else false with the text saying which file does not and why.
+    // A grid added that does not read would fail the reload that shows it,
+    // and the reload failing takes the analysis away.
+    bool CheckMarkingGrid(const XJString& basePath, XJString* why);
+    // The dialogs in front of them; true when the user cancels. A chosen
+    // grid that does not read is not added: false, with the reason.
     bool MenuAddMarkingGrid(const NGFEMReaderContext& context, NGFEMReaderActionResult& result);
     bool MenuDeleteMarkingGrid(const NGFEMReaderContext& context,
                                NGFEMReaderActionResult& result);
