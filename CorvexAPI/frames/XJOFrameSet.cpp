@@ -95,7 +95,8 @@ XJFrameSet::XJFrameSet()
       m_pColorLegendHandler(nullptr), m_pClipPlaneManager(nullptr), m_pAnnotationManager(nullptr),
       m_pPrimitiveManager(nullptr), m_iDrawRevision(0), m_iModificationStamp(0), m_bRestoring(false),
       m_bVisibilityChanged(false), m_fLegendTopMargin(35.0f), m_fLegendBottomMargin(80.0f),
-      m_bRecordChangedIDs(false), m_pDataManager(nullptr)
+      m_bRecordChangedIDs(false), m_pDataManager(nullptr),
+      m_self(std::make_shared<XJFrameSet*>(this))
 {
     // The owned objects are part of the frame set's shape, which every
     // caller relies on: a frame set that cannot have them all has none and
@@ -133,6 +134,7 @@ XJFrameSet::XJFrameSet()
 
 XJFrameSet::~XJFrameSet()
 {
+    *m_self = nullptr;
     using XJFrameSetImpl::DeleteFrom;
     DeleteFrom(m_frames, 0);
     DeleteFrom(m_partAttributes, 0);

@@ -19,6 +19,8 @@
 #include "XJOValueTypes.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class XJAnnotationManager;
 class XJClipPlaneManager;
@@ -99,6 +101,22 @@ struct XJFrameSetDrawRecord
 typedef bool (*XJFrameSetDrawCallback)(const XJFrameSetDrawRecord* record, int argument,
                                        intptr_t userWord);
 
+// Names a frame set without keeping it alive: it reads null once the frame
+// set is destroyed, so a holder that outlives the frame set finds out
+// instead of reading freed memory.
+class XJFrameSetHandle
+{
+  public:
+    XJFrameSetHandle() = default;
+    XJFrameSet* Get() const { return m_link ? *m_link : nullptr; }
+    void Reset() { m_link.reset(); }
+
+  private:
+    friend class XJFrameSet;
+    explicit XJFrameSetHandle(std::shared_ptr<XJFrameSet*> link) : m_link(std::move(link)) {}
+    std::shared_ptr<XJFrameSet*> m_link;
+};
+
 class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttributesOwner
 {
   public:
@@ -144,6 +162,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     // has none, holds the allocation error and must only be released.
     bool IsComplete() const { return m_pFrameGenerator != nullptr; }
     int GetID() const { return m_iID; }
+    XJFrameSetHandle GetHandle() const { return XJFrameSetHandle(m_self); }
     void SetID(int id) { m_iID = id; }
     XJFrameSetManager* GetOwner() const { return m_pOwner; }
     // The frame-set manager's list sets it when it takes the frame set.
@@ -467,6 +486,8 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     bool m_bRecordChangedIDs;
     XJIntArray m_changedIDs;
     XJDataManager* m_pDataManager; // not owned
+    // What the handles read; emptied by the destructor.
+    std::shared_ptr<XJFrameSet*> m_self;
 };
 
 #endif
