@@ -1161,7 +1161,9 @@ bool XJSurfacePath::Refresh()
     using namespace XJSurfacePathImpl;
     if (m_iSelectionType == 0 || m_wayPoints.GetNumItems() < 2)
         return false;
-    if (IsCurrent())
+    // Walkers handed in by AddTraverser, not walked here, are the caller's
+    // to answer for.
+    if (IsCurrent() || (m_frameStamps.empty() && m_traversers.GetNumItems() > 0))
         return true;
     XJFrameSet* frameSet = m_frameSet.Get();
     if (!frameSet)

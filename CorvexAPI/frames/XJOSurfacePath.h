@@ -249,7 +249,8 @@ class XJSurfacePath : public XJErrorBase
     bool IsCurrent() const;
     // Walks the path again from the stored way points when it is not
     // current; false, with no path and the error held, when that fails or
-    // the frame set is gone. A path never set up stays as it is (false).
+    // the frame set is gone. A path never set up stays as it is (false);
+    // one whose walkers were all handed in by AddTraverser is used as it is.
     bool Refresh();
     // Null once the frame set the path was set up in is destroyed.
     XJFrameSet* GetFrameSet() const { return m_frameSet.Get(); }

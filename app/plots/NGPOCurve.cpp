@@ -278,7 +278,8 @@ XJDatabase* NGPOCurve::GetDatabase() const
 
 XJString NGPOCurve::GetLostSourceText() const
 {
-    const char* const name = ~GetName();
+    const XJString curveName = GetName();
+    const char* const name = ~curveName;
     if (GetKind() == kDerived || GetKind() == kCutplaneArea)
         return XJString("");
     if (m_iDatabaseID >= 0 && !GetDatabase())
