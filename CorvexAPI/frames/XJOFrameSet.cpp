@@ -95,8 +95,7 @@ XJFrameSet::XJFrameSet()
       m_pColorLegendHandler(nullptr), m_pClipPlaneManager(nullptr), m_pAnnotationManager(nullptr),
       m_pPrimitiveManager(nullptr), m_iDrawRevision(0), m_iModificationStamp(0), m_bRestoring(false),
       m_bVisibilityChanged(false), m_fLegendTopMargin(35.0f), m_fLegendBottomMargin(80.0f),
-      m_bRecordChangedIDs(false), m_pDataManager(nullptr),
-      m_self(std::make_shared<XJFrameSet*>(this))
+      m_bRecordChangedIDs(false), m_pDataManager(nullptr)
 {
     // The owned objects are part of the frame set's shape, which every
     // caller relies on: a frame set that cannot have them all has none and
@@ -115,6 +114,8 @@ XJFrameSet::XJFrameSet()
     m_pClipPlaneManager = MakeOwned<XJClipPlaneManager>(made);
     m_pAnnotationManager = MakeOwned<XJAnnotationManager>(made);
     m_pPrimitiveManager = MakeOwned<XJPrimitiveManager>(made);
+    m_self.Reset(new (std::nothrow) XJFrameSetLink(this));
+    made = made && m_self;
     if (!made)
     {
         DeleteOwnedObjects();
@@ -134,7 +135,8 @@ XJFrameSet::XJFrameSet()
 
 XJFrameSet::~XJFrameSet()
 {
-    *m_self = nullptr;
+    if (m_self)
+        m_self->m_pFrameSet = nullptr;
     using XJFrameSetImpl::DeleteFrom;
     DeleteFrom(m_frames, 0);
     DeleteFrom(m_partAttributes, 0);

@@ -206,7 +206,7 @@ NGPOCurve::NGPOCurve(int kind)
       m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0),
       m_pPath(new (std::nothrow) XJSurfacePath), m_bChanged(true), m_bUpdatesSuspended(false),
       m_iCutplaneID(-1), m_iCutplaneAxis(0), m_bShowMinMax(false), m_bShowAverage(false),
-      m_bSourceLost(false)
+      m_bEmptyReported(false)
 {
     SetClassName("NGPOCurve");
     m_iClassSubType = kind;
@@ -301,9 +301,9 @@ XJString NGPOCurve::GetLostSourceText() const
 
 bool NGPOCurve::NeedsRecheck() const
 {
-    if (GetLostSourceText().IsEmpty() == m_bSourceLost)
+    if (GetLostSourceText().IsEmpty() == m_bEmptyReported)
         return true;
-    if (m_bSourceLost || GetKind() != kLength || !m_pPath || m_pPath->GetSelectionType() == 0)
+    if (m_bEmptyReported || GetKind() != kLength || !m_pPath || m_pPath->GetSelectionType() == 0)
         return false;
     return m_pPath->GetFrameSet() != GetViewCase() || !m_pPath->IsCurrent();
 }
@@ -324,11 +324,11 @@ int NGPOCurve::ShowLostSource(const XJString& reason)
 {
     ng_po_curve::Empty(m_x);
     ng_po_curve::Empty(m_y);
-    if (!m_bSourceLost)
+    if (!m_bEmptyReported)
         if (NGUILink* link = NGGetUILink())
             link->ReportErrorText(GetKind() == kLength ? XJString("Length Plot Error\n") + reason
                                                        : reason);
-    m_bSourceLost = true;
+    m_bEmptyReported = true;
     if (NGPlot* window = GetPlotWindow())
         window->UpdateCurve(this);
     return 0;
@@ -543,7 +543,7 @@ int NGPOCurve::ComputeQueryValues()
     XJDatabase* database = GetDatabase();
     if (!database)
         return ShowLostSource(GetLostSourceText());
-    m_bSourceLost = false;
+    m_bEmptyReported = false;
     if (database->GetNumStates() == 0)
     {
         if (window)
@@ -646,7 +646,7 @@ int NGPOCurve::ComputeXJFSeriesValues()
     const XJString lost = GetLostSourceText();
     if (!lost.IsEmpty())
         return ShowLostSource(lost);
-    m_bSourceLost = false;
+    m_bEmptyReported = false;
     XJDataInterface* dataInterface = GetDataInterface();
     if (!window || !dataInterface || dataInterface->GetNumPlots() < 1)
         return 0;
@@ -689,7 +689,7 @@ int NGPOCurve::ComputeLengthValues()
         window->UpdateCurve(this);
         return 0;
     }
-    m_bSourceLost = false;
+    m_bEmptyReported = false;
     const bool ok = path->GetScalarsOnPath(m_yResult, m_stateIDs[0], m_x, m_y);
     if (!ok)
     {
@@ -897,7 +897,10 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
         // the curve just stays empty.
         if (m_pPath->HasError())
             if (NGUILink* link = NGGetUILink())
+            {
                 link->ReportErrorTextDetails("Length Plot Error\n", ng_po_curve::ErrorText(*m_pPath));
+                m_bEmptyReported = true;
+            }
     }
     if (m_pPlot)
         m_pPlot->UpdateTitles();

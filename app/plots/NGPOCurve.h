@@ -182,9 +182,6 @@ class NGPOCurve : public NGPropertiesObject
     // file is no longer open, or (a length curve) its case is gone or shows
     // another file; empty while everything it refers to is there.
     XJString GetLostSourceText() const;
-    // True from the computation that found the source gone (and said so)
-    // until one finds it again.
-    bool IsSourceLost() const { return m_bSourceLost; }
     // Whether the curve must be computed again for what the program holds
     // now: its source went or came back, or its length path was walked on
     // frames that were made again since.
@@ -250,7 +247,10 @@ class NGPOCurve : public NGPropertiesObject
     XJString m_title;
     bool m_bShowMinMax;
     bool m_bShowAverage;
-    bool m_bSourceLost;
+    // Set once the curve has said why it is empty (its source went, its
+    // path could not be walked), until it shows values again: the reason
+    // is said once.
+    bool m_bEmptyReported;
 };
 
 #endif

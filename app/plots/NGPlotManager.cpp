@@ -176,11 +176,14 @@ void NGPlotManager::CheckCurveSources()
             curve->UpdateLegendText();
             changed = true;
         }
+        // The caption names the curves' file, which may have gone after
+        // the curves were emptied.
         NGPlot* current = GetPlotByID(plotID);
-        if (NGPOPlot* plot = changed && current ? current->GetPlotObject() : nullptr)
+        if (NGPOPlot* plot = current ? current->GetPlotObject() : nullptr)
         {
             plot->UpdateTitles();
-            plot->Update3DViewPlot();
+            if (changed)
+                plot->Update3DViewPlot();
         }
     }
     m_bChecking = false;

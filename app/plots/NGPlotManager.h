@@ -45,8 +45,8 @@ class NGPlotManager
     NGPOPlot* GetOrCreatePlotObject(int id, bool create);
 
     // Every curve that NGPOCurve::NeedsRecheck is computed again (emptied
-    // with a message when what it shows went) and its plot's titles and
-    // 3D-view plot follow.
+    // with a message when what it shows went), its 3D-view plot follows,
+    // and every plot's titles are set again.
     void CheckCurveSources();
 
   private:
