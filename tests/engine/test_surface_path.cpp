@@ -859,15 +859,22 @@ float Linear(int node)
     return 2.0f * float(node % 5) + 3.0f * float(node / 5) + 1.0f;
 }
 
+// The path from node 0 to node 8 of the scene's grid, over the Linear field.
+::testing::AssertionResult LinearPath(ValueScene& scene, XJSurfacePath& path)
+{
+    scene.field->value = Linear;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
+    if (path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path.GetErrorCode();
+}
+
 TEST(SurfacePathValues, ANodeFieldAlongTwoNodesIsTheAnalyticField)
 {
     ValueScene scene({GridPart(4)});
-    scene.field->value = Linear;
     XJSurfacePath path;
-    XJOArray<XJSelectItem> items;
-    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
-    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
-        << path.GetErrorCode();
+    ASSERT_TRUE(LinearPath(scene, path));
     const auto f = [](const XJVector& p) { return 2.0f * p.x + 3.0f * p.y + 1.0f; };
     for (bool sampled : {false, true})
     {
@@ -1607,12 +1614,8 @@ TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
 TEST(SurfacePathValues, APathIsWalkedAgainOnFramesMadeAgainAndLetsGoOfWhatWent)
 {
     ValueScene scene({GridPart(4)});
-    scene.field->value = Linear;
     XJSurfacePath path;
-    XJOArray<XJSelectItem> items;
-    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
-    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
-        << path.GetErrorCode();
+    ASSERT_TRUE(LinearPath(scene, path));
     EXPECT_TRUE(path.IsCurrent());
     XJFloatArray distances, before;
     ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, distances, before));

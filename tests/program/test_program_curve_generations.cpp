@@ -159,7 +159,9 @@ TEST_P(ProgramCurveGenerations, CurvesFollowNewFramesAndEmptyWithAMessageWhenThe
         }
     }
     if (c.message)
+    {
         EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ProgramCurveGenerations, ::testing::ValuesIn(Cases()),
