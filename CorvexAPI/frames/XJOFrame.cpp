@@ -17,6 +17,7 @@
 #include "XJOPartVectorResult.h"
 #include "XJOString.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <new>
 
@@ -32,6 +33,14 @@ template <class T> void DeleteAll(XJOArray<T*>& list)
     list.SetSize(0);
 }
 
+// Stamps of the frames' parts, counted for the whole process so that a
+// frame made where a freed one lay never shows the freed one's stamp.
+uint64_t NextPartsStamp()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void SetObjectFlag(XJRefCountClass* object, bool flag)
 {
     if (object)
@@ -40,7 +49,8 @@ void SetObjectFlag(XJRefCountClass* object, bool flag)
 } // namespace XJFrameImpl
 
 XJFrame::XJFrame()
-    : XJObject("XJFrame"), m_iFrameID(-1), m_iFrameType(kStateFrame), m_pFrameSet(nullptr),
+    : XJObject("XJFrame"), m_iFrameID(-1), m_iFrameType(kStateFrame),
+      m_uPartsStamp(XJFrameImpl::NextPartsStamp()), m_pFrameSet(nullptr),
       m_bFringeVisibilityDirty(false)
 {
     // Its parts reach this frame and its frame set through the host; no
@@ -144,6 +154,7 @@ bool XJFrame::SetNumParts(int n)
 {
     if (n < 0)
         return false;
+    m_uPartsStamp = XJFrameImpl::NextPartsStamp();
     for (int i = n; i < m_parts.GetNumItems(); ++i)
     {
         delete m_parts[i];
@@ -160,6 +171,7 @@ int XJFrame::AddPart(XJPart* part)
         if (FindPart(part->GetPartIdentity()))
             return -1;
     }
+    m_uPartsStamp = XJFrameImpl::NextPartsStamp();
     const int n = m_parts.GetNumItems();
     const int slot = m_parts.SetSize(n + 1) ? n : -1;
     if (slot >= 0)
@@ -171,6 +183,7 @@ int XJFrame::AddPart(XJPart* part)
 
 void XJFrame::SetPart(int i, XJPart* part)
 {
+    m_uPartsStamp = XJFrameImpl::NextPartsStamp();
     delete m_parts[i];
     m_parts[i] = nullptr;
     if (!part)
@@ -182,6 +195,7 @@ void XJFrame::SetPart(int i, XJPart* part)
 
 XJPart* XJFrame::DetachPart(int i)
 {
+    m_uPartsStamp = XJFrameImpl::NextPartsStamp();
     XJPart* part = m_parts[i];
     m_parts[i] = nullptr;
     return part;

@@ -12,6 +12,8 @@
 #include "XJORef.h"
 #include "XJOTemplateArray.h"
 
+#include <cstdint>
+
 class XJDataPartScalarResult;
 class XJDataPartVectorResult;
 class XJDataState;
@@ -126,6 +128,11 @@ class XJFrame : public XJObject
     int AddPart(XJPart* part);
     void SetPart(int i, XJPart* part);
     XJPart* DetachPart(int i);
+    // A number no other frame has had, renewed whenever a part slot of
+    // this frame is filled, emptied or dropped: whoever keeps a part of
+    // the frame past one call keeps this with it, and the part is still
+    // the one kept while the frame at that place has the same number.
+    uint64_t GetPartsStamp() const { return m_uPartsStamp; }
     XJPart* FindPart(const XJIdQuad& identity);
     const XJPart* FindPart(const XJIdQuad& identity) const;
     bool GetPartIdentities(int first, int last, XJFramePartIdentities& out) const;
@@ -367,6 +374,7 @@ class XJFrame : public XJObject
     int m_iFrameID;
     int m_iFrameType;
     XJOArray<XJPart*> m_parts;
+    uint64_t m_uPartsStamp;
     XJBoundingBox m_boundingBox;
     XJFrameSet* m_pFrameSet; // not owned
     XJRef<XJDataState> m_pDataState;

@@ -114,6 +114,8 @@ XJFrameSet::XJFrameSet()
     m_pClipPlaneManager = MakeOwned<XJClipPlaneManager>(made);
     m_pAnnotationManager = MakeOwned<XJAnnotationManager>(made);
     m_pPrimitiveManager = MakeOwned<XJPrimitiveManager>(made);
+    m_self.Reset(new (std::nothrow) XJFrameSetLink(this));
+    made = made && m_self;
     if (!made)
     {
         DeleteOwnedObjects();
@@ -133,6 +135,8 @@ XJFrameSet::XJFrameSet()
 
 XJFrameSet::~XJFrameSet()
 {
+    if (m_self)
+        m_self->m_pFrameSet = nullptr;
     using XJFrameSetImpl::DeleteFrom;
     DeleteFrom(m_frames, 0);
     DeleteFrom(m_partAttributes, 0);

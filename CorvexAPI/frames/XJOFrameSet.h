@@ -14,6 +14,7 @@
 #include "XJOFrameSetAttributes.h"
 #include "XJOObject.h"
 #include "XJOPartAttributesOwner.h"
+#include "XJORef.h"
 #include "XJOString.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
@@ -99,6 +100,34 @@ struct XJFrameSetDrawRecord
 typedef bool (*XJFrameSetDrawCallback)(const XJFrameSetDrawRecord* record, int argument,
                                        intptr_t userWord);
 
+// What the handles of one frame set share: the frame set while it lives,
+// null after its destructor.
+class XJFrameSetLink : public XJRefCountClass
+{
+  public:
+    explicit XJFrameSetLink(XJFrameSet* frameSet)
+        : XJRefCountClass("XJFrameSetLink"), m_pFrameSet(frameSet)
+    {
+    }
+    XJFrameSet* m_pFrameSet; // not owned
+};
+
+// Names a frame set without keeping it alive: it reads null once the frame
+// set is destroyed, so a holder that outlives the frame set finds out
+// instead of reading freed memory.
+class XJFrameSetHandle
+{
+  public:
+    XJFrameSetHandle() = default;
+    XJFrameSet* Get() const { return m_link ? m_link->m_pFrameSet : nullptr; }
+    void Reset() { m_link.Reset(); }
+
+  private:
+    friend class XJFrameSet;
+    explicit XJFrameSetHandle(XJFrameSetLink* link) : m_link(link) {}
+    XJRef<XJFrameSetLink> m_link;
+};
+
 class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttributesOwner
 {
   public:
@@ -144,6 +173,7 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     // has none, holds the allocation error and must only be released.
     bool IsComplete() const { return m_pFrameGenerator != nullptr; }
     int GetID() const { return m_iID; }
+    XJFrameSetHandle GetHandle() const { return XJFrameSetHandle(m_self.Get()); }
     void SetID(int id) { m_iID = id; }
     XJFrameSetManager* GetOwner() const { return m_pOwner; }
     // The frame-set manager's list sets it when it takes the frame set.
@@ -467,6 +497,9 @@ class XJFrameSet : public XJRefCountClass, public XJErrorBase, public XJPartAttr
     bool m_bRecordChangedIDs;
     XJIntArray m_changedIDs;
     XJDataManager* m_pDataManager; // not owned
+    // What the handles read; emptied by the destructor. None in a frame
+    // set that could not be made whole.
+    XJRef<XJFrameSetLink> m_self;
 };
 
 #endif

@@ -670,6 +670,9 @@ const char* const kText97007 =
     "A gap between two path segments was too large.\n\nAdd more way points to facilitate "
     "traversal along complex surfaces and surface holes\nIf you plot across parts, select at "
     "least one item on each part contributing to the length plot path.";
+const char* const kTextNoFrameSet =
+    "A surface path could not be established:\n\nThe case the way points were picked in no "
+    "longer exists.";
 const char* const kTextUnresolved =
     "A surface path could not be established:\n\nA way point does not lie on a part the path "
     "can walk over.";
@@ -827,7 +830,7 @@ bool SameEdge(const XJIntArray& e1, int i, const XJIntArray& e2, int j)
 
 XJSurfacePath::XJSurfacePath()
     : XJErrorBase(true), m_bUseIntersectionPoints(false), m_bSamplingEnabled(false),
-      m_iNumSamples(100), m_dSampleSpacing(-1.0), m_iSelectionType(0), m_pFrameSet(nullptr)
+      m_iNumSamples(100), m_dSampleSpacing(-1.0), m_iSelectionType(0), m_bOnDerivedParts(false)
 {
     Reset();
 }
@@ -839,7 +842,9 @@ XJSurfacePath::~XJSurfacePath()
 
 void XJSurfacePath::Reset()
 {
-    m_pFrameSet = nullptr;
+    m_frameSet.Reset();
+    m_frameStamps.clear();
+    m_bOnDerivedParts = false;
     m_iNumSamples = 100;
     m_dSampleSpacing = -1.0;
     m_bSamplingEnabled = false;
@@ -875,6 +880,8 @@ bool XJSurfacePath::AddTraverser(XJIFSTraverser*& traverser)
 void XJSurfacePath::ClearPath()
 {
     DeleteTraversers();
+    m_frameStamps.clear();
+    m_bOnDerivedParts = false;
     m_samplePoints.Remove(0, m_samplePoints.GetNumItems());
     m_sampleTraversers.Remove(0, m_sampleTraversers.GetNumItems());
     m_samplePointIndices.Remove(0, m_samplePointIndices.GetNumItems());
@@ -912,7 +919,7 @@ XJPart* XJSurfacePath::ResolveSelectItemPart(const XJSelectItem& item, const XJF
 bool XJSurfacePath::SetupFromSelection(XJFrameSet* frameSet, int selectionType,
                                        const XJOArray<XJSelectItem>& items, bool compute)
 {
-    m_pFrameSet = frameSet;
+    m_frameSet = frameSet ? frameSet->GetHandle() : XJFrameSetHandle();
     if (&items != &m_wayPoints)
     {
         if (!m_wayPoints.SetSize(items.GetNumItems()))
@@ -953,8 +960,9 @@ bool XJSurfacePath::ComputePair(int i)
     const XJSelectItem& a = m_wayPoints[i];
     const XJSelectItem& b = m_wayPoints[i + 1];
     WayEnd start, end;
-    if (!GetWayEnd(a, ResolveSelectItemPart(a, m_pFrameSet), m_iSelectionType, start) ||
-        !GetWayEnd(b, ResolveSelectItemPart(b, m_pFrameSet), m_iSelectionType, end))
+    const XJFrameSet* frameSet = m_frameSet.Get();
+    if (!GetWayEnd(a, ResolveSelectItemPart(a, frameSet), m_iSelectionType, start) ||
+        !GetWayEnd(b, ResolveSelectItemPart(b, frameSet), m_iSelectionType, end))
         return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData, "%s",
                         kTextUnresolved);
     if (m_bUseIntersectionPoints && a.m_iPolygonIndex >= 0 && b.m_iPolygonIndex >= 0)
@@ -1091,8 +1099,89 @@ bool XJSurfacePath::ComputePath()
     }
     m_traversers.SetSize(kept);
     UpdateSamples();
+    StampFrames();
     GetErrorCode(true);
     return true;
+}
+
+void XJSurfacePath::StampFrames()
+{
+    const XJFrameSet* frameSet = m_frameSet.Get();
+    m_frameStamps.clear();
+    m_bOnDerivedParts = false;
+    for (int i = 0; i < m_wayPoints.GetNumItems(); ++i)
+    {
+        const XJSelectItem& item = m_wayPoints[i];
+        const XJFrame* frame = frameSet ? frameSet->GetFrame(item.m_frame.first) : nullptr;
+        m_frameStamps.push_back(frame ? frame->GetPartsStamp() : 0);
+        if (item.m_nPartType != XJ_PICK_PART_MODEL)
+            m_bOnDerivedParts = true;
+    }
+}
+
+bool XJSurfacePath::IsCurrent() const
+{
+    const XJFrameSet* frameSet = m_frameSet.Get();
+    if (!frameSet || m_traversers.GetNumItems() == 0 || m_bOnDerivedParts ||
+        m_frameStamps.size() != size_t(m_wayPoints.GetNumItems()))
+        return false;
+    for (int i = 0; i < m_wayPoints.GetNumItems(); ++i)
+    {
+        const XJFrame* frame = frameSet->GetFrame(m_wayPoints[i].m_frame.first);
+        if (!frame || frame->GetPartsStamp() != m_frameStamps[size_t(i)])
+            return false;
+    }
+    // The parts are the ones walked on; a part may still have been given
+    // other nodes or polygons in place, and the record must fit them.
+    for (int t = 0; t < m_traversers.GetNumItems(); ++t)
+    {
+        const XJIFSTraverser* traverser = m_traversers[t];
+        const XJPart* part = traverser->m_pPart;
+        const XJPartIFS* partIFS = part ? part->GetPartIFS() : nullptr;
+        const XJIFS* faceSet = partIFS ? partIFS->GetIFS() : nullptr;
+        const XJNodes* nodes = part ? XJDisplayNodes::GetNodes(part->GetDisplayNodes(nullptr)) : nullptr;
+        if (!faceSet || !nodes)
+            return false;
+        const int numNodes = nodes->GetNumNodes(), numPolygons = faceSet->GetNumPolygons();
+        for (int k = 0; k < traverser->m_nodes.GetNumItems(); ++k)
+            if (traverser->m_nodes[k] >= numNodes)
+                return false;
+        for (int k = 0; k < traverser->m_edges.GetNumItems(); ++k)
+            if (traverser->m_edges[k] >= numNodes)
+                return false;
+        for (int k = 0; k < traverser->m_faces.GetNumItems(); ++k)
+            if (traverser->m_faces[k] >= numPolygons)
+                return false;
+    }
+    return true;
+}
+
+bool XJSurfacePath::Refresh()
+{
+    using namespace XJSurfacePathImpl;
+    if (m_iSelectionType == 0 || m_wayPoints.GetNumItems() < 2)
+        return false;
+    // Walkers handed in by AddTraverser, not walked here, are the caller's
+    // to answer for.
+    if (IsCurrent() || (m_frameStamps.empty() && m_traversers.GetNumItems() > 0))
+        return true;
+    XJFrameSet* frameSet = m_frameSet.Get();
+    if (!frameSet)
+    {
+        ClearPath();
+        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData, "%s",
+                        kTextNoFrameSet);
+    }
+    // A way point stays in the frame it was picked in, by that frame's id,
+    // when the frames are made again in another order.
+    for (int i = 0; i < m_wayPoints.GetNumItems(); ++i)
+    {
+        XJSelectItem& item = m_wayPoints[i];
+        const int index = frameSet->FindFrameIndex(item.m_frame.second);
+        if (index >= 0)
+            item.m_frame.first = index;
+    }
+    return ComputePath();
 }
 
 bool XJSurfacePath::SetSamplingEnabled(bool enabled)
@@ -1118,9 +1207,10 @@ bool XJSurfacePath::SetUseIntersectionPoints(bool use)
     if (use == m_bUseIntersectionPoints)
         return false;
     m_bUseIntersectionPoints = use;
-    if (!m_pFrameSet || m_wayPoints.GetNumItems() < 1 || m_iSelectionType == 0)
+    XJFrameSet* frameSet = m_frameSet.Get();
+    if (!frameSet || m_wayPoints.GetNumItems() < 1 || m_iSelectionType == 0)
         return false;
-    return SetupFromSelection(m_pFrameSet, m_iSelectionType, m_wayPoints, true);
+    return SetupFromSelection(frameSet, m_iSelectionType, m_wayPoints, true);
 }
 
 void XJSurfacePath::UpdateSamples()
@@ -1688,7 +1778,8 @@ bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordA
     {
     case 2:
     {
-        XJDatabase* database = m_pFrameSet ? m_pFrameSet->GetDatabase() : nullptr;
+        const XJFrameSet* frameSet = m_frameSet.Get();
+        XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
         return QueryInterfaceValues(database ? database->GetInterface() : nullptr, items, spec,
                                     values);
     }
@@ -1737,9 +1828,23 @@ bool XJSurfacePath::QueryScalarsHelper(const XJPart& part, const XJItemIDRecordA
 bool XJSurfacePath::GetScalarsOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
                                      XJFloatArray& values)
 {
+    if (!Refresh())
+        return false;
     if (m_bSamplingEnabled)
-        return InterpolateScalarsOnSamples(result, stateID, distances, values);
-    return InterpolateScalarsOnPath(result, stateID, distances, values);
+        return ValuesOnSamples(result, stateID, distances, values);
+    return ValuesOnPath(result, stateID, distances, values);
+}
+
+bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int stateID,
+                                             XJFloatArray& distances, XJFloatArray& values)
+{
+    return Refresh() && ValuesOnPath(result, stateID, distances, values);
+}
+
+bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int stateID,
+                                                XJFloatArray& distances, XJFloatArray& values)
+{
+    return Refresh() && ValuesOnSamples(result, stateID, distances, values);
 }
 
 namespace XJSurfacePathImpl
@@ -1775,12 +1880,12 @@ bool XJSurfacePath::RequireConnectivity()
     return true;
 }
 
-bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int stateID,
-                                             XJFloatArray& distances, XJFloatArray& values)
+bool XJSurfacePath::ValuesOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
+                                 XJFloatArray& values)
 {
     using namespace XJSurfacePathImpl;
     XJDatabase* database = nullptr;
-    const int mapping = FindMapping(m_pFrameSet, result, database);
+    const int mapping = FindMapping(m_frameSet.Get(), result, database);
     if (mapping == 4 || mapping == 5)
         return SetError(XJ_ERROR_LOCATION("XJSurfacePath::InterpolateScalarsOnPath"),
                         kErrNotImplemented, "%s", mapping == 4 ? kTextFaces : kTextFaceNodes);
@@ -1846,15 +1951,15 @@ bool XJSurfacePath::InterpolateScalarsOnPath(const XJResultID& result, int state
     return true;
 }
 
-bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int stateID,
-                                                XJFloatArray& distances, XJFloatArray& values)
+bool XJSurfacePath::ValuesOnSamples(const XJResultID& result, int stateID, XJFloatArray& distances,
+                                    XJFloatArray& values)
 {
     using namespace XJSurfacePathImpl;
     const int numSamples = m_sampleTraversers.GetNumItems();
     if (numSamples == 0 || m_traversers.GetNumItems() == 0)
         return false;
     XJDatabase* database = nullptr;
-    const int mapping = FindMapping(m_pFrameSet, result, database);
+    const int mapping = FindMapping(m_frameSet.Get(), result, database);
     if (mapping == 0)
         return false;
     // The unsampled path refuses these; so does this.
@@ -1876,7 +1981,7 @@ bool XJSurfacePath::InterpolateScalarsOnSamples(const XJResultID& result, int st
             {
                 distances.Remove(0, distances.GetNumItems());
                 values.Remove(0, values.GetNumItems());
-                return InterpolateScalarsOnPath(result, stateID, distances, values);
+                return ValuesOnPath(result, stateID, distances, values);
             }
         }
     }

@@ -10,11 +10,15 @@
 
 #include "XJOArray.h"
 #include "XJOError.h"
+#include "XJOFrameSet.h"
 #include "XJOGeometryMath.h"
 #include "XJONumericArrays.h"
 #include "XJOPick.h"
 #include "XJOTemplateArray.h"
 #include "XJOVectorArrays.h"
+
+#include <cstdint>
+#include <vector>
 
 // A walker's own codes: they stay on the walker and reach the user only
 // through the path's codes below.
@@ -38,7 +42,6 @@ class XJDisplayCutPlane;
 class XJDisplayCutSurface;
 class XJDisplayIsoSurface;
 class XJFEMQuerySpec;
-class XJFrameSet;
 class XJPart;
 class XJPartIFS;
 
@@ -218,6 +221,15 @@ bool XJComputeFaceWeights(const XJVector& point, const XJPart& part, int polygon
 // points (selected nodes, polygons, elements, element nodes or 3D points):
 // the walkers of each pair of consecutive way points joined into one
 // polyline, which can be resampled at equal distances.
+//
+// The frames a path was walked on are made again by many actions (a new
+// state, an animation, a reload, a derived object, a set's visibility) and
+// their parts go with them. So the path keeps its frame set by a handle
+// and its way points by indices and ids, and its walkers' parts only
+// together with the parts stamps of the frames they lie in: every use
+// first sets the path up again on the frames there are now when those
+// changed (Refresh), and a path whose way points no longer resolve is
+// emptied and holds the error saying so.
 class XJSurfacePath : public XJErrorBase
 {
   public:
@@ -232,6 +244,16 @@ class XJSurfacePath : public XJErrorBase
     bool SetupFromSelection(XJFrameSet* frameSet, int selectionType,
                             const XJOArray<XJSelectItem>& items, bool compute);
     bool ComputePath();
+    // True when the path was walked on the frames the frame set has now
+    // (the same frames at the way points' places, their parts untouched).
+    bool IsCurrent() const;
+    // Walks the path again from the stored way points when it is not
+    // current; false, with no path and the error held, when that fails or
+    // the frame set is gone. A path never set up stays as it is (false);
+    // one whose walkers were all handed in by AddTraverser is used as it is.
+    bool Refresh();
+    // Null once the frame set the path was set up in is destroyed.
+    XJFrameSet* GetFrameSet() const { return m_frameSet.Get(); }
     // False when unchanged; else stored and the samples recomputed.
     bool SetSamplingEnabled(bool enabled);
     bool SetNumSamples(int n);
@@ -299,6 +321,13 @@ class XJSurfacePath : public XJErrorBase
     // The walk of one pair of way points; false after raising the error.
     bool ComputePair(int i);
     void ClearPath();
+    // Records the stamps of the frames the way points lie in.
+    void StampFrames();
+    // The two evaluations on a path known to be current.
+    bool ValuesOnPath(const XJResultID& result, int stateID, XJFloatArray& distances,
+                      XJFloatArray& values);
+    bool ValuesOnSamples(const XJResultID& result, int stateID, XJFloatArray& distances,
+                         XJFloatArray& values);
     bool AddSample(const XJVector& point, int traverser, int pointIndex, float parameter);
 
     bool m_bUseIntersectionPoints;
@@ -309,7 +338,12 @@ class XJSurfacePath : public XJErrorBase
     XJOArray<XJSelectItem> m_wayPoints;
     XJVectorArray m_pathPoints;
     XJVectorArray m_wayPointPositions;
-    XJFrameSet* m_pFrameSet; // not owned
+    XJFrameSetHandle m_frameSet;
+    // Per way point, the parts stamp of its frame when the path was walked;
+    // empty without a path. A path over a derived part is never taken as
+    // current: its owner makes its parts again without a stamp.
+    std::vector<uint64_t> m_frameStamps;
+    bool m_bOnDerivedParts;
     XJVectorArray m_samplePoints;
     XJIntArray m_sampleTraversers;
     XJIntArray m_samplePointIndices;

@@ -68,6 +68,10 @@ void NGSetProjectFileName(const XJString& fileName);
 XJErrorBase* NGGetProjectErrorHolder();
 // The project's plot windows; null without a project.
 NGPlotManager* NGGetPlotManager();
+// The project's plots compute again the curves whose database, case or
+// case's frames went or were made again (NGPlotManager.cpp); nothing
+// without a project.
+void NGPlotsCheckCurveSources();
 NGSettings* NGGetSettings();
 XJDataManager* NGGetDataManager();
 XJDisplayManager* NGGetDisplayManager();

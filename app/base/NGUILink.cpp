@@ -153,12 +153,14 @@ void NGUILink::DatabaseAdded(int)
 void NGUILink::DatabaseDeleted(int)
 {
     Trace("DatabaseDeleted");
+    NGPlotsCheckCurveSources();
     RefreshPanes(kPropertyPane | kWorkspace);
 }
 
 void NGUILink::DatabaseMetaDataChanged(int databaseID)
 {
     Trace("DatabaseMetaDataChanged");
+    NGPlotsCheckCurveSources();
     RefreshPanes(kPropertyPane);
     if (m_pPanes)
         m_pPanes->WorkspaceDatabaseMetaDataChanged(databaseID);
@@ -177,12 +179,14 @@ void NGUILink::ViewcaseAssigmentChanged()
 void NGUILink::ViewcaseDatabaseChanged()
 {
     Trace("ViewcaseDatabaseChanged");
+    NGPlotsCheckCurveSources();
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 
 void NGUILink::ObjectAddedDeleted(int)
 {
     Trace("ObjectAddedDeleted");
+    NGPlotsCheckCurveSources();
     UpdateLegends();
     RefreshPanes(kPropertyPane | kWorkspace);
 }

@@ -205,7 +205,8 @@ NGPOCurve::NGPOCurve(int kind)
     : NGPropertiesObject(2048), m_iCurveKey(-1), m_pPlot(nullptr), m_iDatabaseID(-1),
       m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0),
       m_pPath(new (std::nothrow) XJSurfacePath), m_bChanged(true), m_bUpdatesSuspended(false),
-      m_iCutplaneID(-1), m_iCutplaneAxis(0), m_bShowMinMax(false), m_bShowAverage(false)
+      m_iCutplaneID(-1), m_iCutplaneAxis(0), m_bShowMinMax(false), m_bShowAverage(false),
+      m_bEmptyReported(false)
 {
     SetClassName("NGPOCurve");
     m_iClassSubType = kind;
@@ -273,6 +274,64 @@ XJDatabase* NGPOCurve::GetDatabase() const
         if (databases[i] && databases[i]->GetID() == m_iDatabaseID)
             return databases[i];
     return nullptr;
+}
+
+XJString NGPOCurve::GetLostSourceText() const
+{
+    const XJString curveName = GetName();
+    const char* const name = ~curveName;
+    if (GetKind() == kDerived || GetKind() == kCutplaneArea)
+        return XJString("");
+    if (m_iDatabaseID >= 0 && !GetDatabase())
+        return XJString::Format(
+            "The analysis file of curve \"%s\" is no longer open; the curve is empty.", name);
+    if (GetKind() != kLength || m_iViewCaseID < 0)
+        return XJString("");
+    const XJFrameSet* viewCase = GetViewCase();
+    if (!viewCase)
+        return XJString::Format("The case of curve \"%s\" no longer exists; the curve is empty.",
+                                name);
+    const XJDatabase* shown = viewCase->GetDatabase();
+    if (m_iDatabaseID >= 0 && (!shown || shown->GetID() != m_iDatabaseID))
+        return XJString::Format("The case of curve \"%s\" no longer shows the curve's analysis "
+                                "file; the curve is empty.",
+                                name);
+    return XJString("");
+}
+
+bool NGPOCurve::NeedsRecheck() const
+{
+    if (GetLostSourceText().IsEmpty() == m_bEmptyReported)
+        return true;
+    if (m_bEmptyReported || GetKind() != kLength || !m_pPath || m_pPath->GetSelectionType() == 0)
+        return false;
+    return m_pPath->GetFrameSet() != GetViewCase() || !m_pPath->IsCurrent();
+}
+
+XJSurfacePath* NGPOCurve::BindLengthPath()
+{
+    XJFrameSet* viewCase = GetViewCase();
+    if (!m_pPath || !viewCase)
+        return nullptr;
+    // A path set up in a case that went (or in another project's case of
+    // the same id) is set up again in this one, from the curve's items.
+    if (m_pPath->GetFrameSet() != viewCase && m_pPath->GetSelectionType() != 0)
+        m_pPath->SetupFromSelection(viewCase, m_lengthItems.GetItemType(), m_lengthItems, false);
+    return m_pPath.get();
+}
+
+int NGPOCurve::ShowLostSource(const XJString& reason)
+{
+    ng_po_curve::Empty(m_x);
+    ng_po_curve::Empty(m_y);
+    if (!m_bEmptyReported)
+        if (NGUILink* link = NGGetUILink())
+            link->ReportErrorText(GetKind() == kLength ? XJString("Length Plot Error\n") + reason
+                                                       : reason);
+    m_bEmptyReported = true;
+    if (NGPlot* window = GetPlotWindow())
+        window->UpdateCurve(this);
+    return 0;
 }
 
 XJDataInterface* NGPOCurve::GetDataInterface() const
@@ -483,7 +542,8 @@ int NGPOCurve::ComputeQueryValues()
         return 1;
     XJDatabase* database = GetDatabase();
     if (!database)
-        return 0;
+        return ShowLostSource(GetLostSourceText());
+    m_bEmptyReported = false;
     if (database->GetNumStates() == 0)
     {
         if (window)
@@ -583,6 +643,10 @@ int NGPOCurve::ComputeQueryValues()
 int NGPOCurve::ComputeXJFSeriesValues()
 {
     NGPlot* window = GetPlotWindow();
+    const XJString lost = GetLostSourceText();
+    if (!lost.IsEmpty())
+        return ShowLostSource(lost);
+    m_bEmptyReported = false;
     XJDataInterface* dataInterface = GetDataInterface();
     if (!window || !dataInterface || dataInterface->GetNumPlots() < 1)
         return 0;
@@ -604,14 +668,36 @@ int NGPOCurve::ComputeLengthValues()
     NGPlot* window = GetPlotWindow();
     if (!window)
         return 0;
-    const bool ok = m_pPath->GetScalarsOnPath(m_yResult, m_stateIDs[0], m_x, m_y);
+    const XJString lost = GetLostSourceText();
+    if (!lost.IsEmpty())
+        return ShowLostSource(lost);
+    XJSurfacePath* path = BindLengthPath();
+    if (!path)
+    {
+        window->UpdateCurve(this);
+        return 0;
+    }
+    // The frames may have been made again since the path was walked: it is
+    // walked again on them, and way points that are no longer there empty
+    // the curve with the path's reason, said once.
+    if (!path->Refresh())
+    {
+        if (path->HasError())
+            return ShowLostSource(ng_po_curve::ErrorText(*path));
+        ng_po_curve::Empty(m_x);
+        ng_po_curve::Empty(m_y);
+        window->UpdateCurve(this);
+        return 0;
+    }
+    m_bEmptyReported = false;
+    const bool ok = path->GetScalarsOnPath(m_yResult, m_stateIDs[0], m_x, m_y);
     if (!ok)
     {
         // A path that could not be set up was reported then; its error is
         // still the path's and is not shown twice.
-        if (m_pPath->GetErrorCode() != 0 && m_pPath->GetPathPoints().GetNumItems() > 0)
+        if (path->GetErrorCode() != 0 && path->GetPathPoints().GetNumItems() > 0)
             if (NGUILink* link = NGGetUILink())
-                link->ReportErrorText(ng_po_curve::ErrorText(*m_pPath));
+                link->ReportErrorText(ng_po_curve::ErrorText(*path));
         ng_po_curve::Empty(m_x);
         ng_po_curve::Empty(m_y);
     }
@@ -811,7 +897,10 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
         // the curve just stays empty.
         if (m_pPath->HasError())
             if (NGUILink* link = NGGetUILink())
+            {
                 link->ReportErrorTextDetails("Length Plot Error\n", ng_po_curve::ErrorText(*m_pPath));
+                m_bEmptyReported = true;
+            }
     }
     if (m_pPlot)
         m_pPlot->UpdateTitles();
@@ -1052,7 +1141,8 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
             RedrawActiveView();
         break;
     case kUseIntersectionPoints:
-        if (GetKind() == kLength && m_pPath && m_pPath->SetUseIntersectionPoints(value->GetBool()))
+        if (GetKind() == kLength && m_pPath && BindLengthPath() &&
+            m_pPath->SetUseIntersectionPoints(value->GetBool()))
             RedrawActiveView();
         break;
     case kCutplane:

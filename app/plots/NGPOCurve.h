@@ -178,6 +178,14 @@ class NGPOCurve : public NGPropertiesObject
 
     XJFrameSet* GetViewCase() const;
     XJDatabase* GetDatabase() const;
+    // Why the curve can show nothing of what it was made of: its analysis
+    // file is no longer open, or (a length curve) its case is gone or shows
+    // another file; empty while everything it refers to is there.
+    XJString GetLostSourceText() const;
+    // Whether the curve must be computed again for what the program holds
+    // now: its source went or came back, or its length path was walked on
+    // frames that were made again since.
+    bool NeedsRecheck() const;
     XJDataInterface* GetDataInterface() const;
 
     // Rules of items: valid for the type, the query's item kind, the user
@@ -210,6 +218,12 @@ class NGPOCurve : public NGPropertiesObject
     void RefreshForKind(int id, int kinds);
     void UpdateCutPlanes();
     void RedrawActiveView();
+    // The length path set up in the curve's case as it is now; null when
+    // the case is gone.
+    XJSurfacePath* BindLengthPath();
+    // Empties the curve and its window's line; with a lost source, says so
+    // once.
+    int ShowLostSource(const XJString& reason);
 
     int m_iCurveKey;
     XJFloatArray m_x;
@@ -233,6 +247,10 @@ class NGPOCurve : public NGPropertiesObject
     XJString m_title;
     bool m_bShowMinMax;
     bool m_bShowAverage;
+    // Set once the curve has said why it is empty (its source went, its
+    // path could not be walked), until it shows values again: the reason
+    // is said once.
+    bool m_bEmptyReported;
 };
 
 #endif

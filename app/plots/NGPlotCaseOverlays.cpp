@@ -86,10 +86,15 @@ void DrawSurfacePaths(NGPlotManager& plots, const NGViewCase& viewCase, XJDrawCo
                 continue;
             const XJIntArray& frames = curve->GetStateIDs();
             const XJFrameSet* owner = curve->GetViewCase();
-            const XJSurfacePath* path = curve->GetSurfacePath();
+            XJSurfacePath* path = curve->GetSurfacePath();
             if (frames.GetNumItems() == 0 || frames[0] != frame.GetFrameID() || !owner ||
-                owner->GetID() != viewCase.GetID() || !path ||
-                path->GetPathPoints().GetNumItems() <= 1)
+                owner->GetID() != viewCase.GetID() || !path || path->GetFrameSet() != owner ||
+                !curve->GetLostSourceText().IsEmpty())
+                continue;
+            // The path is drawn where it runs over the frames drawn now.
+            if (!path->IsCurrent() && !path->Refresh())
+                continue;
+            if (path->GetPathPoints().GetNumItems() <= 1)
                 continue;
             const NGPropVal* color = curve->FindValue(NGPOCurve::kLineColor);
             const XJColor c = color ? color->GetColor() : XJColor(255, 255, 255);

@@ -149,3 +149,48 @@ NGObjectClass* NGGetActiveCurveClass()
     NGPOPlot* plot = plots ? plots->GetActivePlot() : nullptr;
     return plot ? plot->GetCurveClass() : nullptr;
 }
+
+void NGPlotManager::CheckCurveSources()
+{
+    // A message box shown on the way runs events that may come back here,
+    // or take plots and curves away: each is looked up again.
+    if (m_bChecking)
+        return;
+    m_bChecking = true;
+    const std::vector<QPointer<NGPlot>> windows = m_plots;
+    for (const QPointer<NGPlot>& window : windows)
+    {
+        const int plotID = window ? window->GetID() : -1;
+        bool changed = false;
+        for (int k = 0;; ++k)
+        {
+            NGPlot* current = GetPlotByID(plotID);
+            NGPOPlot* plot = current ? current->GetPlotObject() : nullptr;
+            if (!plot || k >= plot->GetNumCurves())
+                break;
+            NGPOCurve* curve = plot->GetCurve(k);
+            if (!curve || !curve->NeedsRecheck())
+                continue;
+            curve->SetChanged(true);
+            curve->UpdateCurveData();
+            curve->UpdateLegendText();
+            changed = true;
+        }
+        // The caption names the curves' file, which may have gone after
+        // the curves were emptied.
+        NGPlot* current = GetPlotByID(plotID);
+        if (NGPOPlot* plot = current ? current->GetPlotObject() : nullptr)
+        {
+            plot->UpdateTitles();
+            if (changed)
+                plot->Update3DViewPlot();
+        }
+    }
+    m_bChecking = false;
+}
+
+void NGPlotsCheckCurveSources()
+{
+    if (NGPlotManager* plots = NGGetPlotManager())
+        plots->CheckCurveSources();
+}

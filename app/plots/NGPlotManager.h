@@ -44,10 +44,16 @@ class NGPlotManager
     // ("plot new") when none has it.
     NGPOPlot* GetOrCreatePlotObject(int id, bool create);
 
+    // Every curve that NGPOCurve::NeedsRecheck is computed again (emptied
+    // with a message when what it shows went), its 3D-view plot follows,
+    // and every plot's titles are set again.
+    void CheckCurveSources();
+
   private:
     // Not owned; a window the main window took with it reads null.
     std::vector<QPointer<NGPlot>> m_plots;
     int m_iActivePlotID;
+    bool m_bChecking = false;
 };
 
 // The curve class of the project's active plot; null when none.

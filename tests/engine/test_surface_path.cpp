@@ -859,15 +859,22 @@ float Linear(int node)
     return 2.0f * float(node % 5) + 3.0f * float(node / 5) + 1.0f;
 }
 
+// The path from node 0 to node 8 of the scene's grid, over the Linear field.
+::testing::AssertionResult LinearPath(ValueScene& scene, XJSurfacePath& path)
+{
+    scene.field->value = Linear;
+    XJOArray<XJSelectItem> items;
+    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
+    if (path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path.GetErrorCode();
+}
+
 TEST(SurfacePathValues, ANodeFieldAlongTwoNodesIsTheAnalyticField)
 {
     ValueScene scene({GridPart(4)});
-    scene.field->value = Linear;
     XJSurfacePath path;
-    XJOArray<XJSelectItem> items;
-    SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
-    ASSERT_TRUE(path.SetupFromSelection(scene.frames.Get(), XJ_PICK_NODE, items, true))
-        << path.GetErrorCode();
+    ASSERT_TRUE(LinearPath(scene, path));
     const auto f = [](const XJVector& p) { return 2.0f * p.x + 3.0f * p.y + 1.0f; };
     for (bool sampled : {false, true})
     {
@@ -1599,6 +1606,87 @@ TEST(SurfacePathValues, AFailedLoadOfTheAskedResultMakesNoTemporaryPart)
         EXPECT_EQ(path.GetErrorCode(), 1007);
         EXPECT_EQ(values.GetNumItems(), 0);
     }
+}
+
+// The frames of a case are made again by many actions, and their parts go
+// with them: the path is walked again on the frames there are now, and a
+// path whose way points or case went gives no values and says why.
+TEST(SurfacePathValues, APathIsWalkedAgainOnFramesMadeAgainAndLetsGoOfWhatWent)
+{
+    ValueScene scene({GridPart(4)});
+    XJSurfacePath path;
+    ASSERT_TRUE(LinearPath(scene, path));
+    EXPECT_TRUE(path.IsCurrent());
+    XJFloatArray distances, before;
+    ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, distances, before));
+    const int points = path.GetPathPoints().GetNumItems();
+    for (bool sampled : {false, true})
+    {
+        SCOPED_TRACE(sampled);
+        path.SetSamplingEnabled(sampled);
+        // A new frame in place of the walked one (its parts freed), and a
+        // part of a frame replaced in place: the path moves to the new part.
+        for (int way = 0; way < 2; ++way)
+        {
+            SCOPED_TRACE(way);
+            const float dx = sampled ? 20.0f + 10.0f * float(way) : 40.0f + 10.0f * float(way);
+            if (way == 0)
+            {
+                XJFrame* frame = new XJFrame();
+                frame->SetFrameSet(scene.frames.Get());
+                frame->SetNumParts(1);
+                frame->SetPart(0, GridPart(4, dx));
+                frame->GetPart(0)->SetPartIdentity(XJIdQuad(0, 0, 0, 100));
+                scene.frames->SetFrame(0, frame);
+            }
+            else
+            {
+                scene.frames->GetFrame(0)->SetPart(0, GridPart(4, dx));
+                scene.frames->GetFrame(0)->GetPart(0)->SetPartIdentity(XJIdQuad(0, 0, 0, 100));
+            }
+            EXPECT_FALSE(path.IsCurrent());
+            XJFloatArray d, values;
+            ASSERT_TRUE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, d, values))
+                << path.GetErrorCode();
+            EXPECT_TRUE(path.IsCurrent());
+            ASSERT_EQ(path.GetPathPoints().GetNumItems(), points);
+            EXPECT_NEAR(path.GetPathPoints()[0].x, dx, 1e-5f);
+            const XJVectorArray& at = sampled ? path.GetSamplePoints() : path.GetPathPoints();
+            ASSERT_EQ(values.GetNumItems(), at.GetNumItems());
+            // The same nodes, so the same values; the places are the new part's.
+            for (int i = 0; i < at.GetNumItems(); ++i)
+                EXPECT_NEAR(values[i], 2.0f * (at[i].x - dx) + 3.0f * at[i].y + 1.0f, 1e-3f) << i;
+        }
+    }
+    // The way points' part gone: no values, no path, and the reason held.
+    scene.frames->GetFrame(0)->SetNumParts(0);
+    XJFloatArray d, values;
+    EXPECT_FALSE(path.GetScalarsOnPath(XJResultID(kNodeResult, -1), 0, d, values));
+    EXPECT_EQ(path.GetPathPoints().GetNumItems(), 0);
+    EXPECT_EQ(path.GetNumTraversers(), 0);
+    EXPECT_TRUE(path.HasError());
+}
+
+TEST(SurfacePath, APathWhoseCaseIsDestroyedHoldsNoPathAndSaysSo)
+{
+    XJSurfacePath path;
+    {
+        XJRef<XJFrameSet> frames = Frames({GridPart(4)});
+        XJOArray<XJSelectItem> items;
+        SetItems(items, {NodeItem(0, 0), NodeItem(0, 8)});
+        ASSERT_TRUE(path.SetupFromSelection(frames.Get(), XJ_PICK_NODE, items, true));
+        EXPECT_EQ(path.GetFrameSet(), frames.Get());
+    }
+    EXPECT_EQ(path.GetFrameSet(), nullptr);
+    EXPECT_FALSE(path.IsCurrent());
+    XJFloatArray distances, values;
+    EXPECT_FALSE(path.GetScalarsOnPath(XJResultID(1, -1), 0, distances, values));
+    EXPECT_FALSE(path.SetUseIntersectionPoints(true));
+    EXPECT_EQ(path.GetPathPoints().GetNumItems(), 0);
+    EXPECT_EQ(path.GetNumTraversers(), 0);
+    ASSERT_NE(path.GetErrorRecord(), nullptr);
+    EXPECT_NE(std::string(~path.GetErrorRecord()->GetText()).find("no longer exists"),
+              std::string::npos);
 }
 
 } // namespace test_surface_path
