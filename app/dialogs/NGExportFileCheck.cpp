@@ -1,0 +1,22 @@
+#include "NGExportFileCheck.h"
+
+#include "NGCMExport.h"
+
+#include "XJOString.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+bool NGShowFileInUse(QWidget* parent, const XJString& refusal)
+{
+    if (refusal.IsBlank())
+        return false;
+    QMessageBox::critical(parent, parent ? parent->windowTitle() : QString(),
+                          QString::fromLocal8Bit(~refusal));
+    return true;
+}
+
+bool NGRefuseFileInUse(QWidget* parent, const XJString& fileName)
+{
+    return NGShowFileInUse(parent, NGCMExport::GetFileInUseText(fileName));
+}
