@@ -219,6 +219,8 @@ TEST_F(ProgramExportDialogsKeys, HtmlProposesAPageBesideTheOpenFileThatKeepsItsX
                          d->m_pEditFileName->setFocus();
                          QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                          QApplication::sendEvent(d->m_pEditFileName, &press);
+                         if (d->isVisible())
+                             d->reject();
                      }));
     EXPECT_EQ(proposed, m_folder.Path("plate_bin_exp.html"));
     EXPECT_TRUE(Unchanged());
