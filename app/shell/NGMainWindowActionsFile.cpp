@@ -10,6 +10,7 @@
 #include "NGApplication.h"
 #include "NGCMExport.h"
 #include "NGCaptureDialog.h"
+#include "NGExportFileCheck.h"
 #include "NGCloudUpload.h"
 #include "NGHTMLExportDialog.h"
 #include "NGImageExportDialog.h"
@@ -118,18 +119,6 @@ QString AnalysisFilters()
     return app ? ToQ(app->GetFileFilters()) : QString();
 }
 
-// The database of the active case; null without one.
-// True, after an error box naming the database, when an open database
-// reads the file: the export goes no further.
-bool RefusedInUse(QWidget* parent, const QString& caption, const XJString& path)
-{
-    const XJDatabase* reading = NGFindDatabaseReadingFile(path);
-    if (!reading)
-        return false;
-    QMessageBox::critical(parent, caption, ToQ(NGFileInUseText(path, *reading)));
-    return true;
-}
-
 // The proposed name (without extension) with "_exp" added while one of
 // the files an export of that name writes is one an open database reads:
 // Return on a proposal never writes over the database's own file.
@@ -147,6 +136,23 @@ template <class Files> std::string AvoidFilesInUse(std::string name, Files files
     return name;
 }
 
+// Gives the dialog the proposed name, with "_exp" added while the file the
+// dialog would write from it (fileOf, with the dialog's folder and
+// extension) is one an open database reads.
+template <class Dialog, class File>
+void ProposeAvoidingFilesInUse(Dialog& dialog, const std::string& name, File fileOf)
+{
+    const std::string chosen = AvoidFilesInUse(name,
+                                               [&](const std::string& base)
+                                               {
+                                                   dialog.SetFileName(XJString(base.c_str()));
+                                                   return std::vector<std::string>{
+                                                       std::string(~fileOf(dialog))};
+                                               });
+    dialog.SetFileName(XJString(chosen.c_str()));
+}
+
+// The database of the active case; null without one.
 XJDatabase* ActiveDatabase()
 {
     NGViewCase* viewCase = NGGetActiveViewCase();
@@ -790,14 +796,8 @@ void NGMainWindow::slotFileAnimExport()
                               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     dialog.EnableAllViews(layout != 1);
     dialog.SetDirectory(nmwf::FromDialog(directory));
-    dialog.SetFileName(XJString(nmwf::AvoidFilesInUse(~name,
-                                                      [&dialog](const std::string& base)
-                                                      {
-                                                          dialog.SetFileName(XJString(base.c_str()));
-                                                          return std::vector<std::string>{
-                                                              ~dialog.GetFileSettings().fileName};
-                                                      })
-                                    .c_str()));
+    nmwf::ProposeAvoidingFilesInUse(dialog, ~name, [](const NGAnimExportDialog& d)
+                                    { return d.GetFileSettings().fileName; });
     dialog.SetReferenceSizes(activeSize, allSize);
     dialog.SelectFormat(dialog.GetFormat());
     dialog.adjustSize();
@@ -965,7 +965,7 @@ bool AskGeometryFile(QWidget* parent, const QString& caption, const char* extens
     if (chosen.isEmpty())
         return false;
     path = FromDialog(chosen);
-    if (RefusedInUse(parent, caption, path))
+    if (NGRefuseFileInUse(parent, path, caption))
         return false;
     app->SetExportDirectory(path);
     return true;
@@ -1194,14 +1194,8 @@ void NGMainWindow::slotFileSaveScene()
     NGImageExportDialog dialog(this, nullptr, true, nmwf::kExportDialogFlags);
     dialog.SetAllViewportsEnabled(layout != 1);
     dialog.SetDefaultPath(nmwf::FromDialog(nmwf::WithSlash(nmwf::ExportDirectory())));
-    dialog.SetFileName(XJString(nmwf::AvoidFilesInUse(name,
-                                                      [&dialog](const std::string& base)
-                                                      {
-                                                          dialog.SetFileName(XJString(base.c_str()));
-                                                          return std::vector<std::string>{
-                                                              ~dialog.GetFileName()};
-                                                      })
-                                    .c_str()));
+    nmwf::ProposeAvoidingFilesInUse(dialog, name, [](const NGImageExportDialog& d)
+                                    { return d.GetFileName(); });
     dialog.SetInitialSizes(activeSize, allSize);
     dialog.adjustSize();
     if (dialog.exec() != QDialog::Accepted)
