@@ -1,6 +1,6 @@
 #include "NGAnimExportDialog.h"
-#include "NGExportFileCheck.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 

@@ -1,6 +1,6 @@
 #include "NGHTMLExportDialog.h"
-#include "NGExportFileCheck.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 #include "NGExportHTML.h"

@@ -1,6 +1,6 @@
 #include "NGImageExportDialog.h"
-#include "NGExportFileCheck.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"

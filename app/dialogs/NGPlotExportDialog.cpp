@@ -1,6 +1,6 @@
 #include "NGPlotExportDialog.h"
-#include "NGExportFileCheck.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGCMPlot.h"
 #include "NGCommandHandler.h"

@@ -1,6 +1,6 @@
 #include "NGXJFxExportDialog.h"
-#include "NGExportFileCheck.h"
 
+#include "NGExportFileCheck.h"
 #include "NGCMExport.h"
 #include "NGDocInfo.h"
 #include "NGHelpLauncher.h"

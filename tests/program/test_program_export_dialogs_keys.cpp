@@ -20,7 +20,6 @@
 #include "NGPlotManager.h"
 #include "NGProject.h"
 
-#include "XJONumericArrays.h"
 #include "XJOString.h"
 
 #include "corvex_test_env.h"
@@ -93,6 +92,14 @@ class ModalWatch
     int m_browsers = 0;
 };
 
+// Return typed in the field, as the keyboard gives it to the focus widget.
+void PressReturn(QLineEdit* field)
+{
+    field->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+}
+
 // One export dialog of the File menu (or the plot's data export): how it
 // is opened, its file name field and its OK button.
 struct Dialog
@@ -154,17 +161,11 @@ class ProgramExportDialogsKeys : public program_window_fixture::MainWindowTest
         m_window->show();
         ASSERT_TRUE(WaitUntil([&] { return view->IsWidgetVisible(); }));
         ASSERT_EQ(Run("animation setup 1, 4, 1, off"), 256u);
-        ASSERT_EQ(Run("plot new P"), 256u);
-        NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
-        ASSERT_NE(plot, nullptr);
-        XJFloatArray x, y;
-        for (int i = 0; i < 3; ++i)
-        {
-            x.SetGrow(i, float(i));
-            y.SetGrow(i, float(i * i));
-        }
-        ASSERT_NE(plot->AddDerivedCurve(XJString("A"), x, y), nullptr);
-        m_plot = plot;
+        for (const char* line : {"plot new P", "curve new A, history", "curve itemspec node 8",
+                                 "curve yvalues \"Von Mises stress\""})
+            ASSERT_EQ(Run(line), 256u) << line;
+        m_plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+        ASSERT_NE(m_plot, nullptr);
         app_test_env::App()->SetCurrentDirectory(QString::fromStdString(m_source.Dir()));
         app_test_env::App()->SetExportDirectory(QString::fromStdString(m_folder.Dir()));
     }
@@ -195,6 +196,35 @@ class ProgramExportDialogsKeys : public program_window_fixture::MainWindowTest
         return answered;
     }
 
+    // Types the file into the dialog's field and presses OK; false when the
+    // dialog did not come up. stayedOpen tells whether OK left it open.
+    bool TypeAndPressOk(const Dialog& d, const std::string& file, bool& stayedOpen)
+    {
+        return Open(d,
+                    [&](QDialog* dialog)
+                    {
+                        auto* field = dialog->findChild<QLineEdit*>(d.field);
+                        auto* ok = dialog->findChild<QPushButton*>(d.ok);
+                        if (!field || !ok)
+                            return dialog->reject();
+                        field->setText(QString::fromStdString(file));
+                        ok->click();
+                        stayedOpen = dialog->isVisible();
+                        dialog->reject();
+                    });
+    }
+
+    // The last box said that the open database reads the file, and the
+    // file is as it was.
+    void ExpectRefused(const ModalWatch& watch)
+    {
+        EXPECT_TRUE(Unchanged());
+        ASSERT_FALSE(watch.Boxes().empty());
+        EXPECT_NE(watch.Boxes().back().find("is read by the open database \"plate_bin.xjf\""),
+                  std::string::npos)
+            << watch.Boxes().back();
+    }
+
     bool m_native = false;
     corvex_test::TempFolder m_folder{"export-dialogs-keys"};
     corvex_test::TempFolder m_source{"export-dialogs-keys-source"};
@@ -216,9 +246,7 @@ TEST_F(ProgramExportDialogsKeys, HtmlProposesAPageBesideTheOpenFileThatKeepsItsX
                              return dialog->reject();
                          proposed = d->m_pEditFileName->text().toStdString();
                          // Return on the proposal writes the page and its files.
-                         d->m_pEditFileName->setFocus();
-                         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                         QApplication::sendEvent(d->m_pEditFileName, &press);
+                         PressReturn(d->m_pEditFileName);
                          if (d->isVisible())
                              d->reject();
                      }));
@@ -229,24 +257,9 @@ TEST_F(ProgramExportDialogsKeys, HtmlProposesAPageBesideTheOpenFileThatKeepsItsX
         EXPECT_EQ(box.find("already exist"), std::string::npos) << box;
 
     // The open file's own name typed in: refused before any question.
-    ASSERT_TRUE(Open(kDialogs[2],
-                     [&](QDialog* dialog)
-                     {
-                         auto* d = qobject_cast<NGHTMLExportDialog*>(dialog);
-                         if (!d)
-                             return dialog->reject();
-                         d->m_pEditFileName->setText(
-                             QString::fromStdString(m_folder.Path("plate_bin.html")));
-                         d->m_pBtnExport->click();
-                         stayedOpen = d->isVisible();
-                         d->reject();
-                     }));
+    ASSERT_TRUE(TypeAndPressOk(kDialogs[2], m_folder.Path("plate_bin.html"), stayedOpen));
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(Unchanged());
-    ASSERT_FALSE(watch.Boxes().empty());
-    EXPECT_NE(watch.Boxes().back().find("is read by the open database \"plate_bin.xjf\""),
-              std::string::npos)
-        << watch.Boxes().back();
+    ExpectRefused(watch);
     for (const std::string& box : watch.Boxes())
         EXPECT_EQ(box.find("already exist"), std::string::npos) << box;
 }
@@ -259,24 +272,9 @@ TEST_F(ProgramExportDialogsKeys, EveryExportDialogRefusesTheOpenDatabasesFile)
         SCOPED_TRACE(d.action ? d.action : "plot data");
         ModalWatch watch(true, d.overwrite);
         bool stayedOpen = false;
-        ASSERT_TRUE(Open(d,
-                         [&](QDialog* dialog)
-                         {
-                             auto* field = dialog->findChild<QLineEdit*>(d.field);
-                             auto* ok = dialog->findChild<QPushButton*>(d.ok);
-                             if (!field || !ok)
-                                 return dialog->reject();
-                             field->setText(QString::fromStdString(m_folder.Path("plate_bin.xjf")));
-                             ok->click();
-                             stayedOpen = dialog->isVisible();
-                             dialog->reject();
-                         }));
+        ASSERT_TRUE(TypeAndPressOk(d, m_folder.Path("plate_bin.xjf"), stayedOpen));
         EXPECT_TRUE(stayedOpen);
-        EXPECT_TRUE(Unchanged());
-        ASSERT_FALSE(watch.Boxes().empty());
-        EXPECT_NE(watch.Boxes().back().find("is read by the open database \"plate_bin.xjf\""),
-                  std::string::npos)
-            << watch.Boxes().back();
+        ExpectRefused(watch);
         // Nothing is asked before the refusal but the archive's question
         // whether to append or overwrite.
         EXPECT_EQ(watch.Boxes().size(), d.overwrite ? 2u : 1u);
@@ -301,11 +299,7 @@ TEST_F(ProgramExportDialogsKeys, EveryExportDialogRefusesTheOpenDatabasesFile)
         ASSERT_TRUE(entry->isEnabled());
         entry->trigger();
         ASSERT_TRUE(answered);
-        EXPECT_TRUE(Unchanged());
-        ASSERT_FALSE(watch.Boxes().empty());
-        EXPECT_NE(watch.Boxes().back().find("is read by the open database \"plate_bin.xjf\""),
-                  std::string::npos)
-            << watch.Boxes().back();
+        ExpectRefused(watch);
     }
 }
 
@@ -327,9 +321,7 @@ TEST_F(ProgramExportDialogsKeys, ReturnInTheFileNameFieldPressesOk)
                              QObject::connect(dialog, &QDialog::accepted,
                                               [&accepted]() { accepted = true; });
                              field->setText(QString::fromStdString(file));
-                             field->setFocus();
-                             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                             QApplication::sendEvent(field, &press);
+                             PressReturn(field);
                              // A dialog that Return left open is closed.
                              if (dialog->isVisible())
                                  dialog->reject();
