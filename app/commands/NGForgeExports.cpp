@@ -526,11 +526,11 @@ bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind
     XJString path;
     if (!viewCase || !frame || !ReadIsoPath(parameters, path))
         return false;
+    if (RefusedInUse(path))
+        return false;
     const int index = (viewCase->*kind.selected)();
     const XJDerivedObjectList* list = kind.list(*viewCase);
     if (index < 0 || !list || index >= list->GetCount())
-        return false;
-    if (RefusedInUse(path))
         return false;
     (frame->*kind.update)(*list, false, nullptr);
     const int displayIndex = (frame->*kind.find)(list->GetID(index));

@@ -7,6 +7,7 @@
 
 #include "program_exports_support.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -136,6 +137,33 @@ TEST(ProgramExportsInUse, UnvPartsAndArchiveSigningOntoAnOpenFileAreRefused)
     ExpectRefused(folder, {part.c_str(), part.c_str(), part.c_str(), "",
                            "export partstransvalorunv \"q_\", off, on"});
     ExpectRefused(folder, {"own.xjfx", "own.xjfx", "own.xjfx", "", "export signxjfx \"own.xjfx\""});
+}
+
+// The forming reader's own exports (node lists, iso-surfaces) are kept off
+// the run file of the analysis they show.
+TEST(ProgramExportsInUse, FormingExportsOntoTheRunFileAreRefused)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    // The node list takes the rest of the line as its file, the iso
+    // export a quoted name.
+    const struct
+    {
+        const char* command;
+        const char* quote;
+    } commands[] = {{"transvalor exportnodelist", ""}, {"transvalor exportisosurface", "\""}};
+    for (const auto& c : commands)
+    {
+        corvex_test::TempFolder folder("exports-in-use-forge");
+        const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
+        ASSERT_EQ(std::system(("python3 '" + writer + "' '" + folder.Dir() +
+                               "/fixtures' >/dev/null 2>&1")
+                                  .c_str()),
+                  0);
+        const std::string run = folder.Path("fixtures/le/analysis/run.don");
+        const std::string line = std::string(c.command) + " " + c.quote + run + c.quote;
+        ExpectRefused(folder, {run.c_str(), "run.don", "fixtures/le/analysis/run.don", "",
+                               line.c_str()});
+    }
 }
 
 } // namespace test_program_exports_in_use
