@@ -26,6 +26,7 @@
 #include "XJOFrameSet.h"
 #include "XJONumericArrays.h"
 #include "XJOParamParser.h"
+#include "XJOPath.h"
 #include "XJOSTLExport.h"
 #include "XJOString.h"
 #include "XJOValueTypes.h"
@@ -83,6 +84,15 @@ class WaitCursor
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// The file an image is saved to: a name without extension gets the
+// format's, as the image writer gives it.
+XJString WrittenImageName(const XJString& fileName, const XJString& format)
+{
+    if (!XJFileGetExtension(fileName).IsBlank())
+        return fileName;
+    return fileName + XJString(".") + format.ToLower();
+}
 
 const char* const kTransparencyWords[4] = {"off", "auto", "white", "black"};
 
@@ -533,6 +543,8 @@ unsigned int NGCMExport::ImageSave(const XJString& fileName, const XJString& for
     NGCommandScope scope(this, kImageSave);
     if (!RequireProject())
         return kNotStarted;
+    if (const unsigned int refused = RefuseFileInUse(WrittenImageName(fileName, format)))
+        return refused;
     XJIntPair imageSize;
     if (const unsigned int refused = ResolveImageSize(size, false, imageSize))
         return refused;
@@ -573,6 +585,8 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
     NGCommandScope scope(this, kImageSaveall);
     if (!RequireProject())
         return kNotStarted;
+    if (const unsigned int refused = RefuseFileInUse(WrittenImageName(fileName, format)))
+        return refused;
     XJIntPair imageSize;
     if (const unsigned int refused = ResolveImageSize(size, true, imageSize))
         return refused;
@@ -620,11 +634,14 @@ unsigned int NGCMExport::FinishImageSave(const XJString& fileName, const XJStrin
     return PrintInfo("%s", ~message);
 }
 
-unsigned int NGCMExport::AnimAvi(const XJString&, bool, int, int, int, int, int, const XJString&)
+unsigned int NGCMExport::AnimAvi(const XJString& fileName, bool, int, int, int, int, int,
+                                 const XJString&)
 {
     NGCommandScope scope(this, ng_cm_export::kAnimAvi);
     if (!RequireProject())
         return ng_cm_export::kNotStarted;
+    if (const unsigned int refused = RefuseFileInUse(fileName))
+        return refused;
     return ReportError("Export to AVI is supported on Windows only!");
 }
 
@@ -719,6 +736,18 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
     return PrintInfo("Animation in active view exported to animated MPEG file: %s", ~fileName);
 }
 
+XJString NGCMExport::GetFileInUseText(const XJString& fileName)
+{
+    const XJDatabase* reading = NGFindDatabaseReadingFile(fileName);
+    return reading ? NGFileInUseText(fileName, *reading) : XJString("");
+}
+
+unsigned int NGCMExport::RefuseFileInUse(const XJString& fileName)
+{
+    const XJString refusal = GetFileInUseText(fileName);
+    return refusal.IsBlank() ? 0 : ReportError("%s", ~refusal);
+}
+
 unsigned int NGCMExport::CheckAnimation(const XJString& fileName, int width, int height,
                                         int frameRepetition)
 {
@@ -726,6 +755,8 @@ unsigned int NGCMExport::CheckAnimation(const XJString& fileName, int width, int
     // size or repetition.
     if (fileName.IsBlank())
         return ReportError("No filename specified");
+    if (const unsigned int refused = RefuseFileInUse(fileName))
+        return refused;
     if (width <= 0)
         return ReportError("Width (%d) to small", width);
     if (height <= 0)
@@ -769,6 +800,8 @@ unsigned int NGCMExport::Stl(const XJString& fileName)
     XJFrame* frame = view->GetCurrentFrame();
     if (!database || !frame)
         return ReportError("No data to export");
+    if (const unsigned int refused = RefuseFileInUse(fileName))
+        return refused;
     WaitCursor wait;
     if (!XJExportFrameSTL(database, frame, fileName, true))
         return ReportError("Error exporting model to STL file.");
@@ -808,8 +841,8 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
         return kNotStarted;
     if (fileName.IsBlank())
         return ReportError("A file name must be specified");
-    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
+    if (const unsigned int refused = RefuseFileInUse(fileName))
+        return refused;
     XJClockTimer timer;
     XJFExExporter exporter;
     XJFExportSettings& settings = exporter.settings;
@@ -879,8 +912,8 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     // cases away; appending keeps them, the databases reopen after it.
     std::error_code missing;
     if (!append || !std::filesystem::exists(std::filesystem::path(~fileName), missing))
-        if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-            return ReportError("%s", ~NGFileInUseText(fileName, *reading));
+        if (const unsigned int refused = RefuseFileInUse(fileName))
+            return refused;
     // The view is checked before any file is touched: a refused export
     // leaves an existing archive as it was and makes no new one.
     XJView* view = NGGetActiveView();
@@ -1004,8 +1037,8 @@ unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy,
         return ReportError("A file name must be specified");
     if (stateSkipBy < 1)
         return ReportError("State Skip-By must be >= 1");
-    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
+    if (const unsigned int refused = RefuseFileInUse(fileName))
+        return refused;
     XJFExport exporter;
     exporter.settings.binary = binary;
     exporter.settings.fileName = fileName;
@@ -1044,6 +1077,10 @@ unsigned int NGCMExport::Signxjfx(const XJString& fileName)
     using namespace ng_cm_export;
     // No project is needed: the file alone is signed.
     NGCommandScope scope(this, kSignxjfx);
+    // Signing rewrites the archive, which an open database would then read
+    // changed under it.
+    if (const unsigned int refused = RefuseFileInUse(fileName))
+        return refused;
     XJFxAccess access;
     if (fileName.IsBlank() || !access.Open(fileName, 0))
         return ReportError("Error opening file");

@@ -156,7 +156,15 @@ class NGCMExport : public NGCommandModule
     // The process-wide switch the VRML exporter copies into each export.
     static bool GetVrmlUseTextures();
 
+    // The refusal for the user, naming the database, when an open database
+    // reads the file; blank when none does. Every export asks it first.
+    static XJString GetFileInUseText(const XJString& fileName);
+
   private:
+    // 0 when no open database reads the file, else the status of the
+    // reported refusal, which names the database: an export never writes
+    // over a file a database still reads.
+    unsigned int RefuseFileInUse(const XJString& fileName);
     // The checks both UNV writers make after the active view: 0 when they
     // pass, else the status of the reported refusal.
     unsigned int CheckUNVPreconditions(XJView* view, XJFrame*& frame,

@@ -5,6 +5,7 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGPOParticleTrace.h"
 #include "NGPropVal.h"
 #include "NGSettings.h"
@@ -187,6 +188,8 @@ unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
     NGCommandScope scope(this, kNGCmdParticletraceExportdata);
     if (!RequireProject())
         return kStatusNotStarted;
+    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     XJView* view = GetActiveView(true);
     if (!view)
         return kStatusNotStarted;

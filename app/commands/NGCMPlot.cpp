@@ -7,6 +7,7 @@
 #include "NGOCCurve.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
@@ -349,6 +350,8 @@ unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& forma
     NGCommandScope scope(this, kNGCmdPlotSaveimage);
     if (!RequireProject())
         return kStatusNotStarted;
+    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     XJString format = formatText;
     format.Trim();
     format.MakeUpper();
@@ -377,6 +380,8 @@ unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curv
     NGCommandScope scope(this, kNGCmdPlotExportdata);
     if (!RequireProject())
         return kStatusNotStarted;
+    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     NGPOPlot* plot = SelectedPlot();
     if (!plot)
         return kStatusError;

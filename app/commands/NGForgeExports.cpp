@@ -12,6 +12,7 @@
 #include "NGExportDXF.h"
 #include "NGExportIGES.h"
 #include "NGGlobals.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGTransvalorUNV.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -56,6 +57,18 @@
 
 namespace ng_forge_exports
 {
+// True, with the refusal reported, when an open database reads the file:
+// no export writes over it.
+bool RefusedInUse(const XJString& path)
+{
+    const XJDatabase* reading = NGFindDatabaseReadingFile(path);
+    if (!reading)
+        return false;
+    if (NGCommandHandler* handler = NGGetCommandHandler())
+        handler->ReportErrorFormatted("%s", ~NGFileInUseText(path, *reading));
+    return true;
+}
+
 // The command log line that repeats a sub-command.
 void Echo(const XJString& line)
 {
@@ -195,6 +208,8 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGFEMReaderCon
     using namespace ng_forge_exports;
     NGViewCase* viewCase = NGGetActiveViewCase();
     XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
+    if (RefusedInUse(path))
+        return false;
     if (!selection || selection->GetNumItems() <= 0)
         return false;
     XJASCIIFile file(path, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
@@ -331,6 +346,11 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         if (axis.x != 0.0f || axis.y != 0.0f || axis.z != 0.0f)
             angle = n.GetAngle(z);
     }
+    // Every name is looked at before any file is written: a refusal leaves
+    // no boundaries half exported.
+    for (int k = 1; k <= cut->GetNumParts(); ++k)
+        if (RefusedInUse(XJString::Format("%s-%03d.", ~base, k) + Extension(format)))
+            return false;
     const XJDatabase* database = viewCase->GetDatabase();
     int written = 0;
     for (int k = 1; k <= cut->GetNumParts(); ++k)
@@ -505,6 +525,8 @@ bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind
     XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
     XJString path;
     if (!viewCase || !frame || !ReadIsoPath(parameters, path))
+        return false;
+    if (RefusedInUse(path))
         return false;
     const int index = (viewCase->*kind.selected)();
     const XJDerivedObjectList* list = kind.list(*viewCase);

@@ -232,6 +232,12 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
             ++failed;
             continue;
         }
+        // Not even with overwrite on: the database would read the new file.
+        if (RefuseFileInUse(fileName))
+        {
+            ++failed;
+            continue;
+        }
         if (XJFileCheckAccess(fileName, 3))
         {
             if (!overwrite)
@@ -302,6 +308,11 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
             continue;
         }
         const XJDataFEMElements* elements = what.elements;
+        if (RefuseFileInUse(fileName))
+        {
+            ++failed;
+            continue;
+        }
         if (!XJFileCheckAccess(fileName, 3))
         {
             ReportError("File (%s) don't exist. Unable to append result.", ~fileName);

@@ -1,5 +1,6 @@
 #include "NGOpenDatabaseFiles.h"
 
+#include "NGDatabase.h"
 #include "NGGlobals.h"
 
 #include "XJODataManager.h"
@@ -9,14 +10,11 @@
 #include <filesystem>
 #include <system_error>
 
-bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
+namespace ng_open_database_files
 {
-    if (!database || fileName.IsBlank())
-        return false;
-    std::error_code ignored;
-    const std::filesystem::path target =
-        std::filesystem::weakly_canonical(std::filesystem::path(~fileName), ignored);
-    const XJStringArray& files = database->GetFileNames();
+bool ListHolds(const XJStringArray& files, const XJString& fileName,
+               const std::filesystem::path& target)
+{
     for (int k = 0; k < files.GetNumItems(); ++k)
     {
         if (files[k] == fileName)
@@ -27,6 +25,21 @@ bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
             return true;
     }
     return false;
+}
+} // namespace ng_open_database_files
+
+bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
+{
+    if (!database || fileName.IsBlank())
+        return false;
+    std::error_code ignored;
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::path(~fileName), ignored);
+    if (ng_open_database_files::ListHolds(database->GetFileNames(), fileName, target))
+        return true;
+    // The files opened beside the main one are read as long as it is.
+    const auto* own = dynamic_cast<const NGDatabase*>(database);
+    return own && ng_open_database_files::ListHolds(own->GetSecondaryFiles(), fileName, target);
 }
 
 XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)

@@ -5,8 +5,9 @@
 class XJDatabase;
 class XJString;
 
-// Whether the database lists the file among its files: the same path, or
-// one that names the same file.
+// Whether the database lists the file among its files (its own and the
+// secondary files opened beside them): the same path, or one that names
+// the same file.
 bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName);
 
 // The first database of the data manager that lists the file among its

@@ -1,5 +1,6 @@
 #include "NGAnimExportDialog.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 
@@ -508,6 +509,8 @@ void NGAnimExportDialog::slotBrowseBtn()
 void NGAnimExportDialog::slotOkBtn()
 {
     const QString file = m_pFilenameEdit->text();
+    if (NGRefuseFileInUse(this, XJString(file.toLocal8Bit().constData())))
+        return;
     if (QFileInfo::exists(file))
     {
         const QString text =

@@ -1,5 +1,6 @@
 #include "NGHTMLExportDialog.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 #include "NGExportHTML.h"
@@ -135,10 +136,13 @@ void NGHTMLExportDialog::SlotExport()
     using namespace ng_html_export_dialog;
     ApplyToExporter();
     NGExportHTML& e = *m_pExporter;
-    const XJString directory = e.GetDirectory();
-    const XJString paths[3] = {directory + e.GetFileName(), directory + e.GetXJFFileName(),
-                               directory + e.GetThumbnailFileName()};
+    XJString paths[3];
+    e.GetPaths(paths);
     if (e.GetFileName().IsBlank())
+        return;
+    // Before any question: the XJF file beside the page is the one most
+    // likely to be the open database's own.
+    if (NGShowFileInUse(this, e.GetFileInUseText()))
         return;
     const char* captions[3] = {"HTML Export Warning", "XJF Export Warning", "HTML Export Warning"};
     for (int i = 0; i < 3; ++i)

@@ -1,5 +1,6 @@
 #include "NGImageExportDialog.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGDocInfo.h"
 #include "NGGlobals.h"
@@ -390,6 +391,8 @@ void NGImageExportDialog::slotExport()
     }
     const XJString file = GetFileName();
     if (file.IsEmpty())
+        return;
+    if (NGRefuseFileInUse(this, file))
         return;
     if (QFileInfo::exists(ng_image_export_dialog::ToQ(file)))
     {

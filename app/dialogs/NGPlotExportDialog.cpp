@@ -1,5 +1,6 @@
 #include "NGPlotExportDialog.h"
 
+#include "NGExportFileCheck.h"
 #include "NGHelpLauncher.h"
 #include "NGCMPlot.h"
 #include "NGCommandHandler.h"
@@ -217,6 +218,8 @@ void NGPlotExportDialog::SlotSave()
         return;
     }
     const Request r = GetRequest();
+    if (NGRefuseFileInUse(this, r.fileName))
+        return;
     // The export works on the selected plot.
     NGPOPlot* plot = ng_plot_export_dialog::PlotObject(m_pPlot);
     if (NGObjectClass* plots = NGGetGlobalObjectClass(1024))

@@ -111,6 +111,8 @@ NGPreferencesDialog_base::NGPreferencesDialog_base(QWidget* parent, const char* 
     m_pLogoFilenameEdit = Make<QLineEdit>(box, "m_pLogoFilenameEdit");
     m_pLogoFilenameBrowse = Make<QPushButton>(box, "m_pLogoFilenameBrowse");
     m_pLogoFilenameBrowse->setMaximumWidth(25);
+    // Return in the file field is for OK, not for the file browser.
+    m_pLogoFilenameBrowse->setAutoDefault(false);
     QHBoxLayout* row = Row("layout6");
     row->addWidget(m_pLogoFilenameEdit);
     row->addWidget(m_pLogoFilenameBrowse);

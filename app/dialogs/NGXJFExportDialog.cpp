@@ -1,5 +1,6 @@
 #include "NGXJFExportDialog.h"
 
+#include "NGExportFileCheck.h"
 #include "NGCMExport.h"
 #include "NGDocInfo.h"
 #include "NGHelpLauncher.h"
@@ -167,6 +168,8 @@ bool NGXJFExportDialog::SlotExport()
         SaveSettings(*settings);
     const QString name = m_pEditFileName->text();
     if (name.trimmed().isEmpty())
+        return false;
+    if (NGRefuseFileInUse(this, XJString(name.toLocal8Bit().constData())))
         return false;
     if (QFileInfo::exists(name))
     {

@@ -1,5 +1,6 @@
 #include "NGXJFxExportDialog.h"
 
+#include "NGExportFileCheck.h"
 #include "NGCMExport.h"
 #include "NGDocInfo.h"
 #include "NGHelpLauncher.h"
@@ -255,6 +256,10 @@ bool NGXJFxExportDialog::SlotExport()
             return false;
         append = answer == 0;
     }
+    // Appending keeps the cases a database reads (it is opened again
+    // after); a new archive in its place would not.
+    if (!append && NGRefuseFileInUse(this, ngxx::ToXJ(name)))
+        return false;
     const QString caseName = m_pEditCaseName->text();
     if (append)
     {

@@ -1,6 +1,7 @@
 #include "NGExportHTML.h"
 
 #include "NGMainWindowStartup.h"
+#include "NGOpenDatabaseFiles.h"
 
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
@@ -262,12 +263,35 @@ void NGExportHTML::FillFromView(XJView* view)
     }
 }
 
+void NGExportHTML::GetPaths(XJString paths[3]) const
+{
+    paths[0] = m_directory + GetFileName();
+    paths[1] = m_directory + GetXJFFileName();
+    paths[2] = m_directory + GetThumbnailFileName();
+}
+
+XJString NGExportHTML::GetFileInUseText() const
+{
+    XJString paths[3];
+    GetPaths(paths);
+    for (const XJString& path : paths)
+        if (const XJDatabase* reading = NGFindDatabaseReadingFile(path))
+            return NGFileInUseText(path, *reading);
+    return XJString("");
+}
+
 bool NGExportHTML::Export(XJView* view, XJProgress* progress, XJString* errorText)
 {
     using namespace ng_export_html;
     if (m_fileName.IsBlank())
     {
         Report(errorText, XJString("Unable to write HTML page, no file name specified"));
+        return false;
+    }
+    const XJString inUse = GetFileInUseText();
+    if (!inUse.IsBlank())
+    {
+        Report(errorText, inUse);
         return false;
     }
     m_bWriteError = false;

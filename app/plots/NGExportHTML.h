@@ -33,13 +33,18 @@ class NGExportHTML
     XJString GetBaseName() const;
     XJString GetXJFFileName() const { return GetBaseName() + ".xjf"; }
     XJString GetThumbnailFileName() const { return GetBaseName() + "_thumb.gif"; }
+    // The full paths of the page, the XJF file and the thumbnail.
+    void GetPaths(XJString paths[3]) const;
+    // The refusal for the user when an open database reads one of the
+    // three files (naming that database); blank when none does.
+    XJString GetFileInUseText() const;
 
     void ResetInfo();
     void FillFromView(XJView* view);
 
     // The XJF file, then the thumbnail, then the page; the first failure
     // stops with its text in errorText (when given). Files already written
-    // stay.
+    // stay. Nothing is written when an open database reads one of them.
     bool Export(XJView* view, XJProgress* progress, XJString* errorText);
 
     // Settings, read and written by the dialog.

@@ -10,11 +10,13 @@
 #include "NGApplication.h"
 #include "NGCMExport.h"
 #include "NGCaptureDialog.h"
+#include "NGExportFileCheck.h"
 #include "NGCloudUpload.h"
 #include "NGHTMLExportDialog.h"
 #include "NGImageExportDialog.h"
 #include "NGXJFExportDialog.h"
 #include "NGXJFxExportDialog.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGCMDatabase.h"
 #include "NGCMGlobal.h"
 #include "NGCMProject.h"
@@ -61,6 +63,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace ng_main_window_file
 {
@@ -111,6 +117,39 @@ QString AnalysisFilters()
 {
     NGApplication* app = NGGetApplication();
     return app ? ToQ(app->GetFileFilters()) : QString();
+}
+
+// The proposed name (without extension) with "_exp" added while one of
+// the files an export of that name writes is one an open database reads:
+// Return on a proposal never writes over the database's own file.
+template <class Files> std::string AvoidFilesInUse(std::string name, Files filesOf)
+{
+    for (int tries = 0; tries < 8; ++tries)
+    {
+        bool inUse = false;
+        for (const std::string& file : filesOf(name))
+            inUse = inUse || NGFindDatabaseReadingFile(XJString(file.c_str())) != nullptr;
+        if (!inUse)
+            break;
+        name += "_exp";
+    }
+    return name;
+}
+
+// Gives the dialog the proposed name, with "_exp" added while the file the
+// dialog would write from it (fileOf, with the dialog's folder and
+// extension) is one an open database reads.
+template <class Dialog, class File>
+void ProposeAvoidingFilesInUse(Dialog& dialog, const std::string& name, File fileOf)
+{
+    const std::string chosen = AvoidFilesInUse(name,
+                                               [&](const std::string& base)
+                                               {
+                                                   dialog.SetFileName(XJString(base.c_str()));
+                                                   return std::vector<std::string>{
+                                                       std::string(~fileOf(dialog))};
+                                               });
+    dialog.SetFileName(XJString(chosen.c_str()));
 }
 
 // The database of the active case; null without one.
@@ -757,7 +796,8 @@ void NGMainWindow::slotFileAnimExport()
                               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     dialog.EnableAllViews(layout != 1);
     dialog.SetDirectory(nmwf::FromDialog(directory));
-    dialog.SetFileName(name);
+    nmwf::ProposeAvoidingFilesInUse(dialog, ~name, [](const NGAnimExportDialog& d)
+                                    { return d.GetFileSettings().fileName; });
     dialog.SetReferenceSizes(activeSize, allSize);
     dialog.SelectFormat(dialog.GetFormat());
     dialog.adjustSize();
@@ -878,12 +918,24 @@ bool SameFolder(const QString& a, const QString& b)
 // name proposed in the export folder; an accepted dialog's folder becomes
 // the export folder unless it is the dialogs' start folder.
 template <class Dialog>
-void RunNamedExport(Dialog& dialog, XJDatabase* database, const char* extension)
+void RunNamedExport(Dialog& dialog, XJDatabase* database, const char* extension,
+                    const std::vector<std::string>& written)
 {
     const QString start = StartDirectory();
     const QString directory = ExportDirectory();
-    dialog.SetFileName(
-        NGMainWindow::ProposeExportName(database->GetName(), directory, start, extension));
+    const std::string proposal(
+        ~NGMainWindow::ProposeExportName(database->GetName(), directory, start, extension));
+    const std::string folder(WithSlash(directory).toLocal8Bit().constData());
+    const std::string name = AvoidFilesInUse(
+        proposal.substr(0, proposal.size() - std::strlen(extension) - 1),
+        [&](const std::string& base)
+        {
+            std::vector<std::string> files;
+            for (const std::string& ending : written)
+                files.push_back(folder + base + ending);
+            return files;
+        });
+    dialog.SetFileName(XJString((name + "." + extension).c_str()));
     dialog.SetDirectory(FromDialog(WithSlash(directory)));
     dialog.adjustSize();
     if (dialog.exec() != QDialog::Accepted)
@@ -903,13 +955,18 @@ bool AskGeometryFile(QWidget* parent, const QString& caption, const char* extens
     NGApplication* app = NGGetApplication();
     if (!database || !app)
         return false;
-    const QString proposal =
-        WithSlash(ExportDirectory()) +
-        QString::fromLocal8Bit(WithExtension(BaseName(~database->GetName()), extension).c_str());
+    const std::string folder(WithSlash(ExportDirectory()).toLocal8Bit().constData());
+    const std::string ending = std::string(".") + extension;
+    const std::string name =
+        AvoidFilesInUse(BaseName(~database->GetName()), [&](const std::string& base)
+                        { return std::vector<std::string>{folder + base + ending}; });
+    const QString proposal = QString::fromLocal8Bit((folder + name + ending).c_str());
     const QString chosen = QFileDialog::getSaveFileName(parent, caption, proposal);
     if (chosen.isEmpty())
         return false;
     path = FromDialog(chosen);
+    if (NGRefuseFileInUse(parent, path, caption))
+        return false;
     app->SetExportDirectory(path);
     return true;
 }
@@ -967,7 +1024,12 @@ void NGMainWindow::slotFileXJFxExport()
         nmwf::LastXJFxExport(), database != nullptr,
         files && files->GetNumItems() > 0 ? (*files)[0] : XJString(""),
         database ? database->GetName() : XJString(""));
-    const std::string text(~proposal);
+    const std::string proposed(~proposal);
+    const std::string text =
+        nmwf::AvoidFilesInUse(proposed.substr(0, proposed.size() - 5),
+                              [](const std::string& base)
+                              { return std::vector<std::string>{base + ".xjfx"}; }) +
+        ".xjfx";
     const size_t slash = text.find_last_of('/');
     NGXJFxExportDialog dialog(this, "xjfxexportdialog", view, true, nmwf::kExportDialogFlags);
     dialog.SetFileName(XJString(slash == std::string::npos ? text.c_str()
@@ -991,7 +1053,7 @@ void NGMainWindow::slotFileExport()
     if (!view || !database || !NGGetApplication())
         return;
     NGXJFExportDialog dialog(this, "xjfexportdialog", view, true, nmwf::kExportDialogFlags);
-    nmwf::RunNamedExport(dialog, database, "xjf");
+    nmwf::RunNamedExport(dialog, database, "xjf", {".xjf"});
 }
 
 void NGMainWindow::slotFileExport_R()
@@ -1006,7 +1068,8 @@ void NGMainWindow::slotFileHTMLExport()
     if (!view || !database || !NGGetApplication())
         return;
     NGHTMLExportDialog dialog(view, this, nullptr, true, nmwf::kExportDialogFlags);
-    nmwf::RunNamedExport(dialog, database, "html");
+    // The page comes with an XJF file and a thumbnail of the same base name.
+    nmwf::RunNamedExport(dialog, database, "html", {".html", ".xjf", "_thumb.gif"});
 }
 
 void NGMainWindow::slotFileHTMLExport_R()
@@ -1131,7 +1194,8 @@ void NGMainWindow::slotFileSaveScene()
     NGImageExportDialog dialog(this, nullptr, true, nmwf::kExportDialogFlags);
     dialog.SetAllViewportsEnabled(layout != 1);
     dialog.SetDefaultPath(nmwf::FromDialog(nmwf::WithSlash(nmwf::ExportDirectory())));
-    dialog.SetFileName(XJString(name.c_str()));
+    nmwf::ProposeAvoidingFilesInUse(dialog, name, [](const NGImageExportDialog& d)
+                                    { return d.GetFileName(); });
     dialog.SetInitialSizes(activeSize, allSize);
     dialog.adjustSize();
     if (dialog.exec() != QDialog::Accepted)
