@@ -97,6 +97,14 @@ const Row kRows[] = {
     {"new project", "project new\n", false},
 };
 
+// The plate and the tiny model in the run's folder.
+void WriteModels(const corvex_test::TempFolder& folder)
+{
+    std::ifstream in(corvex_test::ExamplePath("plate.xjf"), std::ios::binary);
+    std::ofstream(folder.Path("plate.xjf"), std::ios::binary) << in.rdbuf();
+    std::ofstream(folder.Path("tiny.xjf")) << kTiny;
+}
+
 bool Has(const std::string& text, const std::string& what)
 {
     return text.find(what) != std::string::npos;
@@ -122,11 +130,7 @@ TEST(ProgramModelGenerations, EveryHolderOfTheModelOutlivesEachNewGenerationOrLe
     {
         SCOPED_TRACE(row.name);
         corvex_test::TempFolder folder("model_generations");
-        {
-            std::ifstream in(corvex_test::ExamplePath("plate.xjf"), std::ios::binary);
-            std::ofstream(folder.Path("plate.xjf"), std::ios::binary) << in.rdbuf();
-        }
-        std::ofstream(folder.Path("tiny.xjf")) << kTiny;
+        WriteModels(folder);
         std::ofstream(folder.Path("run.pxc"))
             << kMake << row.change << kTouch << kTouch << "exit\n";
         const program_process::Outcome run =
@@ -173,11 +177,7 @@ TEST_F(ProgramModelGenerationsPane, TheSelectionPaneShowsTheCasesItemsAfterEachC
     {
         SCOPED_TRACE(row.name);
         corvex_test::TempFolder folder("model_generations_pane");
-        {
-            std::ifstream in(corvex_test::ExamplePath("plate.xjf"), std::ios::binary);
-            std::ofstream(folder.Path("plate.xjf"), std::ios::binary) << in.rdbuf();
-        }
-        std::ofstream(folder.Path("tiny.xjf")) << kTiny;
+        WriteModels(folder);
         std::istringstream make{std::string(kMake)};
         std::string line;
         while (std::getline(make, line))
