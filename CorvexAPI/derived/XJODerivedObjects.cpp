@@ -1735,6 +1735,9 @@ void XJDisplayParticleTrace::Clear()
     m_velocities.clear();
     m_orientations.clear();
     m_colorIndices.clear();
+    // The legend belongs to the frame set, which may free it before the
+    // next compute; a recompute takes the legend of its own time again.
+    m_pColorLegend = nullptr;
     m_timeRange.SetUndefined();
     delete m_pGeometry;
     m_pGeometry = nullptr;

@@ -1359,7 +1359,7 @@ class XJDisplayParticleTrace : public XJDisplayDerivedObject
     bool m_bVectors;
     bool m_bVelocities;
     float m_fVectorScale;
-    XJColorLegend* m_pColorLegend; // not owned
+    XJColorLegend* m_pColorLegend; // not owned; Clear forgets it
 };
 
 // A frame's display objects of each kind, slot i for its manager's record i.

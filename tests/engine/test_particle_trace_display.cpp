@@ -1,5 +1,6 @@
 // A frame's display particle trace: its points and times, the time range
 // kept up to date, and the tubes and ribbons made from the points.
+#include "XJOColorLegend.h"
 #include "XJODerivedObjects.h"
 #include "XJONumericArrays.h"
 #include "XJOParticleTrace.h"
@@ -315,6 +316,30 @@ TEST(DisplayParticleTrace, MappedRangesAnswerForTheMappedResultOnly)
 
     XJDisplayParticleTrace plain;
     EXPECT_FALSE(plain.GetMapScalarRange(XJResultID(-1, -1), range));
+}
+
+// The legend a trace was coloured by belongs to the frame set, which may
+// free it before the trace is computed again: a trace made anew names no
+// legend until its compute takes the legend of the time, so tubes made
+// after a failed compute are not coloured by a freed legend.
+TEST(DisplayParticleTrace, ATraceMadeAnewForgetsTheLegendOfItsLastCompute)
+{
+    XJDisplayParticleTrace trace;
+    ASSERT_TRUE(trace.Configure(false, true, false, false, 2));
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_EQ(trace.AddPoint(XJVector(float(i), 0, 0)), i);
+        trace.SetPointScalar(i, float(i));
+    }
+    auto* legend = new XJColorLegend;
+    trace.SetColorLegend(legend);
+    ASSERT_TRUE(trace.UpdateColorIndices(legend));
+    ASSERT_EQ(trace.GetColorIndices().size(), 2u);
+    delete legend;
+
+    ASSERT_TRUE(trace.Configure(false, true, false, false, 2));
+    EXPECT_EQ(trace.GetColorLegend(), nullptr);
+    EXPECT_TRUE(trace.GetColorIndices().empty());
 }
 
 // Quads and bytes of the tube geometry: four bytes per float or int of its
