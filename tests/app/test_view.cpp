@@ -725,6 +725,14 @@ TEST(Viewports, AWidgetWithoutARenderContextIsDropped)
 
 // -- the view manager of the application ----------------------------------------------------
 
+// The least class a pick can wait for.
+class PickTargetClass : public NGObjectClass
+{
+  public:
+    PickTargetClass() : NGObjectClass(8) {}
+    int BuildPropInfoTable() override { return 1; }
+};
+
 TEST(ViewManager, IsTheApplicationsAndShowsPickPrompts)
 {
     APP_TEST_REQUIRE_APP();
@@ -741,9 +749,12 @@ TEST(ViewManager, IsTheApplicationsAndShowsPickPrompts)
     views->SetPickMode(NGViewManager::kPickPartBand);
     EXPECT_STREQ(~views->GetStatusPrompt(), "");
 
-    int target = 0;
+    // A pick keeps a watch on the class it waits for, so the target must be
+    // a class that really stands.
+    PickTargetClass target;
     views->SetObjectPickMode(1700, XJString("Seed point"), 11, NGViewManager::kPickProperty,
-                             reinterpret_cast<NGObjectClass*>(&target));
+                             &target);
+    EXPECT_EQ(views->GetPickTarget(), &target);
     EXPECT_STREQ(~views->GetStatusPrompt(), "Pick 3D coordinate to specify Seed point");
     EXPECT_EQ(views->GetPickPropertyID(), 1700);
     EXPECT_EQ(views->GetPickItemType(), 11);
