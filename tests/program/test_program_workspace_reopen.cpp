@@ -1,0 +1,245 @@
+// A saved workspace opened by a new process shows what the first one
+// showed: each case of the table makes its objects on the plate, exports
+// the active view's picture (and, with a plot, the plot's values), saves
+// the workspace; a second run opens it and exports again. The pictures
+// must agree pixel for pixel and the values line for line.
+// GoogleTest before the rest, as in the other program tests.
+#include <gtest/gtest.h>
+
+#include "corvex_test_env.h"
+
+#include "program_commands.h"
+#include "program_exports_support.h"
+#include "program_pictures.h"
+#include "program_process.h"
+#include "program_window_fixture.h"
+
+#include "NGDerivedCurveDialog.h"
+#include "NGGlobals.h"
+#include "NGPOCurve.h"
+#include "NGPOPlot.h"
+#include "NGPlotManager.h"
+#include "NGProject.h"
+
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_program_workspace_reopen
+{
+using program_exports_support::ReadFile;
+
+// The exports of one run, named after the stage ("before" or "after").
+std::string Exports(const std::string& stage, bool plot)
+{
+    std::string s = "selection clear\n"
+                    "export image save \"" +
+                    stage + ".png\", png, 320, 240\n";
+    // The first grab of a plot window that has not been drawn yet frames
+    // its canvas in other colours: both runs keep the second.
+    if (plot)
+        s += "plot select \"P\"\n"
+             "plot exportdata \"" +
+             stage + ".txt\", , txt, {tab}\n" + "plot saveimage \"" + stage +
+             "_plot.png\"\n" + "plot saveimage \"" + stage + "_plot.png\"\n";
+    return s;
+}
+
+// The second run: the workspace opened in a new process, then exported.
+program_process::Outcome OpenAndExport(corvex_test::TempFolder& folder, bool plot)
+{
+    std::ofstream(folder.Path("open.pxc"))
+        << program_commands::Start(program_commands::OnError::GoOn) << "project open \""
+        << folder.Path("saved.pxp") << "\"\n"
+        << Exports("after", plot) << "exit\n";
+    return program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
+}
+
+// The picture and the values of the two runs agree.
+void ExpectSameExports(corvex_test::TempFolder& folder, bool plot, const std::string& output)
+{
+    const QImage before = program_pictures::Load(folder.Path("before.png"));
+    const QImage after = program_pictures::Load(folder.Path("after.png"));
+    ASSERT_FALSE(before.isNull() || after.isNull()) << output;
+    EXPECT_EQ(program_pictures::PixelsApart(before, after), 0) << output;
+    if (!plot)
+        return;
+    const QImage plotBefore = program_pictures::Load(folder.Path("before_plot.png"));
+    const QImage plotAfter = program_pictures::Load(folder.Path("after_plot.png"));
+    ASSERT_FALSE(plotBefore.isNull() || plotAfter.isNull()) << output;
+    EXPECT_EQ(program_pictures::PixelsApart(plotBefore, plotAfter), 0) << output;
+    const std::string values = ReadFile(folder.Path("before.txt"));
+    EXPECT_FALSE(values.empty()) << output;
+    EXPECT_EQ(ReadFile(folder.Path("after.txt")), values) << output;
+}
+
+struct Case
+{
+    const char* name;
+    const char* make; // commands after the plate is shown in Case 1
+    bool plot;        // the commands made the plot "P"
+};
+
+const char* const kHistory = "plot new \"P\"\n"
+                             "curve new H, history\n"
+                             "curve itemspec node 31\n"
+                             "curve yvalues \"Von Mises stress\"\n";
+
+const Case kCases[] = {
+    // The view fitted to the whole plate, then the case shows one element:
+    // the camera stands where it stood, and so must the clipping planes.
+    {"set of one element",
+     "selection element 2\nset new \"Hand\"\nset addelements\n", false},
+    {"set of two elements",
+     "selection multiselect on\nselection element 2\nselection element 3\n"
+     "set new \"Hand\"\nset addelements\n",
+     false},
+    {"set of many elements",
+     "selection multiselect on\nselection element 2\nselection element 3\n"
+     "selection element 7\nselection element 9\nselection element 12\n"
+     "set new \"Hand\"\nset addelements\n",
+     false},
+    {"set colours shown",
+     "selection multiselect on\nselection element 2\nselection element 3\n"
+     "set new \"Hand\"\nset addelements\nset color 200 100 50\nset showsetcolors on\n",
+     false},
+    {"colour of a set of one element",
+     "selection element 5\nset new \"Hand\"\nset addelements\nset color 20 60 240\n"
+     "set showsetcolors on\n",
+     false},
+    // A set made and never filled, and a set of the file emptied: both are
+    // saved as they are, and a set shown that is not there would leave the
+    // view without any picture.
+    {"empty set of its own colour",
+     "set new \"Hand\"\nset color 10 200 200\nset showsetcolors on\n", false},
+    {"set of the file emptied",
+     "set select \"Clamped edge\"\nset visible on\nset showsetcolors on\nset clear\n", false},
+    {"history curve", kHistory, true},
+    {"history curve over all load cases",
+     "plot new \"P\"\ncurve new H, historyall\ncurve itemspec node 31\n"
+     "curve yvalues \"Von Mises stress\"\n",
+     true},
+    {"cross curve",
+     "plot new \"P\"\ncurve new C, cross\ncurve itemspec node 31\n"
+     "curve xvalues \"Von Mises stress\"\ncurve yvalues \"Von Mises stress\"\n",
+     true},
+    {"length curve",
+     "plot new \"P\"\nselection mode node\nselection multiselect on\nselection node 1\n"
+     "selection node 3\ncurve new L, length\ncurve getfromselection\n"
+     "curve yvalues \"Von Mises stress\"\n",
+     true},
+    {"cut-plane area curve",
+     "result fringes \"Von Mises stress\"\ncutplane new P0\nplot new \"P\"\n"
+     "curve new A, cutplanearea\n",
+     true},
+    {"plot shown in the view", "plot new \"P\"\ncurve new H, history\ncurve itemspec node 31\n"
+                               "curve yvalues \"Von Mises stress\"\nplot select \"P\"\n"
+                               "plot showinview \"View 1\"\n",
+     true},
+    {"note on a node",
+     "annotation new N, note\nannotation note anchor node 5\nannotation notetype text\n"
+     "annotation text Hello\n",
+     false},
+    {"cut plane with fringes", "result fringes \"Von Mises stress\"\ncutplane new P0\n", false},
+    {"custom legend in use", "result fringes \"Von Mises stress\"\nscalar usecustomlegend on\n",
+     false},
+};
+
+TEST(ProgramWorkspaceReopen, EveryKindOfObjectComesBackWithItsValuesAndLooks)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    for (const Case& row : kCases)
+    {
+        SCOPED_TRACE(row.name);
+        corvex_test::TempFolder folder("program-workspace-reopen");
+        const program_process::Outcome made = program_exports_support::RunOnPlate(
+            folder, std::string(row.make) + Exports("before", row.plot) + "project saveas \"" +
+                        folder.Path("saved.pxp") + "\"\n");
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        const program_process::Outcome opened = OpenAndExport(folder, row.plot);
+        ASSERT_EQ(opened.exitCode, 0) << opened.output;
+        EXPECT_NE(opened.output.find("Project opened successfully"), std::string::npos)
+            << opened.output;
+        EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
+        ExpectSameExports(folder, row.plot, made.output + opened.output);
+    }
+}
+
+// A derived curve has no command: it is made in the dialog, in this
+// process's window, and the workspace is then opened by a new process.
+class ProgramWorkspaceReopenWindow : public program_window_fixture::MainWindowTest
+{
+};
+
+TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-workspace-derived");
+    std::ofstream(folder.Path("plate.xjf"), std::ios::binary)
+        << ReadFile(corvex_test::ExamplePath("plate.xjf"));
+    m_window->resize(900, 700);
+    m_window->show();
+    for (const std::string& line :
+         {std::string("project new"), "database add \"" + folder.Path("plate.xjf") + "\"",
+          std::string("case activeselect"), std::string("case database \"plate.xjf\""),
+          std::string("plot new \"P\""), std::string("curve new A, history"),
+          std::string("curve itemspec node 31"), std::string("curve yvalues \"Von Mises stress\""),
+          std::string("curve new B, history"), std::string("curve itemspec node 33"),
+          std::string("curve yvalues \"Von Mises stress\"")})
+        ASSERT_LT(Run(line), 512u) << line;
+    NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(plot->GetNumCurves(), 2);
+    {
+        NGDerivedCurveDialog dialog(plot, m_window);
+        dialog.m_pListBoxCurvesLeft->item(0)->setSelected(true);
+        dialog.m_pListBoxCurvesLeft->item(1)->setSelected(true);
+        dialog.m_pButtonAdd->click();
+        dialog.m_pLineEditName->setText(QStringLiteral("SumA"));
+        ASSERT_TRUE(dialog.m_pButtonCreate->isEnabled());
+        dialog.m_pButtonCreate->click();
+    }
+    ASSERT_EQ(plot->GetNumCurves(), 3);
+    const XJFloatArray& sum = plot->GetCurve(2)->GetYValues();
+    ASSERT_GT(sum.GetNumItems(), 1);
+    // The sum of the two nodes' values, as the program computed them.
+    EXPECT_EQ(sum[0], plot->GetCurve(0)->GetYValues()[0] + plot->GetCurve(1)->GetYValues()[0]);
+
+    for (const std::string& line :
+         {std::string("plot select \"P\""),
+          "plot exportdata \"" + folder.Path("before.txt") + "\", , txt, {tab}",
+          "plot exportdata \"" + folder.Path("before_sum.txt") + "\", SumA, txt, {tab}",
+          "project saveas \"" + folder.Path("saved.pxp") + "\""})
+        ASSERT_EQ(Run(line), 256u) << line;
+
+    std::ofstream(folder.Path("open.pxc"))
+        << program_commands::Start(program_commands::OnError::GoOn) << "project open \""
+        << folder.Path("saved.pxp")
+        << "\"\n"
+           "plot select \"P\"\n"
+           "plot exportdata \"after.txt\", , txt, {tab}\n"
+           "plot exportdata \"after_sum.txt\", SumA, txt, {tab}\n"
+           "exit\n";
+    const program_process::Outcome opened =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
+    ASSERT_EQ(opened.exitCode, 0) << opened.output;
+    EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
+
+    // Every point of the three curves, the derived one too.
+    const std::string sumBefore = ReadFile(folder.Path("before_sum.txt"));
+    std::istringstream rows(sumBefore);
+    int points = 0;
+    for (std::string line; std::getline(rows, line);)
+        points += !line.empty();
+    EXPECT_EQ(points, sum.GetNumItems()) << sumBefore;
+    EXPECT_EQ(ReadFile(folder.Path("after_sum.txt")), sumBefore) << opened.output;
+    EXPECT_EQ(ReadFile(folder.Path("after.txt")), ReadFile(folder.Path("before.txt")))
+        << opened.output;
+}
+
+} // namespace test_program_workspace_reopen
