@@ -81,9 +81,14 @@ void ExpectSameExports(corvex_test::TempFolder& folder, bool plot, const std::st
 struct Case
 {
     const char* name;
-    const char* make; // commands after the plate is shown in Case 1
-    bool plot;        // the commands made the plot "P"
+    const char* make;  // commands after the plate is shown in Case 1
+    bool plot;         // the commands made the plot "P"
+    bool plate = true; // false: the commands start from a new project
 };
+
+// A series of three points, the source of an XJF series curve.
+const char* const kSeries = "*XJF-1.00\n*2DPLOTDATA 2\n%SEPARATOR ,\n%VARIABLE_NAMES\ntime,force\n"
+                            "%VARIABLE_TYPES\ntime,none\n%DATA\n0,1\n1,4\n2,9\n";
 
 const char* const kHistory = "plot new \"P\"\n"
                              "curve new H, history\n"
@@ -133,6 +138,8 @@ const Case kCases[] = {
      "selection node 3\ncurve new L, length\ncurve getfromselection\n"
      "curve yvalues \"Von Mises stress\"\n",
      true},
+    {"XJF series curve", "project new\ndatabase add \"series.xjf\"\nplot new \"P\"\ncurve new S, xjf\n",
+     true, false},
     {"cut-plane area curve",
      "result fringes \"Von Mises stress\"\ncutplane new P0\nplot new \"P\"\n"
      "curve new A, cutplanearea\n",
@@ -145,8 +152,11 @@ const Case kCases[] = {
      "annotation new N, note\nannotation note anchor node 5\nannotation notetype text\n"
      "annotation text Hello\n",
      false},
-    {"cut plane with fringes", "result fringes \"Von Mises stress\"\ncutplane new P0\n", false},
-    {"custom legend in use", "result fringes \"Von Mises stress\"\nscalar usecustomlegend on\n",
+    {"cut plane moved, clipping", "result fringes \"Von Mises stress\"\ncutplane new P0\n"
+                                  "cutplane point 40 40 0\ncutplane normal 1 1 0\ncutplane clip on\n",
+     false},
+    {"custom legend in use", "result fringes \"Von Mises stress\"\nscalar autorange off\n"
+                             "scalar range 10 40\nscalar levels 6\nscalar usecustomlegend on\n",
      false},
 };
 
@@ -157,9 +167,19 @@ TEST(ProgramWorkspaceReopen, EveryKindOfObjectComesBackWithItsValuesAndLooks)
     {
         SCOPED_TRACE(row.name);
         corvex_test::TempFolder folder("program-workspace-reopen");
-        const program_process::Outcome made = program_exports_support::RunOnPlate(
-            folder, std::string(row.make) + Exports("before", row.plot) + "project saveas \"" +
-                        folder.Path("saved.pxp") + "\"\n");
+        std::ofstream(folder.Path("series.xjf")) << kSeries;
+        const std::string commands = std::string(row.make) + Exports("before", row.plot) +
+                                     "project saveas \"" + folder.Path("saved.pxp") + "\"\n";
+        program_process::Outcome made;
+        if (row.plate)
+            made = program_exports_support::RunOnPlate(folder, commands);
+        else
+        {
+            std::ofstream(folder.Path("make.pxc"))
+                << program_commands::Start(program_commands::OnError::Exit) << commands
+                << "exit\n";
+            made = program_process::RunCommandFile(folder.Dir(), folder.Path("make.pxc"));
+        }
         ASSERT_EQ(made.exitCode, 0) << made.output;
         const program_process::Outcome opened = OpenAndExport(folder, row.plot);
         ASSERT_EQ(opened.exitCode, 0) << opened.output;
@@ -214,6 +234,9 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
          {std::string("plot select \"P\""),
           "plot exportdata \"" + folder.Path("before.txt") + "\", , txt, {tab}",
           "plot exportdata \"" + folder.Path("before_sum.txt") + "\", SumA, txt, {tab}",
+          std::string("plot setsize 440, 360"),
+          "plot saveimage \"" + folder.Path("before_plot.png") + "\"",
+          "plot saveimage \"" + folder.Path("before_plot.png") + "\"",
           "project saveas \"" + folder.Path("saved.pxp") + "\""})
         ASSERT_EQ(Run(line), 256u) << line;
 
@@ -224,6 +247,9 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
            "plot select \"P\"\n"
            "plot exportdata \"after.txt\", , txt, {tab}\n"
            "plot exportdata \"after_sum.txt\", SumA, txt, {tab}\n"
+           "plot setsize 440, 360\n"
+           "plot saveimage \"after_plot.png\"\n"
+           "plot saveimage \"after_plot.png\"\n"
            "exit\n";
     const program_process::Outcome opened =
         program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
@@ -240,6 +266,19 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
     EXPECT_EQ(ReadFile(folder.Path("after_sum.txt")), sumBefore) << opened.output;
     EXPECT_EQ(ReadFile(folder.Path("after.txt")), ReadFile(folder.Path("before.txt")))
         << opened.output;
+    // The three lines in their colours over the same axes: the inside of
+    // the canvas frame (x 49 to 386, y 22 to 317 at this size), as the
+    // texts round it are in this test's font here and the program's there.
+    const QImage plotBefore = program_pictures::Load(folder.Path("before_plot.png"));
+    const QImage plotAfter = program_pictures::Load(folder.Path("after_plot.png"));
+    ASSERT_FALSE(plotBefore.isNull() || plotAfter.isNull()) << opened.output;
+    EXPECT_EQ(program_pictures::PixelsApart(plotBefore, plotAfter, 55, 24, 385, 317), 0)
+        << opened.output;
+    // The derived line is there: its green (the third curve colour) inside.
+    const program_pictures::PixelBox green =
+        program_pictures::BoxOf(plotAfter.copy(55, 24, 330, 293), [](QRgb c)
+                                { return qGreen(c) > 120 && qRed(c) < 60 && qBlue(c) < 60; });
+    EXPECT_GT(green.count, 100) << opened.output;
 }
 
 } // namespace test_program_workspace_reopen
