@@ -39,7 +39,7 @@ std::string Exports(const std::string& stage, bool plot)
 {
     std::string s = "selection clear\n"
                     "export image save \"" +
-                    stage + ".png\", png, 320, 240\n";
+                    stage + ".png\", png, 640, 480\n";
     // The first grab of a plot window that has not been drawn yet frames
     // its canvas in other colours: both runs keep the second.
     if (plot)
@@ -234,6 +234,8 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
          {std::string("plot select \"P\""),
           "plot exportdata \"" + folder.Path("before.txt") + "\", , txt, {tab}",
           "plot exportdata \"" + folder.Path("before_sum.txt") + "\", SumA, txt, {tab}",
+          std::string("plot showinview \"View 1\""),
+          "export image save \"" + folder.Path("before.png") + "\", png, 640, 480",
           std::string("plot setsize 440, 360"),
           "plot saveimage \"" + folder.Path("before_plot.png") + "\"",
           "plot saveimage \"" + folder.Path("before_plot.png") + "\"",
@@ -247,6 +249,7 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
            "plot select \"P\"\n"
            "plot exportdata \"after.txt\", , txt, {tab}\n"
            "plot exportdata \"after_sum.txt\", SumA, txt, {tab}\n"
+           "export image save \"after.png\", png, 640, 480\n"
            "plot setsize 440, 360\n"
            "plot saveimage \"after_plot.png\"\n"
            "plot saveimage \"after_plot.png\"\n"
@@ -266,6 +269,18 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
     EXPECT_EQ(ReadFile(folder.Path("after_sum.txt")), sumBefore) << opened.output;
     EXPECT_EQ(ReadFile(folder.Path("after.txt")), ReadFile(folder.Path("before.txt")))
         << opened.output;
+    // The plot in the view, drawn by the engine in the top right corner,
+    // with the derived line: the part of it right of the model (which this
+    // window and the program's frame each in their own size).
+    const QImage viewBefore = program_pictures::Load(folder.Path("before.png"));
+    const QImage viewAfter = program_pictures::Load(folder.Path("after.png"));
+    ASSERT_FALSE(viewBefore.isNull() || viewAfter.isNull()) << opened.output;
+    EXPECT_EQ(program_pictures::PixelsApart(viewBefore, viewAfter, 470, 0, 640, 168), 0)
+        << opened.output;
+    const program_pictures::PixelBox inView =
+        program_pictures::BoxOf(viewAfter.copy(470, 0, 170, 168), [](QRgb c)
+                                { return qGreen(c) > 120 && qRed(c) < 100; });
+    EXPECT_GT(inView.count, 40) << opened.output;
     // The three lines in their colours over the same axes: the inside of
     // the canvas frame (x 49 to 386, y 22 to 317 at this size), as the
     // texts round it are in this test's font here and the program's there.
