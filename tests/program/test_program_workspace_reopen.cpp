@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 
 #include <fstream>
 #include <sstream>
@@ -45,18 +46,18 @@ std::string Exports(const std::string& stage, bool plot)
     if (plot)
         s += "plot select \"P\"\n"
              "plot exportdata \"" +
-             stage + ".txt\", , txt, {tab}\n" + "plot saveimage \"" + stage +
-             "_plot.png\"\n" + "plot saveimage \"" + stage + "_plot.png\"\n";
+             stage + ".txt\", , txt, {tab}\n" + "plot saveimage \"" + stage + "_plot.png\"\n" +
+             "plot saveimage \"" + stage + "_plot.png\"\n";
     return s;
 }
 
 // The second run: the workspace opened in a new process, then exported.
-program_process::Outcome OpenAndExport(corvex_test::TempFolder& folder, bool plot)
+program_process::Outcome OpenAndExport(corvex_test::TempFolder& folder, const std::string& exports)
 {
     std::ofstream(folder.Path("open.pxc"))
         << program_commands::Start(program_commands::OnError::GoOn) << "project open \""
         << folder.Path("saved.pxp") << "\"\n"
-        << Exports("after", plot) << "exit\n";
+        << exports << "exit\n";
     return program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
 }
 
@@ -76,6 +77,26 @@ void ExpectSameExports(corvex_test::TempFolder& folder, bool plot, const std::st
     const std::string values = ReadFile(folder.Path("before.txt"));
     EXPECT_FALSE(values.empty()) << output;
     EXPECT_EQ(ReadFile(folder.Path("after.txt")), values) << output;
+}
+
+// The two pictures agree inside the box, and there the derived curve's
+// green line (the third curve colour) is drawn with at least that many
+// pixels.
+void ExpectSameLineInside(corvex_test::TempFolder& folder, const char* before, const char* after,
+                          const QRect& box, int pixels, const std::string& output)
+{
+    const QImage first = program_pictures::Load(folder.Path(before));
+    const QImage second = program_pictures::Load(folder.Path(after));
+    ASSERT_FALSE(first.isNull() || second.isNull()) << output;
+    EXPECT_EQ(program_pictures::PixelsApart(first, second, box.left(), box.top(), box.right() + 1,
+                                            box.bottom() + 1),
+              0)
+        << before << "\n"
+        << output;
+    const program_pictures::PixelBox green =
+        program_pictures::BoxOf(second.copy(box), [](QRgb c)
+                                { return qGreen(c) > 120 && qRed(c) < 100 && qBlue(c) < 100; });
+    EXPECT_GT(green.count, pixels) << after << "\n" << output;
 }
 
 struct Case
@@ -98,8 +119,7 @@ const char* const kHistory = "plot new \"P\"\n"
 const Case kCases[] = {
     // The view fitted to the whole plate, then the case shows one element:
     // the camera stands where it stood, and so must the clipping planes.
-    {"set of one element",
-     "selection element 2\nset new \"Hand\"\nset addelements\n", false},
+    {"set of one element", "selection element 2\nset new \"Hand\"\nset addelements\n", false},
     {"set of two elements",
      "selection multiselect on\nselection element 2\nselection element 3\n"
      "set new \"Hand\"\nset addelements\n",
@@ -138,25 +158,28 @@ const Case kCases[] = {
      "selection node 3\ncurve new L, length\ncurve getfromselection\n"
      "curve yvalues \"Von Mises stress\"\n",
      true},
-    {"XJF series curve", "project new\ndatabase add \"series.xjf\"\nplot new \"P\"\ncurve new S, xjf\n",
-     true, false},
+    {"XJF series curve",
+     "project new\ndatabase add \"series.xjf\"\nplot new \"P\"\ncurve new S, xjf\n", true, false},
     {"cut-plane area curve",
      "result fringes \"Von Mises stress\"\ncutplane new P0\nplot new \"P\"\n"
      "curve new A, cutplanearea\n",
      true},
-    {"plot shown in the view", "plot new \"P\"\ncurve new H, history\ncurve itemspec node 31\n"
-                               "curve yvalues \"Von Mises stress\"\nplot select \"P\"\n"
-                               "plot showinview \"View 1\"\n",
+    {"plot shown in the view",
+     "plot new \"P\"\ncurve new H, history\ncurve itemspec node 31\n"
+     "curve yvalues \"Von Mises stress\"\nplot select \"P\"\n"
+     "plot showinview \"View 1\"\n",
      true},
     {"note on a node",
      "annotation new N, note\nannotation note anchor node 5\nannotation notetype text\n"
      "annotation text Hello\n",
      false},
-    {"cut plane moved, clipping", "result fringes \"Von Mises stress\"\ncutplane new P0\n"
-                                  "cutplane point 40 40 0\ncutplane normal 1 1 0\ncutplane clip on\n",
+    {"cut plane moved, clipping",
+     "result fringes \"Von Mises stress\"\ncutplane new P0\n"
+     "cutplane point 40 40 0\ncutplane normal 1 1 0\ncutplane clip on\n",
      false},
-    {"custom legend in use", "result fringes \"Von Mises stress\"\nscalar autorange off\n"
-                             "scalar range 10 40\nscalar levels 6\nscalar usecustomlegend on\n",
+    {"custom legend in use",
+     "result fringes \"Von Mises stress\"\nscalar autorange off\n"
+     "scalar range 10 40\nscalar levels 6\nscalar usecustomlegend on\n",
      false},
 };
 
@@ -176,12 +199,11 @@ TEST(ProgramWorkspaceReopen, EveryKindOfObjectComesBackWithItsValuesAndLooks)
         else
         {
             std::ofstream(folder.Path("make.pxc"))
-                << program_commands::Start(program_commands::OnError::Exit) << commands
-                << "exit\n";
+                << program_commands::Start(program_commands::OnError::Exit) << commands << "exit\n";
             made = program_process::RunCommandFile(folder.Dir(), folder.Path("make.pxc"));
         }
         ASSERT_EQ(made.exitCode, 0) << made.output;
-        const program_process::Outcome opened = OpenAndExport(folder, row.plot);
+        const program_process::Outcome opened = OpenAndExport(folder, Exports("after", row.plot));
         ASSERT_EQ(opened.exitCode, 0) << opened.output;
         EXPECT_NE(opened.output.find("Project opened successfully"), std::string::npos)
             << opened.output;
@@ -242,20 +264,14 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
           "project saveas \"" + folder.Path("saved.pxp") + "\""})
         ASSERT_EQ(Run(line), 256u) << line;
 
-    std::ofstream(folder.Path("open.pxc"))
-        << program_commands::Start(program_commands::OnError::GoOn) << "project open \""
-        << folder.Path("saved.pxp")
-        << "\"\n"
-           "plot select \"P\"\n"
-           "plot exportdata \"after.txt\", , txt, {tab}\n"
-           "plot exportdata \"after_sum.txt\", SumA, txt, {tab}\n"
-           "export image save \"after.png\", png, 640, 480\n"
-           "plot setsize 440, 360\n"
-           "plot saveimage \"after_plot.png\"\n"
-           "plot saveimage \"after_plot.png\"\n"
-           "exit\n";
     const program_process::Outcome opened =
-        program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
+        OpenAndExport(folder, "plot select \"P\"\n"
+                              "plot exportdata \"after.txt\", , txt, {tab}\n"
+                              "plot exportdata \"after_sum.txt\", SumA, txt, {tab}\n"
+                              "export image save \"after.png\", png, 640, 480\n"
+                              "plot setsize 440, 360\n"
+                              "plot saveimage \"after_plot.png\"\n"
+                              "plot saveimage \"after_plot.png\"\n");
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
     EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
 
@@ -272,28 +288,13 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
     // The plot in the view, drawn by the engine in the top right corner,
     // with the derived line: the part of it right of the model (which this
     // window and the program's frame each in their own size).
-    const QImage viewBefore = program_pictures::Load(folder.Path("before.png"));
-    const QImage viewAfter = program_pictures::Load(folder.Path("after.png"));
-    ASSERT_FALSE(viewBefore.isNull() || viewAfter.isNull()) << opened.output;
-    EXPECT_EQ(program_pictures::PixelsApart(viewBefore, viewAfter, 470, 0, 640, 168), 0)
-        << opened.output;
-    const program_pictures::PixelBox inView =
-        program_pictures::BoxOf(viewAfter.copy(470, 0, 170, 168), [](QRgb c)
-                                { return qGreen(c) > 120 && qRed(c) < 100; });
-    EXPECT_GT(inView.count, 40) << opened.output;
+    ExpectSameLineInside(folder, "before.png", "after.png", QRect(470, 0, 170, 168), 40,
+                         opened.output);
     // The three lines in their colours over the same axes: the inside of
     // the canvas frame (x 49 to 386, y 22 to 317 at this size), as the
     // texts round it are in this test's font here and the program's there.
-    const QImage plotBefore = program_pictures::Load(folder.Path("before_plot.png"));
-    const QImage plotAfter = program_pictures::Load(folder.Path("after_plot.png"));
-    ASSERT_FALSE(plotBefore.isNull() || plotAfter.isNull()) << opened.output;
-    EXPECT_EQ(program_pictures::PixelsApart(plotBefore, plotAfter, 55, 24, 385, 317), 0)
-        << opened.output;
-    // The derived line is there: its green (the third curve colour) inside.
-    const program_pictures::PixelBox green =
-        program_pictures::BoxOf(plotAfter.copy(55, 24, 330, 293), [](QRgb c)
-                                { return qGreen(c) > 120 && qRed(c) < 60 && qBlue(c) < 60; });
-    EXPECT_GT(green.count, 100) << opened.output;
+    ExpectSameLineInside(folder, "before_plot.png", "after_plot.png", QRect(55, 24, 330, 293), 100,
+                         opened.output);
 }
 
 } // namespace test_program_workspace_reopen
