@@ -144,6 +144,10 @@ const Case kCases[] = {
      "set new \"Hand\"\nset color 10 200 200\nset showsetcolors on\n", false},
     {"set of the file emptied",
      "set select \"Clamped edge\"\nset visible on\nset showsetcolors on\nset clear\n", false},
+    {"set colour at a later state",
+     "result fringes \"Von Mises stress\"\nresult state \"0.75\"\nselection element 5\n"
+     "set new \"Hand\"\nset addelements\nset color 20 60 240\nset showsetcolors on\n",
+     false},
     {"history curve", kHistory, true},
     {"history curve over all load cases",
      "plot new \"P\"\ncurve new H, historyall\ncurve itemspec node 31\n"
@@ -172,6 +176,10 @@ const Case kCases[] = {
     {"note on a node",
      "annotation new N, note\nannotation note anchor node 5\nannotation notetype text\n"
      "annotation text Hello\n",
+     false},
+    {"angle between three nodes",
+     "selection mode node\nselection multiselect on\nselection node 1\nselection node 3\n"
+     "selection node 20\nannotation addselecteditems angle\n",
      false},
     {"cut plane moved, clipping",
      "result fringes \"Von Mises stress\"\ncutplane new P0\n"
