@@ -253,8 +253,7 @@ TEST_F(SetEntriesWithData, SavedDatabasesAndUserSetsLoadBack)
         ASSERT_TRUE(archive.ExtractFile(index, memory));
         EXPECT_EQ(memory.GetLength(), 84u);
         EXPECT_EQ(archive.GetNumEntries(), 2);
-        const int emptyIndex =
-            archive.FindFile(XJString((std::to_string(id) + "-42.set").c_str()));
+        const int emptyIndex = archive.FindFile(XJString((std::to_string(id) + "-42.set").c_str()));
         ASSERT_GE(emptyIndex, 0);
         CZipMemFile emptyMemory;
         ASSERT_TRUE(archive.ExtractFile(emptyIndex, emptyMemory));
