@@ -12,6 +12,7 @@
 #include "program_exports_support.h"
 #include "program_pictures.h"
 #include "program_process.h"
+#include "program_project_values.h"
 #include "program_window_fixture.h"
 
 #include "NGDerivedCurveDialog.h"
@@ -218,6 +219,49 @@ TEST(ProgramWorkspaceReopen, EveryKindOfObjectComesBackWithItsValuesAndLooks)
         EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
         ExpectSameExports(folder, row.plot, made.output + opened.output);
     }
+}
+
+// A workspace that names a shown set its database does not hold (as one
+// saved with a set left empty was, before such sets were kept): the set is
+// dropped on opening and the view draws the model as the empty set let it,
+// not a blank picture.
+TEST(ProgramWorkspaceReopen, AShownSetThatIsNotThereIsDropped)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("program-workspace-gone-set");
+    const program_process::Outcome made = program_exports_support::RunOnPlate(
+        folder, "set new \"Hand\"\nset color 10 200 200\nset showsetcolors on\n"
+                "project saveas \"" +
+                    folder.Path("full.pxp") + "\"\n");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    // The same workspace without the set's entry and its "Set" element.
+    const char* const strip =
+        "import re, sys, zipfile\n"
+        "src = zipfile.ZipFile(sys.argv[1])\n"
+        "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:\n"
+        "    for name in src.namelist():\n"
+        "        if name.endswith('.set'):\n"
+        "            continue\n"
+        "        data = src.read(name)\n"
+        "        if name == 'Project.xml':\n"
+        "            data = re.sub(rb'<Set ID=\"0\"[^>]*Filename=[^>]*/>', b'', data)\n"
+        "        out.writestr(name, data)\n"
+        "print('stripped')\n";
+    const program_project_values::PythonRun stripped = program_project_values::RunPython(
+        strip, {QString::fromStdString(folder.Path("full.pxp")),
+                QString::fromStdString(folder.Path("saved.pxp"))});
+    ASSERT_TRUE(stripped.ok && stripped.output.find("stripped") != std::string::npos);
+
+    const program_process::Outcome opened =
+        OpenAndExport(folder, "set list\nexport image save \"after.png\", png, 640, 480\n");
+    ASSERT_EQ(opened.exitCode, 0) << opened.output;
+    EXPECT_EQ(opened.output.find("\"Hand\""), std::string::npos) << opened.output;
+    const QImage after = program_pictures::Load(folder.Path("after.png"));
+    ASSERT_FALSE(after.isNull()) << opened.output;
+    // The plate in its part colour (red shades) fills much of the view.
+    const program_pictures::PixelBox plate = program_pictures::BoxOf(
+        after, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 130 && qBlue(c) < 130; });
+    EXPECT_GT(plate.count, 20000) << opened.output;
 }
 
 // A derived curve has no command: it is made in the dialog, in this
