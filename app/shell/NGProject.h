@@ -17,7 +17,6 @@ class NGPlotManager;
 class NGPropertiesObject;
 class TiXmlElement;
 class XJProgress;
-class XJView;
 
 class NGProject : public XJObject, public XJErrorBase
 {
@@ -65,8 +64,6 @@ class NGProject : public XJObject, public XJErrorBase
     bool RestoreCase(const TiXmlElement* element, XJProgress* progress);
     void RestoreViewports(const TiXmlElement* root);
     bool RestoreViewSecondPass(const TiXmlElement* element);
-    // The view's saved clipping planes applied again after a fit.
-    void RestoreClipDistances(const TiXmlElement* element, XJView* view);
 
     NGApplication* m_pApplication; // not owned
     XJString m_sFileName;

@@ -162,6 +162,37 @@ void DropSetsThatAreGone(NGObjectClass* setClass, XJFrameGenerator& generator,
             generator.RemoveVisibleSetID(shown[i]);
 }
 
+// The view's "Clip front" and "Clip back" values, as its properties were
+// saved (the first number of each value's text), applied to the view; the
+// view refuses a pair it cannot use and keeps the one it has.
+void RestoreClipDistances(const TiXmlElement* element, XJView& view)
+{
+    enum
+    {
+        kClipFront = 630,
+        kClipBack = 631
+    };
+    float distances[2] = {0.0f, 0.0f};
+    bool found[2] = {false, false};
+    for (const TiXmlElement* property = XJXmlElement::FirstChildElement(element, "Property");
+         property; property = XJXmlElement::NextSiblingElement(property, "Property"))
+    {
+        const int id = XJXmlElement::GetAttributeInt(property, "ID", -1);
+        if (id != kClipFront && id != kClipBack)
+            continue;
+        const XJString text = XJXmlElement::GetAttributeString(property, "Value", XJString(""));
+        char* end = nullptr;
+        const float value = std::strtof(~text, &end);
+        if (end != ~text)
+        {
+            distances[id - kClipFront] = value;
+            found[id - kClipFront] = true;
+        }
+    }
+    if (found[0] && found[1])
+        view.SetClipDistances(distances[0], distances[1]);
+}
+
 TiXmlElement* AddElement(TiXmlNode* parent, const char* name)
 {
     return XJXmlElement::AddTextElement(parent, name, "");
@@ -915,10 +946,9 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             parts->ReloadTextureImages();
     }
     if (databaseID >= 0 && classes && generator)
+    {
         DropSetsThatAreGone(classes->FindByType(NGPropertiesObject::kSet), *generator,
                             viewCase->GetDatabase());
-    if (databaseID >= 0 && classes && generator)
-    {
         classes->SyncObjectClasses(false, false, true);
         // The sets' colours live in the case's set attributes, which only
         // the set objects set: the restored ones are applied too.
@@ -962,32 +992,6 @@ void NGProject::RestoreViewports(const TiXmlElement* root)
     viewports->AssignViews(views, &ids, nullptr);
 }
 
-void NGProject::RestoreClipDistances(const TiXmlElement* element, XJView* view)
-{
-    // The view's "Clip front" and "Clip back" values, as its properties
-    // were saved: the first number of each value's text.
-    float distances[2] = {0.0f, 0.0f};
-    bool found[2] = {false, false};
-    for (const TiXmlElement* property = XJXmlElement::FirstChildElement(element, "Property");
-         property; property = XJXmlElement::NextSiblingElement(property, "Property"))
-    {
-        const int id = XJXmlElement::GetAttributeInt(property, "ID", -1);
-        if (id != 630 && id != 631)
-            continue;
-        const XJString text = XJXmlElement::GetAttributeString(property, "Value", XJString(""));
-        char* end = nullptr;
-        const float value = std::strtof(~text, &end);
-        if (end != ~text)
-        {
-            distances[id - 630] = value;
-            found[id - 630] = true;
-        }
-    }
-    // The view refuses a pair it cannot use and keeps the fitted one.
-    if (found[0] && found[1])
-        view->SetClipDistances(distances[0], distances[1]);
-}
-
 bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
 {
     using namespace ng_project_file;
@@ -1004,7 +1008,7 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     // saved camera may stand farther off (a view that was fitted to the
     // whole model, then shows a set of one element), so the saved planes
     // come back too, or the model would lie beyond them.
-    RestoreClipDistances(element, view);
+    RestoreClipDistances(element, *view);
     if (const TiXmlElement* settings =
             XJXmlElement::FirstChildElement(element, "NavigationHandlerSettings"))
         if (XJNavigationHandler* navigation = view->GetNavigationHandler())
