@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRect>
 
+#include <cfloat>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -304,8 +305,35 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
     // The sum of the two nodes' values, as the program computed them.
     EXPECT_EQ(sum[0], plot->GetCurve(0)->GetYValues()[0] + plot->GetCurve(1)->GetYValues()[0]);
 
+    // A second plot whose derived curve adds a path of three nodes to one
+    // of two: its third point has no value, which the file keeps too.
+    for (const char* line :
+         {"plot new \"Q\"", "selection mode node", "selection multiselect on", "selection node 1",
+          "selection node 2", "selection node 3", "curve new L3, length", "curve getfromselection",
+          "curve yvalues \"Von Mises stress\"", "selection clear", "selection node 1",
+          "selection node 2", "curve new L2, length", "curve getfromselection",
+          "curve yvalues \"Von Mises stress\"", "selection clear"})
+        ASSERT_LT(Run(line), 512u) << line;
+    NGPOPlot* paths = NGGetProject()->GetPlotManager()->GetActivePlot();
+    ASSERT_NE(paths, nullptr);
+    ASSERT_EQ(paths->GetNumCurves(), 2);
+    {
+        NGDerivedCurveDialog dialog(paths, m_window);
+        dialog.m_pListBoxCurvesLeft->item(0)->setSelected(true);
+        dialog.m_pListBoxCurvesLeft->item(1)->setSelected(true);
+        dialog.m_pButtonAdd->click();
+        dialog.m_pLineEditName->setText(QStringLiteral("Mixed"));
+        dialog.m_pButtonCreate->click();
+    }
+    ASSERT_EQ(paths->GetNumCurves(), 3);
+    const XJFloatArray& mixed = paths->GetCurve(2)->GetYValues();
+    ASSERT_EQ(mixed.GetNumItems(), 3);
+    EXPECT_EQ(mixed[2], FLT_MAX);
+
     for (const std::string& line :
-         {std::string("plot select \"P\""),
+         {std::string("plot select \"Q\""),
+          "plot exportdata \"" + folder.Path("before_mixed.txt") + "\", Mixed, txt, {tab}",
+          std::string("plot select \"P\""),
           "plot exportdata \"" + folder.Path("before.txt") + "\", , txt, {tab}",
           "plot exportdata \"" + folder.Path("before_sum.txt") + "\", SumA, txt, {tab}",
           std::string("plot showinview \"View 1\""),
@@ -317,7 +345,9 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
         ASSERT_EQ(Run(line), 256u) << line;
 
     const program_process::Outcome opened =
-        OpenAndExport(folder, "plot select \"P\"\n"
+        OpenAndExport(folder, "plot select \"Q\"\n"
+                              "plot exportdata \"after_mixed.txt\", Mixed, txt, {tab}\n"
+                              "plot select \"P\"\n"
                               "plot exportdata \"after.txt\", , txt, {tab}\n"
                               "plot exportdata \"after_sum.txt\", SumA, txt, {tab}\n"
                               "export image save \"after.png\", png, 640, 480\n"
@@ -335,6 +365,9 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
         points += !line.empty();
     EXPECT_EQ(points, sum.GetNumItems()) << sumBefore;
     EXPECT_EQ(ReadFile(folder.Path("after_sum.txt")), sumBefore) << opened.output;
+    const std::string mixedBefore = ReadFile(folder.Path("before_mixed.txt"));
+    EXPECT_FALSE(mixedBefore.empty());
+    EXPECT_EQ(ReadFile(folder.Path("after_mixed.txt")), mixedBefore) << opened.output;
     EXPECT_EQ(ReadFile(folder.Path("after.txt")), ReadFile(folder.Path("before.txt")))
         << opened.output;
     // The plot in the view, drawn by the engine in the top right corner,
