@@ -265,6 +265,19 @@ TEST(ProgramWorkspaceReopen, AShownSetThatIsNotThereIsDropped)
     EXPECT_GT(plate.count, 20000) << opened.output;
 }
 
+// The dialog as the user fills it: the plot's first two curves chosen on
+// the left, Add, the name, Create.
+void AddSumOfTheFirstTwo(NGPOPlot* plot, QWidget* parent, const char* name)
+{
+    NGDerivedCurveDialog dialog(plot, parent);
+    dialog.m_pListBoxCurvesLeft->item(0)->setSelected(true);
+    dialog.m_pListBoxCurvesLeft->item(1)->setSelected(true);
+    dialog.m_pButtonAdd->click();
+    dialog.m_pLineEditName->setText(QString::fromLatin1(name));
+    ASSERT_TRUE(dialog.m_pButtonCreate->isEnabled());
+    dialog.m_pButtonCreate->click();
+}
+
 // A derived curve has no command: it is made in the dialog, in this
 // process's window, and the workspace is then opened by a new process.
 class ProgramWorkspaceReopenWindow : public program_window_fixture::MainWindowTest
@@ -290,15 +303,7 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
     NGPOPlot* plot = NGGetProject()->GetPlotManager()->GetActivePlot();
     ASSERT_NE(plot, nullptr);
     ASSERT_EQ(plot->GetNumCurves(), 2);
-    {
-        NGDerivedCurveDialog dialog(plot, m_window);
-        dialog.m_pListBoxCurvesLeft->item(0)->setSelected(true);
-        dialog.m_pListBoxCurvesLeft->item(1)->setSelected(true);
-        dialog.m_pButtonAdd->click();
-        dialog.m_pLineEditName->setText(QStringLiteral("SumA"));
-        ASSERT_TRUE(dialog.m_pButtonCreate->isEnabled());
-        dialog.m_pButtonCreate->click();
-    }
+    AddSumOfTheFirstTwo(plot, m_window, "SumA");
     ASSERT_EQ(plot->GetNumCurves(), 3);
     const XJFloatArray& sum = plot->GetCurve(2)->GetYValues();
     ASSERT_GT(sum.GetNumItems(), 1);
@@ -317,14 +322,7 @@ TEST_F(ProgramWorkspaceReopenWindow, ADerivedCurveKeepsItsValuesAndItsLine)
     NGPOPlot* paths = NGGetProject()->GetPlotManager()->GetActivePlot();
     ASSERT_NE(paths, nullptr);
     ASSERT_EQ(paths->GetNumCurves(), 2);
-    {
-        NGDerivedCurveDialog dialog(paths, m_window);
-        dialog.m_pListBoxCurvesLeft->item(0)->setSelected(true);
-        dialog.m_pListBoxCurvesLeft->item(1)->setSelected(true);
-        dialog.m_pButtonAdd->click();
-        dialog.m_pLineEditName->setText(QStringLiteral("Mixed"));
-        dialog.m_pButtonCreate->click();
-    }
+    AddSumOfTheFirstTwo(paths, m_window, "Mixed");
     ASSERT_EQ(paths->GetNumCurves(), 3);
     const XJFloatArray& mixed = paths->GetCurve(2)->GetYValues();
     ASSERT_EQ(mixed.GetNumItems(), 3);
