@@ -131,7 +131,9 @@ bool NGDataManager::SaveDatabases(const XJString& projectPath, TiXmlElement* par
         for (int s = 0; sets && s < sets->GetNumSets(); ++s)
         {
             XJDataSet* set = sets->GetSet(s);
-            if (!set || !NGIsSetUserModified(*set) || set->GetNumItems() == 0)
+            // An emptied set is saved too: left out, a file's set would come
+            // back full and a new empty one not at all.
+            if (!set || !NGIsSetUserModified(*set))
                 continue;
             std::vector<uint8_t> bytes = NGWriteSetEntry(*set);
             const XJString entryName = NGSetEntryName(database->GetID(), set->GetID());

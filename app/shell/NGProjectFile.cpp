@@ -31,17 +31,20 @@
 #include "XJOAnimation.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
+#include "XJODataSets.h"
 #include "XJODatabase.h"
 #include "XJOFrameGenerator.h"
 #include "XJONavigation.h"
 #include "XJOPath.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJOStringArray.h"
 #include "XJOXmlDocument.h"
 
 #include <tinyxml.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -141,9 +144,99 @@ XJString UnopenedDatabaseFiles(const TiXmlElement* root, const XJDataManager& da
     return XJString();
 }
 
+// A set the file names but the database does not hold (a workspace saved
+// before empty sets were kept): the case neither lists it nor shows it, as
+// a shown set that is not there leaves the views without any picture.
+void DropSetsThatAreGone(NGObjectClass* setClass, XJFrameGenerator& generator,
+                         const XJDatabase* database)
+{
+    const XJDataSetManager* sets = database ? database->GetSetManager() : nullptr;
+    auto held = [sets](int id) { return sets && sets->GetSetByID(id); };
+    for (int i = setClass ? setClass->GetNumPropertiesObjects() - 1 : -1; i >= 0; --i)
+        if (!held(setClass->GetPropertiesObject(i)->GetID()))
+            setClass->RemovePropertiesObject(i);
+    XJIntArray shown;
+    generator.GetVisibleSetIDs(shown);
+    for (int i = 0; i < shown.GetNumItems(); ++i)
+        if (!held(shown[i]))
+            generator.RemoveVisibleSetID(shown[i]);
+}
+
+// The view's "Clip front" and "Clip back" values, as its properties were
+// saved (the first number of each value's text), applied to the view; the
+// view refuses a pair it cannot use and keeps the one it has.
+void RestoreClipDistances(const TiXmlElement* element, XJView& view)
+{
+    enum
+    {
+        kClipFront = 630,
+        kClipBack = 631
+    };
+    float distances[2] = {0.0f, 0.0f};
+    bool found[2] = {false, false};
+    for (const TiXmlElement* property = XJXmlElement::FirstChildElement(element, "Property");
+         property; property = XJXmlElement::NextSiblingElement(property, "Property"))
+    {
+        const int id = XJXmlElement::GetAttributeInt(property, "ID", -1);
+        if (id != kClipFront && id != kClipBack)
+            continue;
+        const XJString text = XJXmlElement::GetAttributeString(property, "Value", XJString(""));
+        char* end = nullptr;
+        const float value = std::strtof(~text, &end);
+        if (end != ~text)
+        {
+            distances[id - kClipFront] = value;
+            found[id - kClipFront] = true;
+        }
+    }
+    if (found[0] && found[1])
+        view.SetClipDistances(distances[0], distances[1]);
+}
+
 TiXmlElement* AddElement(TiXmlNode* parent, const char* name)
 {
     return XJXmlElement::AddTextElement(parent, name, "");
+}
+
+// A derived curve has no source to compute its points from again: its
+// abscissae and values are written out, each with the digits that read
+// back to the same float (FLT_MAX, the mark of a point without a value,
+// included).
+bool AddExactFloats(TiXmlElement* parent, const char* name, const XJFloatArray& values)
+{
+    XJStringArray texts;
+    for (int i = 0; i < values.GetNumItems(); ++i)
+        if (!texts.Add(XJString::Format("%.9g", static_cast<double>(values[i]))))
+            return false;
+    return XJXmlElement::AddStringArray(parent, name, texts);
+}
+
+bool SaveCurveValues(TiXmlElement* element, const NGPOCurve& curve)
+{
+    return AddExactFloats(element, "XValues", curve.GetXValues()) &&
+           AddExactFloats(element, "YValues", curve.GetYValues());
+}
+
+// The points a derived curve was saved with; a damaged element gives the
+// points both arrays hold.
+void RestoreCurveValues(const TiXmlElement* element, NGPOCurve& curve)
+{
+    XJFloatArray x;
+    XJFloatArray y;
+    XJXmlElement::GetFloatArray(element, "XValues", &x);
+    XJXmlElement::GetFloatArray(element, "YValues", &y);
+    if (x.GetNumItems() == y.GetNumItems())
+    {
+        curve.SetValues(x, y);
+        return;
+    }
+    const int n = x.GetNumItems() < y.GetNumItems() ? x.GetNumItems() : y.GetNumItems();
+    XJFloatArray commonX;
+    XJFloatArray commonY;
+    for (int i = 0; i < n; ++i)
+        if (!commonX.SetGrow(i, x[i]) || !commonY.SetGrow(i, y[i]))
+            return;
+    curve.SetValues(commonX, commonY);
 }
 
 // One "Plot2D" element: the plot, then a "Curve" per curve with the view
@@ -168,6 +261,8 @@ bool SavePlot(TiXmlElement* root, NGPropertiesObject* object)
         if (TiXmlElement* states = XJXmlElement::FirstChildElement(child, "StateSpec"))
             XJXmlElement::SetAttributeInt(states, "ResultCaseID", curve->GetLoadCaseID());
         if (!curve->Save(child) || !curve->WriteLengthPlotSpec(child))
+            return false;
+        if (curve->GetKind() == NGPOCurve::kDerived && !SaveCurveValues(child, *curve))
             return false;
     }
     return true;
@@ -216,6 +311,8 @@ bool RestorePlot(NGObjectClass* plots, const TiXmlElement* element)
             curve->ReadLengthPlotSpec(XJXmlElement::FirstChildElement(child, "LengthPlotSpec"));
             curve->SetupLengthPath();
         }
+        if (curve->GetKind() == NGPOCurve::kDerived)
+            RestoreCurveValues(child, *curve);
         NGPOCurve* added = curve.release();
         curves->AddPropertiesObject(added);
         placed->AddCurveToWindow(added);
@@ -850,7 +947,14 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
     }
     if (databaseID >= 0 && classes && generator)
     {
+        DropSetsThatAreGone(classes->FindByType(NGPropertiesObject::kSet), *generator,
+                            viewCase->GetDatabase());
         classes->SyncObjectClasses(false, false, true);
+        // The sets' colours live in the case's set attributes, which only
+        // the set objects set: the restored ones are applied too.
+        if (NGObjectClass* sets = classes->FindByType(NGPropertiesObject::kSet))
+            for (int i = 0; i < sets->GetNumPropertiesObjects(); ++i)
+                sets->GetPropertiesObject(i)->ApplyValues();
         generator->GenerateDisplayModel(progress, -1, false, false);
         classes->SyncObjectClasses(false, true, false);
         generator->GenerateDisplayModel(progress, -1, false, false);
@@ -900,6 +1004,11 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
     view->FitToBoundingBox(false, true);
+    // The fit sized the clipping planes to what the case shows now; the
+    // saved camera may stand farther off (a view that was fitted to the
+    // whole model, then shows a set of one element), so the saved planes
+    // come back too, or the model would lie beyond them.
+    RestoreClipDistances(element, *view);
     if (const TiXmlElement* settings =
             XJXmlElement::FirstChildElement(element, "NavigationHandlerSettings"))
         if (XJNavigationHandler* navigation = view->GetNavigationHandler())

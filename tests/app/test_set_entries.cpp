@@ -235,7 +235,12 @@ TEST_F(SetEntriesWithData, SavedDatabasesAndUserSetsLoadBack)
     EXPECT_STREQ(element->FirstChildElement("File")->Attribute("Filename"), "../models/plate.xjf");
     const TiXmlElement* setElement = element->FirstChildElement("Set");
     ASSERT_NE(setElement, nullptr);
-    EXPECT_EQ(setElement->NextSiblingElement("Set"), nullptr);
+    // The empty user set is saved too (emptied by the user, it must not
+    // come back with the items it had); the untouched one is not.
+    const TiXmlElement* emptyElement = setElement->NextSiblingElement("Set");
+    ASSERT_NE(emptyElement, nullptr);
+    EXPECT_STREQ(emptyElement->Attribute("ID"), "42");
+    EXPECT_EQ(emptyElement->NextSiblingElement("Set"), nullptr);
     EXPECT_STREQ(setElement->Attribute("Name"), "Corner elements");
     const std::string entryName = std::to_string(id) + "-41.set";
     EXPECT_STREQ(setElement->Attribute("Filename"), entryName.c_str());
@@ -247,7 +252,12 @@ TEST_F(SetEntriesWithData, SavedDatabasesAndUserSetsLoadBack)
         CZipMemFile memory;
         ASSERT_TRUE(archive.ExtractFile(index, memory));
         EXPECT_EQ(memory.GetLength(), 84u);
-        EXPECT_EQ(archive.GetNumEntries(), 1);
+        EXPECT_EQ(archive.GetNumEntries(), 2);
+        const int emptyIndex = archive.FindFile(XJString((std::to_string(id) + "-42.set").c_str()));
+        ASSERT_GE(emptyIndex, 0);
+        CZipMemFile emptyMemory;
+        ASSERT_TRUE(archive.ExtractFile(emptyIndex, emptyMemory));
+        EXPECT_EQ(emptyMemory.GetLength(), 12u);
         archive.Close();
     }
 
@@ -267,6 +277,10 @@ TEST_F(SetEntriesWithData, SavedDatabasesAndUserSetsLoadBack)
     EXPECT_EQ(restored->GetType(), XJDataSet::kElementSet);
     EXPECT_TRUE(NGIsSetUserModified(*restored));
     EXPECT_STREQ(~restored->GetName(), "Corner elements");
+    const XJDataSet* restoredEmpty = loaded->GetSetManager()->GetSetByID(42);
+    ASSERT_NE(restoredEmpty, nullptr);
+    EXPECT_EQ(restoredEmpty->GetNumItems(), 0);
+    EXPECT_TRUE(NGIsSetUserModified(*restoredEmpty));
 }
 
 TEST_F(SetEntriesWithData, BadListsFailWithTheirReason)
