@@ -36,8 +36,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # The program's own windows are read back too. Taking turns makes them one
   # long chain on one core: it starts first, so that it never trails at the
   # end while the other cores wait.
+  #
+  # A program given a launcher of its own display (OWN_DISPLAY) reads back
+  # only what it draws there, so its shards need not take turns.
   set(lock "")
-  if(";${TEST_LABELS};" MATCHES ";(gl|program);")
+  set(launcher "")
+  if(TEST_OWN_DISPLAY)
+    set(launcher "[=[${TEST_OWN_DISPLAY}]=] ")
+  elseif(";${TEST_LABELS};" MATCHES ";(gl|program);")
     set(lock " RESOURCE_LOCK x-display")
     math(EXPR TEST_COST "${TEST_COST} + 2000")
   endif()
@@ -47,7 +53,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     set(name "${exe_name}.${n}of${shards}")
     set(env ${TEST_ENVIRONMENT} "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${i}")
     string(APPEND content
-      "add_test([=[${name}]=] [=[${TEST_EXECUTABLE}]=])\n"
+      "add_test([=[${name}]=] ${launcher}[=[${TEST_EXECUTABLE}]=])\n"
       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${TEST_WORKING_DIR}]=]"
       " ENVIRONMENT [=[${env}]=] LABELS [=[${TEST_LABELS}]=] COST ${TEST_COST}${lock})\n")
   endforeach()
@@ -59,11 +65,13 @@ set(_CORVEX_GTEST_SHARDS_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 set(CORVEX_TESTS_PER_SHARD 64 CACHE STRING "GoogleTest tests per CTest shard")
 
 # corvex_gtest_shards(<target> [LABELS <labels>] [PER_SHARD <n>] [COST <c>]
-#                     [ENVIRONMENT <var=value>...])
+#                     [OWN_DISPLAY <launcher>] [ENVIRONMENT <var=value>...])
+# OWN_DISPLAY: each shard runs under the launcher, which gives it an X
+# server of its own (tests/scripts/own-display.sh).
 # COST: ctest starts tests of higher cost first (on a fresh build it has
 # no times of its own yet), so long shards do not trail at the end.
 function(corvex_gtest_shards target)
-  cmake_parse_arguments(ARG "" "LABELS;PER_SHARD;COST" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS;PER_SHARD;COST;OWN_DISPLAY" "ENVIRONMENT" ${ARGN})
   set(per_shard ${CORVEX_TESTS_PER_SHARD})
   if(ARG_PER_SHARD)
     set(per_shard ${ARG_PER_SHARD})
@@ -82,6 +90,7 @@ function(corvex_gtest_shards target)
             -D "TEST_LABELS=${ARG_LABELS}"
             -D "TESTS_PER_SHARD=${per_shard}"
             -D "TEST_COST=${cost}"
+            -D "TEST_OWN_DISPLAY=${ARG_OWN_DISPLAY}"
             -D "CTEST_FILE=${ctest_file}"
             -P "${_CORVEX_GTEST_SHARDS_SCRIPT}"
     VERBATIM)

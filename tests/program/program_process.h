@@ -36,13 +36,16 @@ inline void Prepare(QProcess& process, const std::string& folder)
     process.setProcessChannelMode(QProcess::MergedChannels);
 }
 
-inline Outcome Run(const std::string& folder, const QStringList& arguments, int ms = 120000)
+// The limit only ends a program that hangs: shards run side by side, each
+// on a display of its own, so a long command file on a loaded machine may
+// take several minutes and must still pass.
+inline Outcome Run(const std::string& folder, const QStringList& arguments, int ms = 600000)
 {
     QProcess process;
     Prepare(process, folder);
     process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
     Outcome run;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(60000))
         return run;
     const bool finished = process.waitForFinished(ms);
     run.output = QString::fromLocal8Bit(process.readAll()).toStdString();
@@ -57,7 +60,7 @@ inline Outcome Run(const std::string& folder, const QStringList& arguments, int 
 }
 // A run on the command file at that path (the program's -c).
 inline Outcome RunCommandFile(const std::string& folder, const std::string& commandFile,
-                              int ms = 120000)
+                              int ms = 600000)
 {
     return Run(folder, {QStringLiteral("-c"), QString::fromStdString(commandFile)}, ms);
 }

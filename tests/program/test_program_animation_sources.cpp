@@ -156,7 +156,7 @@ class ProgramAnimationSources : public ::testing::Test
         const std::string file = m_folder.Path(std::string(kind.name) + "-" + variant + ".pxc");
         if (!WriteText(file, text))
             return {};
-        return program_process::RunCommandFile(m_folder.Dir(), file, 240000);
+        return program_process::RunCommandFile(m_folder.Dir(), file);
     }
 
     std::string Out(const Kind& kind, const Way& way, const char* variant, const char* what)

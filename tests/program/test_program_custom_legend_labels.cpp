@@ -110,7 +110,7 @@ class CustomLegendLabels : public ::testing::Test
         EXPECT_NE(dialog, Window(0));
         if (dialog)
             program_custom_legends_dialog::PickFirstStoredLegendAndApply(m_display, dialog, 5000);
-        if (!program.waitForFinished(120000))
+        if (!program.waitForFinished(600000))
         {
             program.kill();
             program.waitForFinished(5000);

@@ -144,7 +144,7 @@ TEST_F(CustomLegendProgram, TheCommandWaitsForTheDialogWhoseF1ShowsItsPage)
 
     // Closing it lets the command file go on to its end.
     SendKey(m_display, dialog, XK_Escape);
-    ASSERT_TRUE(m_program.waitForFinished(60000));
+    ASSERT_TRUE(m_program.waitForFinished(600000));
     EXPECT_EQ(m_program.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(m_home + QStringLiteral("/after.png")));
 }
@@ -185,7 +185,7 @@ TEST_F(CustomLegendProgram, AStoredLegendAppliedThereColoursThePictureAndStaysWi
     const Window dialog = WaitForWindow(m_display, "Custom Legends");
     ASSERT_NE(dialog, Window(0)) << Output();
     program_custom_legends_dialog::PickFirstStoredLegendAndApply(m_display, dialog, 10000);
-    ASSERT_TRUE(m_program.waitForFinished(120000)) << Output();
+    ASSERT_TRUE(m_program.waitForFinished(600000)) << Output();
     const std::string output = Output();
     ASSERT_EQ(m_program.exitCode(), 0) << output;
 

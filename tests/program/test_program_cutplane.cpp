@@ -73,7 +73,7 @@ Outcome RunBatch(const corvex_test::TempFolder& folder, const std::string& comma
     Outcome run;
     if (!process.waitForStarted(10000))
         return run;
-    run.finished = process.waitForFinished(240000);
+    run.finished = process.waitForFinished(600000);
     run.output = QString::fromLocal8Bit(process.readAll());
     if (run.finished && process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
@@ -251,7 +251,7 @@ TEST(ProgramCutplane, SlicesArePicturesAlongTheAxesAndLeaveNothingBehind)
     python.start(
         QStringLiteral("/usr/bin/python3"),
         {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(folder.Dir())});
-    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_TRUE(python.waitForFinished(600000));
     std::map<std::string, std::string> sizes;
     for (const QString& line : QString::fromLocal8Bit(python.readAllStandardOutput())
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts))

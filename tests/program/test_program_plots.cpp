@@ -52,7 +52,7 @@ Outcome RunProgram(const std::string& folder, const QStringList& arguments)
     Outcome run;
     if (!process.waitForStarted(10000))
         return run;
-    const bool finished = process.waitForFinished(120000);
+    const bool finished = process.waitForFinished(600000);
     run.output = QString::fromLocal8Bit(process.readAll()).toStdString();
     if (!finished)
         process.kill();
@@ -312,7 +312,7 @@ print("columns equal")
                  {QStringLiteral("-c"), QString::fromLatin1(script),
                   QString::fromStdString(folder.Path("table.csv")),
                   QString::fromStdString(folder.Path("series.xjf"))});
-    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_TRUE(python.waitForFinished(600000));
     const std::string said = QString::fromLocal8Bit(python.readAll()).toStdString();
     EXPECT_EQ(python.exitCode(), 0) << said << run.output;
     EXPECT_NE(said.find("columns equal"), std::string::npos) << said;

@@ -89,7 +89,7 @@ class RunScript : public ::testing::Test
         shell.setWorkingDirectory(from);
         shell.setProcessChannelMode(QProcess::MergedChannels);
         shell.start(QStringLiteral("bash"), QStringList{script} + arguments);
-        if (!shell.waitForFinished(60000))
+        if (!shell.waitForFinished(600000))
         {
             shell.kill();
             shell.waitForFinished(5000);

@@ -137,7 +137,7 @@ StartOutcome StartProgram(const std::string& folder, const std::string& display,
     StartOutcome run;
     if (!process.waitForStarted(10000))
         return run;
-    const bool finished = process.waitForFinished(120000);
+    const bool finished = process.waitForFinished(600000);
     run.err = process.readAllStandardError().toStdString();
     if (!finished)
     {

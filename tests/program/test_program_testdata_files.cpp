@@ -115,7 +115,7 @@ Outcome RunProgram(const std::string& folder, const std::string& commandFile)
     if (!process.waitForStarted(10000))
         return run;
     // The limit of the shared script for one file.
-    const bool finished = process.waitForFinished(90000);
+    const bool finished = process.waitForFinished(600000);
     run.output = process.readAll().toStdString();
     if (!finished)
     {

@@ -453,7 +453,7 @@ TEST(ProgramXjfExport, ACommandFileWritesFilesThatReadBack)
                   {QString::fromStdString(corvex_test::ExamplePath("plate.xjf")), "-c",
                    QString::fromStdString(batch)});
     ASSERT_TRUE(process.waitForStarted(10000));
-    ASSERT_TRUE(process.waitForFinished(240000));
+    ASSERT_TRUE(process.waitForFinished(600000));
     const std::string output = QString::fromLocal8Bit(process.readAll()).toStdString();
     EXPECT_EQ(process.exitCode(), 0) << output;
     EXPECT_NE(output.find("Current view exported to XJF file: " + xjf), std::string::npos)
