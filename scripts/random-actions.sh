@@ -50,11 +50,13 @@ export EXE OUT
 run_seed() {
   local seed="$1" log="$OUT/seed_$1.log" rc=0
   # A sequence that hangs (a window nobody answers) fails by this limit.
-  CORVEX_RANDOM_SEEDS="$seed:1" timeout -k 10 "$((60 + STEPS * 3))" \
+  CORVEX_RANDOM_SEEDS="$seed:1" timeout -k 10 "$((60 + CORVEX_RANDOM_STEPS * 3))" \
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     "$EXE" --gtest_filter="Seeds/RandomActions.*/seed_$seed" > "$log" 2>&1 || rc=$?
   if [ "$rc" -eq 0 ] && grep -q '^\[  PASSED  \] 1 test' "$log"; then
     echo "seed $seed: passed"
+  elif [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+    echo "seed $seed: FAILED (timed out: a hang, see its last step)"
   else
     echo "seed $seed: FAILED (exit $rc)"
   fi

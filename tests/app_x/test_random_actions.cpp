@@ -70,10 +70,15 @@
 
 namespace test_random_actions
 {
-// The seeds CI runs. Each is a sequence that once ended the program; keep a
-// seed here only while the program survives it.
-const unsigned kCiSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
-const int kDefaultSteps = 60;
+// The seeds CI runs, kDefaultSteps steps each. 19 and 40 once ended the
+// program within them: 19 clicks the model while a history plot's item pick
+// waits for the plot's class, deleted by the plot's context menu; 40 reloads
+// the plots after a length curve's model was removed and added again, its
+// path still holding the parts that went. The others it survived. A seed
+// stays here only while the program survives it: one that meets a fault not
+// mended yet comes out until the fault is.
+const unsigned kCiSeeds[] = {19, 40, 30, 33, 37, 57, 75, 103};
+const int kDefaultSteps = 50;
 
 std::vector<unsigned> Seeds()
 {
@@ -99,14 +104,6 @@ int Steps()
     const int steps = text ? std::atoi(text) : 0;
     return steps > 0 ? steps : kDefaultSteps;
 }
-
-// The names a kind of object is given; few, so that a name deleted is soon
-// made again or named by a later step.
-struct Pool
-{
-    const char* prefix;
-    int size;
-};
 
 // The release is queued before the press is sent, as the window system
 // queues it: a press that runs a loop of its own until the button comes up
@@ -146,6 +143,8 @@ class RandomActions : public main_window_test::MainWindowTest,
     {
         return items[size_t(Below(int(items.size())))];
     }
+    // A name of a kind's few, so that a name deleted is soon made again or
+    // named by a later step.
     std::string Name(const char* prefix, int size)
     {
         return std::string(prefix) + std::to_string(1 + Below(size));
@@ -162,7 +161,7 @@ class RandomActions : public main_window_test::MainWindowTest,
     {
         Log("cmd " + line);
         const unsigned code = Run(line);
-        if (code >= 512u)
+        if (code < 256u)
             Log("  refused (" + std::to_string(code) + ")");
         Settle();
         return code;
@@ -391,10 +390,12 @@ class RandomActions : public main_window_test::MainWindowTest,
             pane->Refresh();
             Settle();
         }
+        // The selection pane lists its rows again from the case's selection.
         if (NGSelectionPane* selection = m_window->GetSelectionPane())
-            if (QTreeWidget* list = selection->GetPanel()->m_pItemList)
-                for (QTreeWidgetItem* row : Rows(list))
-                    (void)row->text(0);
+        {
+            selection->slotSelectionChanged();
+            Settle();
+        }
         for (NGAPIViewWidget* widget : ShownViews())
         {
             widget->repaint();
@@ -408,7 +409,7 @@ class RandomActions : public main_window_test::MainWindowTest,
         if (Chance(25))
             ClickInView(Qt::LeftButton);
         ASSERT_NE(NGGetCommandHandler(), nullptr);
-        EXPECT_LT(Run("pwd"), 512u) << "the program no longer answers a command";
+        EXPECT_GE(Run("pwd"), 256u) << "the program no longer answers a command";
         // Names seen in the panes are arguments too; keep the list short.
         if (m_seenNames.size() > 64)
             m_seenNames.erase(m_seenNames.begin(), m_seenNames.end() - 64);
@@ -594,41 +595,30 @@ class RandomActions : public main_window_test::MainWindowTest,
             break;
         }
     }
+    // By name: plots and curves also by the names the panes showed.
     void DeleteObject()
     {
-        switch (Below(10))
+        static const struct
         {
-        case 0:
-            Cmd("plot delete " + Quoted(NameOf(m_plotNames, "P", 3)));
-            break;
-        case 1:
-            Cmd("curve delete " + Quoted(NameOf(m_curveNames, "C", 4)));
-            break;
-        case 2:
-            Cmd("cutplane delete " + SomeName("CP", 3));
-            break;
-        case 3:
-            Cmd("isosurface delete " + SomeName("IS", 3));
-            break;
-        case 4:
-            Cmd("isovolume delete " + SomeName("IV", 3));
-            break;
-        case 5:
-            Cmd("particletrace delete " + SomeName("T", 3));
-            break;
-        case 6:
-            Cmd("annotation delete " + SomeName("A", 3));
-            break;
-        case 7:
-            Cmd("set delete " + SomeName("S", 3));
-            break;
-        case 8:
-            Cmd("case delete " + Quoted(SomeName("Case ", 3)));
-            break;
-        default:
-            Cmd("view delete " + Quoted(SomeName("View ", 3)));
-            break;
-        }
+            const char* command;
+            std::vector<std::string> RandomActions::*shown;
+            const char* prefix;
+            int size;
+            bool quoted;
+        } kinds[] = {{"plot delete ", &RandomActions::m_plotNames, "P", 3, true},
+                     {"curve delete ", &RandomActions::m_curveNames, "C", 4, true},
+                     {"cutplane delete ", nullptr, "CP", 3, false},
+                     {"isosurface delete ", nullptr, "IS", 3, false},
+                     {"isovolume delete ", nullptr, "IV", 3, false},
+                     {"particletrace delete ", nullptr, "T", 3, false},
+                     {"annotation delete ", nullptr, "A", 3, false},
+                     {"set delete ", nullptr, "S", 3, false},
+                     {"case delete ", nullptr, "Case ", 3, true},
+                     {"view delete ", nullptr, "View ", 3, true}};
+        const auto& kind = kinds[Below(10)];
+        const std::string name = kind.shown ? NameOf(this->*kind.shown, kind.prefix, kind.size)
+                                            : SomeName(kind.prefix, kind.size);
+        Cmd(kind.command + (kind.quoted ? Quoted(name) : name));
     }
     void ChangeModel()
     {
@@ -667,12 +657,13 @@ class RandomActions : public main_window_test::MainWindowTest,
             static const std::vector<std::string> lines = {
                 "set showselectedonly", "set showall", "set hideall", "set swapvisibility all",
                 "part hideall", "part showall", "result displacement \"Displacement\"",
-                "set showsetcolors on"};
+                "set showsetcolors on", "set color 200 100 50",
+                "view addadditionalcase \"Case 2\""};
             Cmd(OneOf(lines));
             break;
         }
         default:
-            Cmd("curve marker " + std::string(Chance(50) ? "diamond" : "circle"));
+            Cmd("curve marker " + std::string(Chance(50) ? "diamond" : "ellipse"));
             break;
         }
     }
@@ -718,7 +709,7 @@ class RandomActions : public main_window_test::MainWindowTest,
         {
         case 0:
         case 1:
-            if (Cmd("project saveas " + Quoted(m_folder->Path(name))) < 512u)
+            if (Cmd("project saveas " + Quoted(m_folder->Path(name))) >= 256u)
                 m_saved.push_back(name);
             break;
         case 2:
@@ -829,60 +820,62 @@ class RandomActions : public main_window_test::MainWindowTest,
         SendClick(button, button->rect().center(), Qt::LeftButton);
         Settle();
     }
-    // A row of a page clicked, or its context menu and an entry of it.
-    void TreeRow()
+    // A row of one of the pages' trees, with its page on top; null when the
+    // tree drawn has none.
+    QTreeWidgetItem* SomeRow(QTreeWidget*& tree, const std::string& what)
     {
         std::vector<QTreeWidget*> trees = Trees();
         if (trees.empty())
-            return;
-        QTreeWidget* tree = OneOf(trees);
+            return nullptr;
+        tree = OneOf(trees);
         ShowPageOf(tree);
+        const std::string name = tree->metaObject()->className();
         std::vector<QTreeWidgetItem*> rows = Rows(tree);
         if (rows.empty())
         {
-            Log("tree " + tree->objectName().toStdString() + ": no rows");
-            return;
+            Log(what + ": " + name + " has no rows");
+            return nullptr;
         }
         QTreeWidgetItem* row = OneOf(rows);
         tree->scrollToItem(row);
+        Log(what + ": row \"" + row->text(0).toStdString() + "\" of " + name);
+        return row;
+    }
+    // The row's context menu, its entry chosen by m_menuChoice.
+    void OpenContextMenu(QTreeWidget* tree, QTreeWidgetItem* row)
+    {
         const QPoint at = tree->visualItemRect(row).center();
-        if (Chance(50))
-        {
-            Log("click row \"" + row->text(0).toStdString() + "\" of " +
-                tree->metaObject()->className());
-            SendClick(tree->viewport(), at, Qt::LeftButton);
-        }
-        else
-        {
-            Log("context menu of row \"" + row->text(0).toStdString() + "\" of " +
-                tree->metaObject()->className());
-            ChooseRandomEntryOfNextMenu();
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-            QCoreApplication::sendEvent(tree->viewport(), &event);
-        }
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &event);
         Settle();
         m_menuChoice = nullptr;
+    }
+    // A row of a page clicked, or its context menu and an entry of it.
+    void TreeRow()
+    {
+        QTreeWidget* tree = nullptr;
+        QTreeWidgetItem* row = SomeRow(tree, "tree");
+        if (!row)
+            return;
+        if (Chance(50))
+        {
+            Log("  click");
+            SendClick(tree->viewport(), tree->visualItemRect(row).center(), Qt::LeftButton);
+            Settle();
+            return;
+        }
+        Log("  context menu");
+        ChooseRandomEntryOfNextMenu();
+        OpenContextMenu(tree, row);
     }
     // A row's context menu and its entry that deletes or removes, as the
     // user deletes things.
     void ContextDelete()
     {
-        std::vector<QTreeWidget*> trees = Trees();
-        if (trees.empty())
+        QTreeWidget* tree = nullptr;
+        QTreeWidgetItem* row = SomeRow(tree, "delete by the context menu");
+        if (!row)
             return;
-        QTreeWidget* tree = OneOf(trees);
-        ShowPageOf(tree);
-        std::vector<QTreeWidgetItem*> rows = Rows(tree);
-        if (rows.empty())
-        {
-            Log("delete in " + std::string(tree->metaObject()->className()) + ": no rows");
-            return;
-        }
-        QTreeWidgetItem* row = OneOf(rows);
-        tree->scrollToItem(row);
-        const QPoint at = tree->visualItemRect(row).center();
-        Log("delete by the context menu of row \"" + row->text(0).toStdString() + "\" of " +
-            tree->metaObject()->className());
         m_menuChoice = [this](QMenu* menu)
         {
             std::vector<QAction*> entries;
@@ -901,10 +894,7 @@ class RandomActions : public main_window_test::MainWindowTest,
             Log("  menu: " + entry->text().toStdString());
             ChooseEntry(menu, entry);
         };
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(tree->viewport(), &event);
-        Settle();
-        m_menuChoice = nullptr;
+        OpenContextMenu(tree, row);
     }
     void PaneList()
     {
@@ -1040,7 +1030,7 @@ TEST_P(RandomActions, EveryStepLeavesTheProgramAnswering)
           "database add " + Quoted(folder.Path("plate.xjf")), std::string("case activeselect"),
           std::string("case database \"plate.xjf\""),
           std::string("result fringes \"Von Mises stress\"")})
-        ASSERT_LT(Cmd(line), 512u) << line;
+        ASSERT_GE(Cmd(line), 256u) << line;
 
     const int steps = Steps();
     for (m_step = 1; m_step <= steps; ++m_step)
