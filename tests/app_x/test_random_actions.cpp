@@ -186,11 +186,23 @@ class RandomActions : public main_window_test::MainWindowTest,
     }
     void Answer()
     {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        // A window answered comes back only when the program shows it again
+        // (a menu or dialog it keeps); one still up long after its answer is
+        // answered again, so that nothing waits for ever.
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QWidget* modal = menu ? nullptr : QApplication::activeModalWidget();
+        QWidget* shown = menu ? static_cast<QWidget*>(menu) : modal;
+        if (!shown)
         {
-            if (menu == m_lastMenu)
-                return;
-            m_lastMenu = menu;
+            m_lastShown = nullptr;
+            return;
+        }
+        if (shown == m_lastShown && ++m_shownTicks < 100)
+            return;
+        m_lastShown = shown;
+        m_shownTicks = 0;
+        if (menu)
+        {
             std::function<void(QMenu*)> choice;
             choice.swap(m_menuChoice);
             if (choice)
@@ -199,10 +211,6 @@ class RandomActions : public main_window_test::MainWindowTest,
                 menu->close();
             return;
         }
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_lastModal)
-            return;
-        m_lastModal = modal;
         if (auto* files = qobject_cast<QFileDialog*>(modal))
         {
             // One answer per step: a dialog that refuses it (a file that is
@@ -952,8 +960,8 @@ class RandomActions : public main_window_test::MainWindowTest,
     int m_step = 0;
     corvex_test::TempFolder* m_folder = nullptr;
     QTimer* m_answerer = nullptr;
-    QPointer<QMenu> m_lastMenu;
-    QPointer<QWidget> m_lastModal;
+    QPointer<QWidget> m_lastShown;
+    int m_shownTicks = 0;
     std::function<void(QMenu*)> m_menuChoice;
     std::string m_fileAnswer;
     std::vector<std::string> m_seenNames;
