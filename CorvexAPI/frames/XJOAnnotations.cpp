@@ -83,7 +83,8 @@ int IdKind(int type)
 void XJAnnotationAnchor::BindItemID(const XJFrame* frame)
 {
     const int kind = XJAnnotationsImpl::IdKind(m_iType);
-    const XJPart* part = frame && kind && m_item.IsValid(m_iType) ? frame->FindPart(m_item) : nullptr;
+    const XJPart* part =
+        frame && kind && m_item.IsValid(m_iType) ? frame->FindPart(m_item) : nullptr;
     if (!part)
         return;
     SetItemID(kind == 1 ? part->GetNodeID(m_item.itemIndex, false)
@@ -133,9 +134,8 @@ XJVector XJAnnotationAnchor::GetPosition(const XJFrame* frame, const XJVector& e
         return position;
     XJVector p;
     const bool placed =
-        m_iType == 4
-            ? part->GetElementPositionToEye(item.itemIndex, eye, p, true)
-            : part->GetElementNodePositionToEye(item.itemIndex, item.itemSubIndex, eye, p);
+        m_iType == 4 ? part->GetElementPositionToEye(item.itemIndex, eye, p, true)
+                     : part->GetElementNodePositionToEye(item.itemIndex, item.itemSubIndex, eye, p);
     if (placed)
         position = p;
     return position;

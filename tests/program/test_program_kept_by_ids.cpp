@@ -1,7 +1,9 @@
 // A cut plane attached to a part and a note on a node keep them by their
-// ids: a reload of a file whose parts and nodes are listed in another order
-// finds the same part and the same node again, and one whose part or node
-// is gone lets them go instead of taking whatever now sits at the old index.
+// ids: a model that lists its parts and nodes in another order (a state
+// with a model of its own, a project opened over a changed file) finds the
+// same part and the same node again, and one whose part or node is gone
+// lets them go with a warning instead of taking whatever now sits at the
+// old index.
 #include <gtest/gtest.h>
 
 #include "program_window_fixture.h"
@@ -36,7 +38,7 @@ enum Gone
 
 std::string Geometry(int n, int e, bool reordered, Gone gone)
 {
-    const char* nodes[8] = {"1 0 0 0",  "2 10 0 0",  "3 10 10 0", "4 0 10 0",
+    const char* nodes[8] = {"1 0 0 0",  "2 10 0 0", "3 10 10 0", "4 0 10 0",
                             "5 20 0 0", "6 30 0 0", "7 30 10 0", "8 20 10 0"};
     std::string text = "\n*NODES " + std::to_string(n) + "\n%WITH_ID\n";
     for (int i = 0; i < 8; ++i)
@@ -112,6 +114,27 @@ void MovePart(NGViewCase& viewCase, int partID, float dx, float dy, float dz)
     }
 }
 
+// What the program writes to the error stream while it lives: warnings
+// are written there too.
+class Warnings
+{
+  public:
+    Warnings() { testing::internal::CaptureStderr(); }
+    ~Warnings()
+    {
+        if (!m_bTaken)
+            testing::internal::GetCapturedStderr();
+    }
+    std::string Take()
+    {
+        m_bTaken = true;
+        return testing::internal::GetCapturedStderr();
+    }
+
+  private:
+    bool m_bTaken = false;
+};
+
 struct Row
 {
     const char* name;
@@ -125,19 +148,19 @@ class ProgramKeptByIds : public program_window_fixture::MainWindowTest
 
 using namespace test_program_kept_by_ids;
 
-// The case of the folder's file, shown in the window; null when it did not
-// come up.
-#define OPEN_CASE(file)                                                                \
-    ASSERT_EQ(Run("project new") & 16u, 0u);                                           \
-    ASSERT_EQ(Run("database add \"" + folder.Path(file) + "\"") & 16u, 0u);            \
-    Run("case activeselect");                                                          \
-    Run(std::string("case database \"") + file + "\"");                                \
-    m_window->resize(800, 600);                                                        \
-    m_window->show();                                                                  \
-    XJView* view = NGGetActiveView();                                                  \
-    ASSERT_NE(view, nullptr);                                                          \
-    ASSERT_TRUE(WaitUntil([&] { return view->GetCurrentFrame() != nullptr; }));        \
-    NGViewCase* viewCase = NGGetActiveViewCase();                                      \
+// A new project whose case shows the folder's file in the window; declares
+// the view and the case.
+#define KEPT_BY_IDS_OPEN_CASE(file)                                                                \
+    ASSERT_EQ(Run("project new") & 16u, 0u);                                                       \
+    ASSERT_EQ(Run("database add \"" + folder.Path(file) + "\"") & 16u, 0u);                        \
+    Run("case activeselect");                                                                      \
+    Run(std::string("case database \"") + file + "\"");                                            \
+    m_window->resize(800, 600);                                                                    \
+    m_window->show();                                                                              \
+    XJView* view = NGGetActiveView();                                                              \
+    ASSERT_NE(view, nullptr);                                                                      \
+    ASSERT_TRUE(WaitUntil([&] { return view->GetCurrentFrame() != nullptr; }));                    \
+    NGViewCase* viewCase = NGGetActiveViewCase();                                                  \
     ASSERT_NE(viewCase, nullptr)
 
 TEST_F(ProgramKeptByIds, ANoteStaysOnItsNodeWhenTheProjectOpensOverAChangedFile)
@@ -148,12 +171,13 @@ TEST_F(ProgramKeptByIds, ANoteStaysOnItsNodeWhenTheProjectOpensOverAChangedFile)
         SCOPED_TRACE(row.name);
         corvex_test::TempFolder folder("kept_by_ids_note");
         Write(folder.Path("quads.xjf"), OneState(false, kNothing));
-        OPEN_CASE("quads.xjf");
+        KEPT_BY_IDS_OPEN_CASE("quads.xjf");
         Run("annotation new N, note");
         Run("annotation note anchor node 1");
         ASSERT_EQ(Run("project saveas \"" + folder.Path("kept.xml") + "\"") & 16u, 0u);
         Run("project close");
         Write(folder.Path("quads.xjf"), OneState(true, row.gone));
+        Warnings warnings;
         ASSERT_EQ(Run("project open \"" + folder.Path("kept.xml") + "\"") & 16u, 0u);
         view = NGGetActiveView();
         ASSERT_NE(view, nullptr);
@@ -167,8 +191,16 @@ TEST_F(ProgramKeptByIds, ANoteStaysOnItsNodeWhenTheProjectOpensOverAChangedFile)
         auto* note = dynamic_cast<XJAnnotationNote*>(notes->GetAnnotation(0));
         ASSERT_NE(note, nullptr);
         Run("export image save \"" + folder.Path("opened.png") + "\", png, 160, 120");
-        // On node 1 at the origin or, with node 1 gone, nowhere.
         const XJVector at = note->GetAnchor().GetPlainPosition(frame);
+        Run("export image save \"" + folder.Path("again.png") + "\", png, 160, 120");
+        const std::string out = warnings.Take();
+        // Said once, however often the note is drawn.
+        const std::string gone = "node 1 is no longer in part 7; it is not drawn";
+        const size_t said = out.find(gone);
+        EXPECT_EQ(said != std::string::npos, row.gone != kNothing) << out;
+        if (said != std::string::npos)
+            EXPECT_EQ(out.find(gone, said + 1), std::string::npos) << out;
+        // On node 1 at the origin or, with node 1 gone, nowhere.
         if (row.gone != kNothing)
             EXPECT_TRUE(at.IsUndefined()) << at.x << " " << at.y;
         else
@@ -188,7 +220,7 @@ TEST_F(ProgramKeptByIds, ACutPlaneFollowsItsPartIntoAModelThatListsItElsewhere)
         SCOPED_TRACE(row.name);
         corvex_test::TempFolder folder("kept_by_ids_plane");
         Write(folder.Path("states.xjf"), TwoStates(row.gone));
-        OPEN_CASE("states.xjf");
+        KEPT_BY_IDS_OPEN_CASE("states.xjf");
         Run("cutplane new C");
         Run("cutplane normal 1 0 0");
         XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
@@ -197,10 +229,16 @@ TEST_F(ProgramKeptByIds, ACutPlaneFollowsItsPartIntoAModelThatListsItElsewhere)
         ASSERT_EQ(SlotOfPart(*view->GetCurrentFrame(), 7), 0);
         planes->GetCutPlane(0)->SetAttachToPartIndex(0);
         Run("export image save \"" + folder.Path("first.png") + "\", png, 160, 120");
+        Warnings warnings;
         ASSERT_EQ(Run("result state \"Second\"") & 16u, 0u);
+        Run("export image save \"" + folder.Path("second.png") + "\", png, 160, 120");
+        const std::string out = warnings.Take();
         ASSERT_TRUE(WaitUntil([&] { return view->GetCurrentFrame() != nullptr; }));
         ASSERT_EQ(SlotOfPart(*view->GetCurrentFrame(), 8), 0);
-        Run("export image save \"" + folder.Path("second.png") + "\", png, 160, 120");
+        EXPECT_EQ(out.find("A cut plane is no longer attached: part 7 is gone") !=
+                      std::string::npos,
+                  row.gone != kNothing)
+            << out;
         // A point typed in is taken in the coordinates of the attached part:
         // part 7, moved up by 50, or none once part 7 is gone; never part 8.
         MovePart(*viewCase, 7, 0.0f, 0.0f, 50.0f);
@@ -214,3 +252,5 @@ TEST_F(ProgramKeptByIds, ACutPlaneFollowsItsPartIntoAModelThatListsItElsewhere)
         Run("project close");
     }
 }
+
+#undef KEPT_BY_IDS_OPEN_CASE
