@@ -160,8 +160,8 @@ class XJCutPlane : public XJDerivedObjectSettings
     // A new index names a part by its slot until a frame gives its id.
     void SetAttachToPartIndex(int index)
     {
-        Change(m_iAttachToPartIndex, index);
-        m_iAttachedPartID = -1;
+        if (Change(m_iAttachToPartIndex, index))
+            m_iAttachedPartID = -1;
     }
     // The part the plane follows is kept by its part id: the index is what
     // is saved and only says where that part was. The first frame the index

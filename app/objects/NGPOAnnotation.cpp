@@ -472,7 +472,15 @@ bool NGPOAnnotation::ReadValue(int index, int* status)
             spec->SetCoordinate(anchor->GetCoordinate());
         }
         else
-            spec->SetFromPartItem(GetFrameSet(), anchor->GetType(), anchor->GetItem());
+        {
+            // The item where the model lists it now; one that went leaves
+            // the value as it was set.
+            XJPartItem item;
+            if (anchor->ResolveItem(ng_po_annotation::CaseFrame(GetFrameSet()), item))
+                spec->SetFromPartItem(GetFrameSet(), anchor->GetType(), item);
+            else
+                SetStatusWord(status, NGPropVal::kUnchanged);
+        }
         break;
     }
     case kDistLine:
