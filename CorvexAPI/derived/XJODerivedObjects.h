@@ -23,6 +23,7 @@
 class XJColorLegend;
 class XJFloatArray;
 class XJVectorArray;
+class XJFrame;
 class XJFrameSetPartAttributes;
 class XJParticleTraceManager;
 class XJParticleTraceMethod;
@@ -156,7 +157,22 @@ class XJCutPlane : public XJDerivedObjectSettings
     bool GetVectorResultAsDisplacement() const { return m_bVectorAsDisplacement; }
     void SetVectorResultAsDisplacement(bool on) { Change(m_bVectorAsDisplacement, on); }
     int GetAttachToPartIndex() const { return m_iAttachToPartIndex; }
-    void SetAttachToPartIndex(int index) { Change(m_iAttachToPartIndex, index); }
+    // A new index names a part by its slot until a frame gives its id.
+    void SetAttachToPartIndex(int index)
+    {
+        if (Change(m_iAttachToPartIndex, index))
+            m_iAttachedPartID = -1;
+    }
+    // The part the plane follows is kept by its part id: the index is what
+    // is saved and only says where that part was. The first frame the index
+    // is used in gives the id; later frames find the part wherever they hold
+    // it. Slot of the attached part in the frame, -1 for none or one gone.
+    int FindAttachedPart(const XJFrame& frame) const;
+    // Takes the id on first use and moves the index to the part's slot;
+    // when the frame no longer holds the part the plane lets go of it (the
+    // index becomes -1) and true is returned, for the caller to say so.
+    bool ResolveAttachedPart(const XJFrame& frame);
+    int GetAttachedPartID() const { return m_iAttachedPartID; }
 
   private:
     XJString m_name;
@@ -174,6 +190,7 @@ class XJCutPlane : public XJDerivedObjectSettings
     float m_fGridRotation = 0.0f;
     bool m_bVectorAsDisplacement = false;
     int m_iAttachToPartIndex = -1;
+    int m_iAttachedPartID = -1;
 };
 
 // A cut surface: a face set with its own nodes, optionally moved by a

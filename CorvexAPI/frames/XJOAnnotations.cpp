@@ -4,6 +4,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetViewer.h"
+#include "XJOInfoHandler.h"
 #include "XJOBoundingBox.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
@@ -35,8 +36,11 @@ void CopyRGB(unsigned char* out, const unsigned char* in)
 
 // A node of a part at true displacement scale, through its matrix; false
 // when the frame does not hold the part or the node.
-bool TrueScaleNode(const XJFrame* frame, const XJPartItem& item, XJVector& out)
+bool TrueScaleNode(const XJFrame* frame, const XJAnnotationAnchor& anchor, XJVector& out)
 {
+    XJPartItem item;
+    if (!anchor.ResolveItem(frame, item))
+        return false;
     const XJPart* part = frame ? frame->FindPart(item) : nullptr;
     if (!part || !part->GetNodePosition(out, item.itemIndex, false))
         return false;
@@ -56,13 +60,64 @@ void Transformed(const XJFrame* frame, const XJAnnotationAnchor& anchor, XJVecto
     if (offset.IsUndefined())
         offset.SetUndefined();
     XJVector p;
-    if (frame->GetItemPositionTransformed(anchor.GetType(), anchor.GetItem(), offset, p))
+    XJPartItem item;
+    if (anchor.ResolveItem(frame, item) &&
+        frame->GetItemPositionTransformed(anchor.GetType(), item, offset, p))
         point = p;
 }
 } // namespace XJAnnotationsImpl
 
 // ---------------------------------------------------------------------------
 // Anchor
+
+namespace XJAnnotationsImpl
+{
+// Which kind of user id an anchor type's item index stands for: 1 a node,
+// 4 an element, 0 none (polygons, parts and points have no user id).
+int IdKind(int type)
+{
+    return type == 1 ? 1 : type == 4 || type == 5 ? 4 : 0;
+}
+} // namespace XJAnnotationsImpl
+
+void XJAnnotationAnchor::BindItemID(const XJFrame* frame)
+{
+    const int kind = XJAnnotationsImpl::IdKind(m_iType);
+    const XJPart* part =
+        frame && kind && m_item.IsValid(m_iType) ? frame->FindPart(m_item) : nullptr;
+    if (!part)
+        return;
+    SetItemID(kind == 1 ? part->GetNodeID(m_item.itemIndex, false)
+                        : part->GetElementID(m_item.itemIndex, false));
+}
+
+bool XJAnnotationAnchor::ResolveItem(const XJFrame* frame, XJPartItem& out) const
+{
+    out = m_item;
+    const int kind = XJAnnotationsImpl::IdKind(m_iType);
+    const XJPart* part = frame && kind && m_iItemID >= 0 && m_item.IsValid(m_iType)
+                             ? frame->FindPart(m_item)
+                             : nullptr;
+    // Without an id, or without the part, the index stands (or fails) as it is.
+    if (!part)
+        return true;
+    const int at = kind == 1 ? part->GetNodeID(m_item.itemIndex, false)
+                             : part->GetElementID(m_item.itemIndex, false);
+    if (at == m_iItemID)
+        return true;
+    out.itemIndex = kind == 1 ? part->FindNodeIndex(m_iItemID) : part->FindElementIndex(m_iItemID);
+    if (out.itemIndex >= 0)
+        return true;
+    if (!m_bReportedGone)
+    {
+        m_bReportedGone = true;
+        const XJFrameSet* frameSet = frame->GetFrameSet();
+        XJInfoHandler::Warning(frameSet ? frameSet->GetInfoHandler() : nullptr,
+                               "Annotation point: %s %d is no longer in part %d; it is not drawn",
+                               kind == 1 ? "node" : "element", m_iItemID, int(m_item.partID));
+    }
+    return false;
+}
 
 XJVector XJAnnotationAnchor::GetPosition(const XJFrame* frame, const XJVector& eye) const
 {
@@ -71,14 +126,16 @@ XJVector XJAnnotationAnchor::GetPosition(const XJFrame* frame, const XJVector& e
     // An element is marked on the face the eye sees, not inside at its
     // centroid; an element node just in from its corner on that face.
     XJVector position = XJAnnotationsImpl::Undefined();
-    const XJPart* part = frame && m_item.IsValid(m_iType) ? frame->FindPart(m_item) : nullptr;
+    XJPartItem item;
+    const XJPart* part = frame && m_item.IsValid(m_iType) && ResolveItem(frame, item)
+                             ? frame->FindPart(item)
+                             : nullptr;
     if (!part)
         return position;
     XJVector p;
     const bool placed =
-        m_iType == 4
-            ? part->GetElementPositionToEye(m_item.itemIndex, eye, p, true)
-            : part->GetElementNodePositionToEye(m_item.itemIndex, m_item.itemSubIndex, eye, p);
+        m_iType == 4 ? part->GetElementPositionToEye(item.itemIndex, eye, p, true)
+                     : part->GetElementNodePositionToEye(item.itemIndex, item.itemSubIndex, eye, p);
     if (placed)
         position = p;
     return position;
@@ -99,10 +156,11 @@ XJVector XJAnnotationAnchor::GetPlainPosition(const XJFrame* frame) const
     default:
         break;
     }
-    if (!m_item.IsValid(m_iType) || !frame)
+    XJPartItem item;
+    if (!m_item.IsValid(m_iType) || !frame || !ResolveItem(frame, item))
         return position;
     XJVector p;
-    if (frame->GetItemPosition(m_iType, m_item, m_coordinate, p))
+    if (frame->GetItemPosition(m_iType, item, m_coordinate, p))
         position = p;
     return position;
 }
@@ -316,8 +374,9 @@ XJString XJAnnotationNote::GetLabelText(const XJFrame* frame) const
     {
         float value = 0.0f;
         bool interpolated = true;
-        if (m_anchor.GetType() != 11 && frame &&
-            frame->GetItemValue(m_anchor.GetType(), m_anchor.GetItem(), value, interpolated))
+        XJPartItem item;
+        if (m_anchor.GetType() != 11 && frame && m_anchor.ResolveItem(frame, item) &&
+            frame->GetItemValue(m_anchor.GetType(), item, value, interpolated))
         {
             XJString text = FormatNumber(frame, value);
             if (interpolated)
@@ -640,9 +699,9 @@ XJString XJAnnotationDistance::GetDistanceText(const XJFrame* frame, XJVector st
     // Two nodes measure the deformed shape at true scale, whatever scale
     // the displacement is drawn with.
     XJVector p;
-    if (m_start.GetType() == 1 && XJAnnotationsImpl::TrueScaleNode(frame, m_start.GetItem(), p))
+    if (m_start.GetType() == 1 && XJAnnotationsImpl::TrueScaleNode(frame, m_start, p))
         start = p;
-    if (m_end.GetType() == 1 && XJAnnotationsImpl::TrueScaleNode(frame, m_end.GetItem(), p))
+    if (m_end.GetType() == 1 && XJAnnotationsImpl::TrueScaleNode(frame, m_end, p))
         end = p;
     const XJVector d = end - start;
     XJString text;

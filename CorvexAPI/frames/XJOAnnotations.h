@@ -110,7 +110,27 @@ class XJAnnotationAnchor
     int GetType() const { return m_iType; }
     void SetType(int type) { m_iType = type; }
     const XJPartItem& GetItem() const { return m_item; }
-    void SetItem(const XJPartItem& item) { m_item = item; }
+    // A new item is known by its index until its id is given.
+    void SetItem(const XJPartItem& item)
+    {
+        m_item = item;
+        m_iItemID = -1;
+        m_bReportedGone = false;
+    }
+    // The user id of the node (type 1) or element (types 4 and 5) the item
+    // names; -1 when it is known by its index alone. With an id the index
+    // is only where the item was: a model read again may list it elsewhere.
+    int GetItemID() const { return m_iItemID; }
+    void SetItemID(int id)
+    {
+        m_iItemID = id;
+        m_bReportedGone = false;
+    }
+    // Takes the id of the item the index names in the frame's model.
+    void BindItemID(const XJFrame* frame);
+    // The item as the frame's model lists it now, found by its id; false
+    // (and a warning, once) when the part holds no item of that id.
+    bool ResolveItem(const XJFrame* frame, XJPartItem& out) const;
     const XJVector& GetCoordinate() const { return m_coordinate; }
     void SetCoordinate(const XJVector& c) { m_coordinate = c; }
 
@@ -122,6 +142,8 @@ class XJAnnotationAnchor
     int m_iType = 0;
     XJPartItem m_item;
     XJVector m_coordinate;
+    int m_iItemID = -1;
+    mutable bool m_bReportedGone = false;
 };
 
 class XJAnnotation : public XJObject

@@ -4,6 +4,8 @@
 #include "XJOFrameDerivedSurface.h"
 
 #include "XJOClock.h"
+#include "XJOFrameSet.h"
+#include "XJOInfoHandler.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataPartResults.h"
 #include "XJODisplayGeometry.h"
@@ -430,14 +432,18 @@ bool XJFrame::ComputeCutPlane(XJCutPlane& record, int index, XJDisplayCutPlane* 
 {
     if (!display)
         return false;
+    // A plane attached to a part moves with that part, found by its id: in
+    // a model made again the part may sit in another slot, or be gone.
+    const int attachedID = record.GetAttachedPartID();
+    if (record.ResolveAttachedPart(*this))
+        XJInfoHandler::Warning(m_pFrameSet ? m_pFrameSet->GetInfoHandler() : nullptr,
+                               "A cut plane is no longer attached: part %d is gone", attachedID);
     display->SetCutPlane(record);
-    // A plane attached to a part moves with that part.
     XJCutPlane cut;
     cut.CopyFrom(record);
-    const int attach = record.GetAttachToPartIndex();
+    const int attach = record.FindAttachedPart(*this);
     XJMatrix4 matrix;
-    if (attach >= 0 && attach < GetNumParts() && GetPart(attach) &&
-        GetPart(attach)->GetEffectiveTransformationMatrix(matrix))
+    if (attach >= 0 && GetPart(attach)->GetEffectiveTransformationMatrix(matrix))
     {
         XJVector position = cut.GetPosition(), normal = cut.GetNormal();
         position.TransformPoint(matrix);

@@ -77,6 +77,17 @@ bool NamesNoItem(const NGPropValItemSpec& spec)
            spec.m_partItem.itemIndex < 0;
 }
 
+// The frame an item of the case is looked up in: the active view's when it
+// shows the case, else the case's first; null before the case has frames.
+const XJFrame* CaseFrame(XJFrameSet* frameSet)
+{
+    XJView* view = NGGetActiveView();
+    const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    if (!frame || frame->GetFrameSet() != frameSet)
+        frame = frameSet && frameSet->GetNumFrames() > 0 ? frameSet->GetFrame(0) : nullptr;
+    return frame;
+}
+
 // Anchors of a new annotation start as node anchors, as the pickers fill
 // them.
 XJAnnotationAnchor NodeAnchor(const XJAnnotationAnchor& anchor)
@@ -273,6 +284,13 @@ bool NGPOAnnotation::ApplyPosition(XJAnnotation* annotation, NGPropVal* value, i
         }
         anchor.SetItem(item);
         anchor.SetCoordinate(XJVector(0.0f, 0.0f, 0.0f));
+        // The node or element is kept by its id: the index only says where
+        // the model listed it when it was set, and a model read again (a
+        // project opened over a changed file) may list it elsewhere.
+        if (spec->m_bByID)
+            anchor.SetItemID(spec->m_iItem);
+        else
+            anchor.BindItemID(ng_po_annotation::CaseFrame(GetFrameSet()));
     }
     return SetAnchor(annotation, value->GetPropertyID(), anchor);
 }
@@ -454,7 +472,15 @@ bool NGPOAnnotation::ReadValue(int index, int* status)
             spec->SetCoordinate(anchor->GetCoordinate());
         }
         else
-            spec->SetFromPartItem(GetFrameSet(), anchor->GetType(), anchor->GetItem());
+        {
+            // The item where the model lists it now; one that went leaves
+            // the value as it was set.
+            XJPartItem item;
+            if (anchor->ResolveItem(ng_po_annotation::CaseFrame(GetFrameSet()), item))
+                spec->SetFromPartItem(GetFrameSet(), anchor->GetType(), item);
+            else
+                SetStatusWord(status, NGPropVal::kUnchanged);
+        }
         break;
     }
     case kDistLine:

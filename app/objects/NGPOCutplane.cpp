@@ -255,10 +255,10 @@ bool NGPOCutplane::RefreshDisplayModel()
 XJVector NGPOCutplane::ToAttachedPart(const XJCutPlane& cutPlane, const XJVector& v,
                                       bool point) const
 {
-    const int partIndex = cutPlane.GetAttachToPartIndex();
     const XJView* view = NGGetActiveView();
     const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
-    if (partIndex < 0 || !frame || partIndex >= frame->GetNumParts() || !frame->GetPart(partIndex))
+    const int partIndex = frame ? cutPlane.FindAttachedPart(*frame) : -1;
+    if (partIndex < 0)
         return v;
     XJMatrix4 matrix;
     if (!frame->GetPart(partIndex)->GetEffectiveTransformationMatrix(matrix) || !matrix.Invert())

@@ -656,9 +656,8 @@ void NGViewCase::UpdateCutPlaneClipPlanes(const XJFramePosition* position)
         // its clip plane goes there too.
         XJCutPlane placed;
         placed.CopyFrom(*cutPlane);
-        const int attach = cutPlane->GetAttachToPartIndex();
-        const XJPart* part =
-            attach >= 0 && attach < frame->GetNumParts() ? frame->GetPart(attach) : nullptr;
+        const int attach = cutPlane->FindAttachedPart(*frame);
+        const XJPart* part = attach >= 0 ? frame->GetPart(attach) : nullptr;
         XJMatrix4 matrix;
         if (part && part->GetEffectiveTransformationMatrix(matrix))
         {
