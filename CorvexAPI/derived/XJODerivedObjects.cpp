@@ -1,7 +1,6 @@
 #include "XJODerivedObjects.h"
 #include "XJOParticleTrace.h"
 
-#include "XJOFrame.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOCutPlanePartAttributes.h"
 #include "XJODisplayGeometry.h"
@@ -112,52 +111,6 @@ void XJCutPlane::CopyFrom(const XJCutPlane& other)
     m_bVectorAsDisplacement = other.m_bVectorAsDisplacement;
     m_iAttachToPartIndex = other.m_iAttachToPartIndex;
     m_iAttachedPartID = other.m_iAttachedPartID;
-}
-
-namespace XJDerivedObjectsImpl
-{
-int PartIDAt(const XJFrame& frame, int slot)
-{
-    const XJPart* part = slot >= 0 && slot < frame.GetNumParts() ? frame.GetPart(slot) : nullptr;
-    return part ? part->GetPartIdentity().partID : -1;
-}
-} // namespace XJDerivedObjectsImpl
-
-int XJCutPlane::FindAttachedPart(const XJFrame& frame) const
-{
-    using XJDerivedObjectsImpl::PartIDAt;
-    const int index = m_iAttachToPartIndex;
-    if (index < 0)
-        return -1;
-    if (m_iAttachedPartID < 0)
-        return PartIDAt(frame, index) >= 0 ? index : -1;
-    if (PartIDAt(frame, index) == m_iAttachedPartID)
-        return index;
-    for (int i = 0; i < frame.GetNumParts(); ++i)
-        if (PartIDAt(frame, i) == m_iAttachedPartID)
-            return i;
-    return -1;
-}
-
-bool XJCutPlane::ResolveAttachedPart(const XJFrame& frame)
-{
-    if (m_iAttachToPartIndex < 0)
-        return false;
-    if (m_iAttachedPartID < 0)
-    {
-        // A slot the frame does not fill names no part yet: it stays as set.
-        m_iAttachedPartID = XJDerivedObjectsImpl::PartIDAt(frame, m_iAttachToPartIndex);
-        return false;
-    }
-    const int slot = FindAttachedPart(frame);
-    if (slot >= 0)
-    {
-        // Where the same part is now: not a change of the plane.
-        m_iAttachToPartIndex = slot;
-        return false;
-    }
-    SetAttachToPartIndex(-1);
-    return true;
 }
 
 bool XJDerivedObjectSettings::SameSettings(const XJDerivedObjectSettings& o) const

@@ -167,14 +167,54 @@ class XJCutPlane : public XJDerivedObjectSettings
     // is saved and only says where that part was. The first frame the index
     // is used in gives the id; later frames find the part wherever they hold
     // it. Slot of the attached part in the frame, -1 for none or one gone.
-    int FindAttachedPart(const XJFrame& frame) const;
+    // Templates on the frame, so that this module needs nothing of the
+    // frames' module above it: they are made where a frame is at hand.
+    template <class Frame> int FindAttachedPart(const Frame& frame) const
+    {
+        const int index = m_iAttachToPartIndex;
+        if (index < 0)
+            return -1;
+        if (m_iAttachedPartID < 0)
+            return PartIDAt(frame, index) >= 0 ? index : -1;
+        if (PartIDAt(frame, index) == m_iAttachedPartID)
+            return index;
+        for (int i = 0; i < frame.GetNumParts(); ++i)
+            if (PartIDAt(frame, i) == m_iAttachedPartID)
+                return i;
+        return -1;
+    }
     // Takes the id on first use and moves the index to the part's slot;
     // when the frame no longer holds the part the plane lets go of it (the
     // index becomes -1) and true is returned, for the caller to say so.
-    bool ResolveAttachedPart(const XJFrame& frame);
+    template <class Frame> bool ResolveAttachedPart(const Frame& frame)
+    {
+        if (m_iAttachToPartIndex < 0)
+            return false;
+        if (m_iAttachedPartID < 0)
+        {
+            // A slot the frame does not fill names no part yet: it stays as set.
+            m_iAttachedPartID = PartIDAt(frame, m_iAttachToPartIndex);
+            return false;
+        }
+        const int slot = FindAttachedPart(frame);
+        if (slot >= 0)
+        {
+            // Where the same part is now: not a change of the plane.
+            m_iAttachToPartIndex = slot;
+            return false;
+        }
+        SetAttachToPartIndex(-1);
+        return true;
+    }
     int GetAttachedPartID() const { return m_iAttachedPartID; }
 
   private:
+    template <class Frame> static int PartIDAt(const Frame& frame, int slot)
+    {
+        const auto* part = slot >= 0 && slot < frame.GetNumParts() ? frame.GetPart(slot) : nullptr;
+        return part ? part->GetPartIdentity().partID : -1;
+    }
+
     XJString m_name;
     XJVector m_position{0.0f, 0.0f, 0.0f};
     XJVector m_normal{0.0f, 0.0f, 1.0f};
