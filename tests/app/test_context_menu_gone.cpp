@@ -4,7 +4,6 @@
 #include "app_command_test.h"
 
 #include "NGObjectClass.h"
-#include "NGUIPanes.h"
 #include "NGViewContextMenu.h"
 
 #include "XJOColorLegend.h"
@@ -14,7 +13,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,34 +32,6 @@ class Menus : public NGViewContextMenu
         return NGViewContextMenu::RunCommand(line);
     }
 };
-
-// Records the workspace pages asked for.
-class PagePanes : public NGUIPanes
-{
-  public:
-    void RefreshWorkspace() override {}
-    void WorkspaceProjectClosed() override {}
-    void WorkspaceDatabaseMetaDataChanged(int) override {}
-    void ShowWorkspacePage(int page) override { pages += std::to_string(page); }
-    void RefreshSelectionPane(int) override {}
-    void RefreshSelectionPaneToLast() override {}
-    NGObjectClass* GetPropertyPaneClass() const override { return nullptr; }
-    int GetPropertyPaneClassType() const override { return 0; }
-    void RefreshPropertyPane() override {}
-    void RefreshPropertyWidget(int, bool) override {}
-    void ShowPropertyPage(int) override {}
-    void SetPropertyPickActive(int, bool) override {}
-    std::string pages;
-};
-
-// A second model, so that the case can be given another database.
-const char* kOther = "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n101 0 0 0\n102 10 0 0\n103 10 10 0\n"
-                     "104 0 10 0\n\n*ELEMENTS 1\n%NODES #1\n%NAME \"Other\"\n%WITH_ID\n"
-                     "%MAP_NODE_IDS\n%PART_ID 7\n%QUADS\n50 101 102 103 104\n\n"
-                     "*RESULTS 101\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n1\n2\n3\n4\n\n"
-                     "*CORVEXGEOMETRY 1\n%NAME \"Other model\"\n%STEP 1\n%ELEMENTS\n1\n\n"
-                     "*CORVEXSCALAR 1\n%NAME \"Von Mises stress\"\n%RESULT_ID #1\n%STEP 1\n"
-                     "%STEPNAME \"Load step 1\"\n%STEPTIME 0.25\n101\n\n";
 
 class ContextMenuGone : public app_test_env::CommandTest
 {
@@ -105,31 +75,25 @@ TEST_F(ContextMenuGone, AnEntryOfADeletedViewsMenuDoesNothing)
 
 TEST_F(ContextMenuGone, LegendPropertiesAfterTheCaseLetGoOfTheLegendDoNothing)
 {
-    corvex_test::TempFolder folder("context_menu_gone");
-    std::ofstream(folder.Path("other.xjf")) << kOther;
     NGViewCase* viewCase = OpenPlate();
     ASSERT_NE(viewCase, nullptr);
     ASSERT_EQ(Run("result fringes Von Mises stress"), 256u) << Messages();
     XJResultID fringe = viewCase->GetFrameGenerator()->GetFringeResultID();
     XJColorLegend* legend = viewCase->GetColorLegend(0, fringe);
     ASSERT_NE(legend, nullptr);
-    NGObjectClass* scalars = NGGetViewCaseObjectClass(1);
-    ASSERT_NE(scalars, nullptr);
-    scalars->SetSelectedObjectIDs(XJIntArray());
-
-    NGUILink* link = NGGetUILink();
-    ASSERT_NE(link, nullptr);
-    NGUIPanes* old = link->GetPanes();
-    PagePanes panes;
-    link->SetPanes(&panes);
     Menus menus(ActiveView());
     std::unique_ptr<QMenu> menu(menus.CreateContextMenu(6, static_cast<XJObject*>(legend)));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 2);
     // Another database for the case: its legends are made anew.
-    EXPECT_EQ(Run("database add \"" + folder.Path("other.xjf") + "\""), 256u) << Messages();
-    EXPECT_EQ(Run("case database other"), 256u) << Messages();
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("two_solids.stl") + "\""), 256u)
+        << Messages();
+    ASSERT_EQ(Run("case database two_solids"), 256u) << Messages();
+    NGObjectClass* scalars = NGGetViewCaseObjectClass(1);
+    ASSERT_NE(scalars, nullptr);
+    scalars->SetSelectedObjectIDs(XJIntArray());
     menu->actions()[1]->trigger();
-    link->SetPanes(old);
-    EXPECT_EQ(panes.pages, "");
+    XJIntArray selected;
+    scalars->GetSelectedObjectIDs(selected);
+    EXPECT_EQ(selected.GetNumItems(), 0);
 }

@@ -32,15 +32,6 @@
 
 namespace test_program_selection_generations
 {
-// A second model with node IDs of its own.
-const char* kOther = "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n101 0 0 0\n102 10 0 0\n103 10 10 0\n"
-                     "104 0 10 0\n\n*ELEMENTS 1\n%NODES #1\n%NAME \"Other\"\n%WITH_ID\n"
-                     "%MAP_NODE_IDS\n%PART_ID 7\n%QUADS\n50 101 102 103 104\n\n"
-                     "*RESULTS 101\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n1\n2\n3\n4\n\n"
-                     "*CORVEXGEOMETRY 1\n%NAME \"Other model\"\n%STEP 1\n%ELEMENTS\n1\n\n"
-                     "*CORVEXSCALAR 1\n%NAME \"Von Mises stress\"\n%RESULT_ID #1\n%STEP 1\n"
-                     "%STEPNAME \"Load step 1\"\n%STEPTIME 0.25\n101\n\n";
-
 const char* kMake[] = {"project new",
                        "database add \"plate.xjf\"",
                        "case activeselect",
@@ -74,7 +65,8 @@ void CopyPlate(const corvex_test::TempFolder& folder)
 {
     std::ifstream in(corvex_test::ExamplePath("plate.xjf"), std::ios::binary);
     std::ofstream(folder.Path("plate.xjf"), std::ios::binary) << in.rdbuf();
-    std::ofstream(folder.Path("other.xjf")) << kOther;
+    std::ifstream solids(corvex_test::ExamplePath("two_solids.stl"), std::ios::binary);
+    std::ofstream(folder.Path("two_solids.stl"), std::ios::binary) << solids.rdbuf();
 }
 
 size_t Count(const std::string& text, const std::string& what)
@@ -171,7 +163,7 @@ TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessa
     const Row rows[] = {
         {"reload", "database reload \"plate.xjf\"\n",
          "The selection was cleared: the model of Case 1 was read again"},
-        {"another database", "database add \"other.xjf\"\ncase database \"other.xjf\"\n",
+        {"another database", "database add \"two_solids.stl\"\ncase database two_solids\n",
          "The selection was cleared: Case 1 shows another database"},
         {"state", "result state \"Time 0.5\"\n", nullptr},
         {"same database", "case database \"plate.xjf\"\n", nullptr},
