@@ -4,6 +4,7 @@
 #include "XJODataSets.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOInfoHandler.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOTrace.h"
@@ -14,7 +15,7 @@ XJSelectionManager::XJSelectionManager()
     : XJObject("XJSelectionManager"), m_iItemType(XJ_PICK_ELEMENT), m_pFrameSet(nullptr),
       m_bMultiSelect(false), m_bToggleSelect(false), m_bHighlight(true), m_bDrawHighlights(true),
       m_aHighlightColor{255, 255, 255}, m_iHighlightLineWidth(2), m_iLabelMode(0),
-      m_iLabelVariant(0), m_bReResolve(false), m_iDropped(0)
+      m_iLabelVariant(0), m_bReResolve(false)
 {
 }
 
@@ -213,7 +214,10 @@ int XJSelectionManager::ReResolve()
         ClearHighlights();
         HighlightAll();
     }
-    m_iDropped += dropped;
+    if (dropped > 0)
+        XJInfoHandler::PostInfo(m_pFrameSet->GetInfoHandler(),
+                                "The selection lost %d item(s) that the model made anew does not have",
+                                dropped);
     Touch();
     return dropped;
 }
@@ -231,13 +235,6 @@ int XJSelectionManager::LetGo()
     const int n = m_items.GetNumItems();
     if (n > 0)
         Clear();
-    return n;
-}
-
-int XJSelectionManager::TakeDroppedCount()
-{
-    const int n = m_iDropped;
-    m_iDropped = 0;
     return n;
 }
 

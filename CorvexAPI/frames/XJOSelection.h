@@ -97,14 +97,12 @@ class XJSelectionManager : public XJObject
     bool GetReResolve() const { return m_bReResolve; }
     void SetReResolve(bool on) { m_bReResolve = on; }
     // Finds every item again in the parts there are now and drops those it
-    // cannot find; returns how many were dropped.
+    // cannot find, saying how many; returns that number.
     int ReResolve();
     void OnPartsRebuilt();
     // Empties the selection for a model that was replaced; returns how many
     // items it held, for the caller to say so.
     int LetGo();
-    // Items dropped by re-resolving since the last call; the count is reset.
-    int TakeDroppedCount();
 
   private:
     void Touch();
@@ -128,7 +126,6 @@ class XJSelectionManager : public XJObject
     int m_iLabelVariant;
     XJString m_labelPrefix;
     bool m_bReResolve;
-    int m_iDropped;
 };
 
 #endif

@@ -144,7 +144,9 @@ TEST_F(ProgramSelectionGenerationsPane, TheSameModelKeepsTheSelectedItems)
 }
 
 // A model read again or another database: the selection is empty after it
-// and the output says so once; the same model never says it.
+// and the output says so once. The same model keeps what it can find again
+// and says how many items it could not: an item on a cut plane lies on
+// what the new state cuts anew.
 TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessage)
 {
     const char* display = std::getenv("DISPLAY");
@@ -158,15 +160,20 @@ TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessa
     {
         const char* name;
         const char* change;
-        const char* message; // null: the selection stays
+        bool cleared;
+        const char* message; // null: no message
     };
     const Row rows[] = {
-        {"reload", "database reload \"plate.xjf\"\n",
+        {"reload", "database reload \"plate.xjf\"\n", true,
          "The selection was cleared: the model of Case 1 was read again"},
         {"another database", "database add \"two_solids.stl\"\ncase database two_solids\n",
-         "The selection was cleared: Case 1 shows another database"},
-        {"state", "result state \"Time 0.5\"\n", nullptr},
-        {"same database", "case database \"plate.xjf\"\n", nullptr},
+         true, "The selection was cleared: Case 1 shows another database"},
+        {"state", "result state \"Time 0.5\"\n", false, nullptr},
+        {"same database", "case database \"plate.xjf\"\n", false, nullptr},
+        {"an item on a cut plane",
+         "cutplane new C\ncutplane point 50 50 0\ncutplane normal 1 0 0\npart hideall\n"
+         "selection pick 50 50 100, 0 0 -1\npart showall\nresult state \"Time 0.5\"\n",
+         false, "The selection lost 1 item(s) that the model made anew does not have"},
     };
     for (const Row& row : rows)
     {
@@ -186,12 +193,13 @@ TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessa
         ASSERT_EQ(run.exitCode, 0) << out;
         EXPECT_EQ(Count(out, "AddressSanitizer"), 0u) << out;
         EXPECT_EQ(Count(out, "Node ID: 3 selected"), 1u) << out;
-        EXPECT_EQ(Count(out, "The selection was cleared"), row.message ? 1u : 0u) << out;
+        EXPECT_EQ(Count(out, "The selection was cleared"), row.cleared ? 1u : 0u) << out;
+        EXPECT_EQ(Count(out, "The selection lost"), row.message && !row.cleared ? 1u : 0u)
+            << out;
         if (row.message)
-        {
             EXPECT_EQ(Count(out, row.message), 1u) << out;
+        if (row.cleared)
             EXPECT_EQ(Count(out, "Cannot delete item 2, nothing is selected"), 1u) << out;
-        }
         else
             EXPECT_EQ(Count(out, "Deleting item with index 2"), 1u) << out;
     }
