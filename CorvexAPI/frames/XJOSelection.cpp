@@ -13,9 +13,9 @@
 
 XJSelectionManager::XJSelectionManager()
     : XJObject("XJSelectionManager"), m_iItemType(XJ_PICK_ELEMENT), m_pFrameSet(nullptr),
-      m_bMultiSelect(false), m_bToggleSelect(false), m_bHighlight(true), m_bDrawHighlights(true),
-      m_aHighlightColor{255, 255, 255}, m_iHighlightLineWidth(2), m_iLabelMode(0),
-      m_iLabelVariant(0), m_bReResolve(false)
+      m_bMultiSelect(false), m_bToggleSelect(false), m_bHighlight(true),
+      m_bDrawHighlights(true), m_aHighlightColor{255, 255, 255}, m_iHighlightLineWidth(2),
+      m_iLabelMode(0), m_iLabelVariant(0), m_bReResolve(false)
 {
 }
 
@@ -157,9 +157,9 @@ bool XJSelectionManager::ResolveItem(XJSelectItem& item) const
     if (item.m_nPartType != XJ_PICK_PART_MODEL || item.m_part.second < 0)
         return false;
     const bool nodes = m_iItemType == XJ_PICK_NODE;
-    const bool elements = m_iItemType >= XJ_PICK_ELEMENT && m_iItemType <= XJ_PICK_ELEMENT_FACE_NODE;
-    if (!nodes && !elements && m_iItemType != XJ_PICK_PART &&
-        m_iItemType != XJ_PICK_3D_COORDINATE)
+    const bool elements =
+        m_iItemType >= XJ_PICK_ELEMENT && m_iItemType <= XJ_PICK_ELEMENT_FACE_NODE;
+    if (!nodes && !elements && m_iItemType != XJ_PICK_PART && m_iItemType != XJ_PICK_3D_COORDINATE)
         return false;
     const int id = nodes ? item.m_node.second : elements ? item.m_element.second : 0;
     if (id < 0)
@@ -180,8 +180,8 @@ bool XJSelectionManager::ResolveItem(XJSelectItem& item) const
             (nodes ? item.m_node : item.m_element).first = index;
         }
         item.m_part.first = part->GetID();
-        const int frame = item.m_frame.second >= 0 ? m_pFrameSet->FindFrameIndex(item.m_frame.second)
-                                                   : -1;
+        const int frame =
+            item.m_frame.second >= 0 ? m_pFrameSet->FindFrameIndex(item.m_frame.second) : -1;
         item.m_frame = frame >= 0 ? XJIntPair(frame, item.m_frame.second) : XJIntPair(-1, -1);
         return true;
     }
@@ -215,9 +215,9 @@ int XJSelectionManager::ReResolve()
         HighlightAll();
     }
     if (dropped > 0)
-        XJInfoHandler::PostInfo(m_pFrameSet->GetInfoHandler(),
-                                "The selection lost %d item(s) that the model made anew does not have",
-                                dropped);
+        XJInfoHandler::PostInfo(
+            m_pFrameSet->GetInfoHandler(),
+            "The selection lost %d item(s) that the model made anew does not have", dropped);
     Touch();
     return dropped;
 }

@@ -478,8 +478,7 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
         else if (held > 0)
         {
             selection->LetGo();
-            PrintInfo("The selection was cleared: %s shows another database",
-                      ~viewCase->GetName());
+            PrintInfo("The selection was cleared: %s shows another database", ~viewCase->GetName());
         }
     }
 

@@ -135,7 +135,8 @@ const XJColorLegend* NGViewContextMenu::MenuLegend() const
     for (int i = 0; view && i < view->GetNumFrameSets(); ++i)
     {
         const XJFrameSet* frameSet = view->GetFrameSet(i);
-        const XJColorLegendHandler* legends = frameSet ? frameSet->GetColorLegendHandler() : nullptr;
+        const XJColorLegendHandler* legends =
+            frameSet ? frameSet->GetColorLegendHandler() : nullptr;
         if (const XJColorLegend* legend =
                 legends ? legends->FindLegend(m_iMenuLegendType, m_menuLegendResult) : nullptr)
             return legend;

@@ -166,8 +166,8 @@ TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessa
     const Row rows[] = {
         {"reload", "database reload \"plate.xjf\"\n", true,
          "The selection was cleared: the model of Case 1 was read again"},
-        {"another database", "database add \"two_solids.stl\"\ncase database two_solids\n",
-         true, "The selection was cleared: Case 1 shows another database"},
+        {"another database", "database add \"two_solids.stl\"\ncase database two_solids\n", true,
+         "The selection was cleared: Case 1 shows another database"},
         {"state", "result state \"Time 0.5\"\n", false, nullptr},
         {"same database", "case database \"plate.xjf\"\n", false, nullptr},
         {"an item on a cut plane",
@@ -194,8 +194,7 @@ TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessa
         EXPECT_EQ(Count(out, "AddressSanitizer"), 0u) << out;
         EXPECT_EQ(Count(out, "Node ID: 3 selected"), 1u) << out;
         EXPECT_EQ(Count(out, "The selection was cleared"), row.cleared ? 1u : 0u) << out;
-        EXPECT_EQ(Count(out, "The selection lost"), row.message && !row.cleared ? 1u : 0u)
-            << out;
+        EXPECT_EQ(Count(out, "The selection lost"), row.message && !row.cleared ? 1u : 0u) << out;
         if (row.message)
             EXPECT_EQ(Count(out, row.message), 1u) << out;
         if (row.cleared)
