@@ -467,7 +467,7 @@ bool XJFrameGenerator::GenerateFrames(XJProgress* progress, int stateID, bool cl
         XJFrameSetViewer::Get().ValidateCurrentFrames(m_pFrameSet->GetViewManager(),
                                                       m_pFrameSet->GetID());
     if (partsRebuilt)
-        m_pFrameSet->GetSelectionManager()->Clear();
+        m_pFrameSet->GetSelectionManager()->OnPartsRebuilt();
     database->FreeUnusedData();
 
     // Anything refused on the way (a text, a grown list) leaves the model

@@ -4,6 +4,7 @@
 #include "XJODataSets.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOInfoHandler.h"
 #include "XJOPart.h"
 #include "XJOPick.h"
 #include "XJOTrace.h"
@@ -12,9 +13,9 @@
 
 XJSelectionManager::XJSelectionManager()
     : XJObject("XJSelectionManager"), m_iItemType(XJ_PICK_ELEMENT), m_pFrameSet(nullptr),
-      m_bMultiSelect(false), m_bToggleSelect(false), m_bHighlight(true), m_bDrawHighlights(true),
-      m_aHighlightColor{255, 255, 255}, m_iHighlightLineWidth(2), m_iLabelMode(0),
-      m_iLabelVariant(0)
+      m_bMultiSelect(false), m_bToggleSelect(false), m_bHighlight(true),
+      m_bDrawHighlights(true), m_aHighlightColor{255, 255, 255}, m_iHighlightLineWidth(2),
+      m_iLabelMode(0), m_iLabelVariant(0), m_bReResolve(false)
 {
 }
 
@@ -146,6 +147,95 @@ void XJSelectionManager::Clear()
         delete m_items[i];
     m_items.SetSize(0);
     Touch();
+}
+
+bool XJSelectionManager::ResolveItem(XJSelectItem& item) const
+{
+    // Items on cut planes and other derived parts, polygons and edges of the
+    // display faces, and items known only by an index have nothing that
+    // names them in a new generation.
+    if (item.m_nPartType != XJ_PICK_PART_MODEL || item.m_part.second < 0)
+        return false;
+    const bool nodes = m_iItemType == XJ_PICK_NODE;
+    const bool elements =
+        m_iItemType >= XJ_PICK_ELEMENT && m_iItemType <= XJ_PICK_ELEMENT_FACE_NODE;
+    if (!nodes && !elements && m_iItemType != XJ_PICK_PART && m_iItemType != XJ_PICK_3D_COORDINATE)
+        return false;
+    const int id = nodes ? item.m_node.second : elements ? item.m_element.second : 0;
+    if (id < 0)
+        return false;
+    XJOArray<XJPart*> parts;
+    const XJIdQuad identity(-1, -1, item.m_iGeometryID, item.m_part.second);
+    m_pFrameSet->CollectParts(-1, identity, parts);
+    for (int k = 0; k < parts.GetNumItems(); ++k)
+    {
+        XJPart* part = parts[k];
+        if (!part || part->GetPartIdentity().partID != item.m_part.second)
+            continue;
+        if (nodes || elements)
+        {
+            const int index = nodes ? part->FindNodeIndex(id) : part->FindElementIndex(id);
+            if (index < 0 || index >= (nodes ? part->GetNumNodes() : part->GetNumElements()))
+                continue;
+            (nodes ? item.m_node : item.m_element).first = index;
+        }
+        item.m_part.first = part->GetID();
+        const int frame =
+            item.m_frame.second >= 0 ? m_pFrameSet->FindFrameIndex(item.m_frame.second) : -1;
+        item.m_frame = frame >= 0 ? XJIntPair(frame, item.m_frame.second) : XJIntPair(-1, -1);
+        return true;
+    }
+    return false;
+}
+
+int XJSelectionManager::ReResolve()
+{
+    if (!m_pFrameSet)
+    {
+        const int n = m_items.GetNumItems();
+        Clear();
+        return n;
+    }
+    int dropped = 0;
+    for (int i = m_items.GetNumItems() - 1; i >= 0; --i)
+    {
+        if (m_items[i] && ResolveItem(*m_items[i]))
+            continue;
+        delete m_items[i];
+        const int n = m_items.GetNumItems();
+        for (int k = i; k + 1 < n; ++k)
+            m_items[k] = m_items[k + 1];
+        m_items.SetSize(n - 1);
+        ++dropped;
+    }
+    // The marks live in the parts, which are new: they are put again.
+    if (m_bHighlight)
+    {
+        ClearHighlights();
+        HighlightAll();
+    }
+    if (dropped > 0)
+        XJInfoHandler::PostInfo(
+            m_pFrameSet->GetInfoHandler(),
+            "The selection lost %d item(s) that the model made anew does not have", dropped);
+    Touch();
+    return dropped;
+}
+
+void XJSelectionManager::OnPartsRebuilt()
+{
+    if (m_bReResolve)
+        ReResolve();
+    else
+        Clear();
+}
+
+int XJSelectionManager::LetGo()
+{
+    const int n = m_items.GetNumItems();
+    if (n > 0)
+        Clear();
+    return n;
 }
 
 void XJSelectionManager::AddPickResult(const XJPickResult& result)

@@ -91,6 +91,19 @@ class XJSelectionManager : public XJObject
 
     void Modified() { Touch(); }
 
+    // With re-resolve on, a new generation of the frame set's parts keeps
+    // the items it still has, found again by their part identity and item
+    // id; without it the selection is emptied.
+    bool GetReResolve() const { return m_bReResolve; }
+    void SetReResolve(bool on) { m_bReResolve = on; }
+    // Finds every item again in the parts there are now and drops those it
+    // cannot find, saying how many; returns that number.
+    int ReResolve();
+    void OnPartsRebuilt();
+    // Empties the selection for a model that was replaced; returns how many
+    // items it held, for the caller to say so.
+    int LetGo();
+
   private:
     void Touch();
     bool SelectInFrame(XJFrame* frame, XJIntPair& item, const XJIntPair& part, int geometryID,
@@ -98,6 +111,7 @@ class XJSelectionManager : public XJObject
     bool SelectByIndexOrID(int index, int id, int partIndex, int partID, int geometryID,
                            bool allFrames, int type);
     int ApplyToDataSet(XJDataSet& set, bool add);
+    bool ResolveItem(XJSelectItem& item) const;
 
     int m_iItemType;
     XJOArray<XJSelectItem*> m_items; // owned
@@ -111,6 +125,7 @@ class XJSelectionManager : public XJObject
     int m_iLabelMode;
     int m_iLabelVariant;
     XJString m_labelPrefix;
+    bool m_bReResolve;
 };
 
 #endif

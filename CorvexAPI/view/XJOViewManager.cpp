@@ -71,7 +71,10 @@ bool XJViewManager::RemoveView(XJView* view)
     for (int k = i; k + 1 < n; ++k)
         m_views[k] = m_views[k + 1];
     m_views.SetSize(n - 1);
-    if (m_iCurrentView >= n - 1)
+    // The current view stays the same view when one before it goes.
+    if (i < m_iCurrentView)
+        --m_iCurrentView;
+    else if (m_iCurrentView >= n - 1)
         m_iCurrentView = -1;
     UpdateAnimationState();
     return true;

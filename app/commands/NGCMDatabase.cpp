@@ -25,6 +25,7 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOSelection.h"
 #include "XJOView.h"
 #include "XJOFrameGenerator.h"
 #include "XJOPath.h"
@@ -570,6 +571,13 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
         if (!generator)
             continue;
+        // The model read again is another one: its items are not the ones
+        // selected.
+        XJSelectionManager* selection = viewCase->GetSelectionManager();
+        auto* named = dynamic_cast<NGViewCase*>(viewCase);
+        if (selection && selection->LetGo() > 0)
+            PrintInfo("The selection was cleared: the model of %s was read again",
+                      named ? ~named->GetName() : "the case");
         XJPropertyGroupAPI properties;
         bool read = false;
         if (auto* archive = dynamic_cast<XJDataXJFxInterface*>(dataInterface))

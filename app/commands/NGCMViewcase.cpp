@@ -24,6 +24,7 @@
 #include "XJOPart.h"
 #include "XJOPath.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJOSelection.h"
 #include "XJOViewManager.h"
 #include "XJOAnimation.h"
 #include "XJONavigation.h"
@@ -467,8 +468,18 @@ unsigned int NGCMViewcase::Database(const XJString& name, bool partial, int flag
         lastName = viewCase->GetName();
         if (NGViewManager* views = NGGetAppViewManager())
             views->EndPickFor(viewCase->GetID(), -1);
+        // Items of the model the case showed are not items of another one.
+        XJSelectionManager* selection = viewCase->GetSelectionManager();
+        const int held = selection && viewCase->GetDatabaseID() != database->GetID()
+                             ? selection->GetNumItems()
+                             : 0;
         if (!AssignDatabaseToCase(database, viewCase))
             failed.Add(viewCase->GetName());
+        else if (held > 0)
+        {
+            selection->LetGo();
+            PrintInfo("The selection was cleared: %s shows another database", ~viewCase->GetName());
+        }
     }
 
     if (NGUILink* link = GetUILink())

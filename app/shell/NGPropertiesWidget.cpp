@@ -1128,7 +1128,10 @@ void NGPropertiesWidget::ShowPage(int index)
 
 XJString NGPropertiesWidget::GetHelpPage() const
 {
-    if (!m_pObjectClass)
+    // The same check as every other path: a class its manager no longer
+    // holds is let go of, not read.
+    const NGObjectClass* shown = const_cast<NGPropertiesWidget*>(this)->ShownClass();
+    if (!shown)
         return XJString("");
     for (size_t i = 0; i < m_widgets.size(); ++i)
     {
@@ -1137,7 +1140,7 @@ XJString NGPropertiesWidget::GetHelpPage() const
             continue;
         const bool over = (m_labels[i] && m_labels[i]->underMouse()) || widget->underMouse();
         if (over && widget->GetPropInfo())
-            return XJString::Format("objectclass_%d.html#%s", m_pObjectClass->GetTypeID(),
+            return XJString::Format("objectclass_%d.html#%s", shown->GetTypeID(),
                                     ~widget->GetPropInfo()->m_keyword);
     }
     return XJString("");

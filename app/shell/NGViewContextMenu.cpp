@@ -19,8 +19,10 @@
 #include "NGViewports.h"
 
 #include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOFrameSet.h"
 #include "XJOInfoBox.h"
 #include "XJONavigationCube.h"
 #include "XJOSelection.h"
@@ -116,8 +118,30 @@ XJString CopySettingsLine(const XJString& title, const NGCopyViewItems& items)
 } // namespace ng_view_context_menu
 
 NGViewContextMenu::NGViewContextMenu(QWidget* parent, NGAPIViewWidget* widget, NGView* view)
-    : QObject(parent), m_pParent(parent), m_pWidget(widget), m_pView(view), m_pMenuLegend(nullptr)
+    : QObject(parent), m_pParent(parent), m_pWidget(widget), m_iViewID(view ? view->GetID() : -1),
+      m_iMenuLegendType(-1)
 {
+}
+
+NGView* NGViewContextMenu::View() const
+{
+    const XJViewManager* views = m_iViewID >= 0 ? NGGetViewManager() : nullptr;
+    return dynamic_cast<NGView*>(views ? views->FindViewByID(m_iViewID) : nullptr);
+}
+
+const XJColorLegend* NGViewContextMenu::MenuLegend() const
+{
+    const NGView* view = m_iMenuLegendType >= 0 ? View() : nullptr;
+    for (int i = 0; view && i < view->GetNumFrameSets(); ++i)
+    {
+        const XJFrameSet* frameSet = view->GetFrameSet(i);
+        const XJColorLegendHandler* legends =
+            frameSet ? frameSet->GetColorLegendHandler() : nullptr;
+        if (const XJColorLegend* legend =
+                legends ? legends->FindLegend(m_iMenuLegendType, m_menuLegendResult) : nullptr)
+            return legend;
+    }
+    return nullptr;
 }
 
 NGViewContextMenu::~NGViewContextMenu() = default;
@@ -152,7 +176,7 @@ bool NGViewContextMenu::ExecCopyDialog(QDialog* dialog)
 
 QMenu* NGViewContextMenu::CreateContextMenu(int kind, void* item)
 {
-    const NGViewCase* viewCase = ng_view_context_menu::CaseOf(m_pView);
+    const NGViewCase* viewCase = ng_view_context_menu::CaseOf(View());
     if (viewCase && viewCase->GetNumFrames() > 0)
         return kind != kNoOverlay ? CreateOverlayMenu(kind, item) : CreateViewMenu();
     return CreateEmptyViewMenu();
@@ -171,8 +195,8 @@ QMenu* NGViewContextMenu::CreateEmptyViewMenu()
     }
     const XJViewManager* views = NGGetViewManager();
     menu->addMenu(change)->setEnabled(views && views->GetNumViews() > 0);
-    menu->addMenu(assignCase)->setEnabled(m_pView != nullptr);
-    menu->addMenu(assignDb)->setEnabled(m_pView != nullptr);
+    menu->addMenu(assignCase)->setEnabled(View() != nullptr);
+    menu->addMenu(assignDb)->setEnabled(View() != nullptr);
     return menu;
 }
 
@@ -201,8 +225,13 @@ QMenu* NGViewContextMenu::CreateOverlayMenu(int kind, void* item)
         if (kind == kLegend)
         {
             // The hit test hands legends over as engine objects.
-            m_pMenuLegend = dynamic_cast<XJColorLegend*>(static_cast<XJObject*>(item));
-            if (m_pMenuLegend)
+            const auto* legend = dynamic_cast<XJColorLegend*>(static_cast<XJObject*>(item));
+            if (legend)
+            {
+                m_iMenuLegendType = legend->GetLegendType();
+                m_menuLegendResult = legend->GetResultID();
+            }
+            if (legend)
                 menu->addAction(Tr("Properties..."), this,
                                 &NGViewContextMenu::slotShowLegendProperties);
         }
@@ -214,7 +243,7 @@ QMenu* NGViewContextMenu::CreateOverlayMenu(int kind, void* item)
 QMenu* NGViewContextMenu::CreateViewMenu()
 {
     using namespace ng_view_context_menu;
-    NGViewCase* viewCase = CaseOf(m_pView);
+    NGViewCase* viewCase = CaseOf(View());
     NGViewManager* manager = AppViewManager();
     QMenu* menu = new QMenu(m_pParent);
 
@@ -360,7 +389,7 @@ QMenu* NGViewContextMenu::CreateChangeViewMenu(QWidget* parent, const char* titl
     const XJViewManager* views = NGGetViewManager();
     for (int i = 0; views && i < views->GetNumViews(); ++i)
         if (const NGView* view = dynamic_cast<const NGView*>(views->GetView(i)))
-            AddIdEntry(menu, ToQ(view->GetTitleText(false)), view->GetID(), view == m_pView,
+            AddIdEntry(menu, ToQ(view->GetTitleText(false)), view->GetID(), view == View(),
                        &NGViewContextMenu::slotChangeViewSubMenuItemActivated, this);
     return menu;
 }
@@ -370,7 +399,7 @@ QMenu* NGViewContextMenu::CreateAssignCaseMenu(QWidget* parent, const char* titl
     using namespace ng_view_context_menu;
     QMenu* menu = new QMenu(QString::fromLatin1(title), parent);
     const NGViewCaseManager* cases = CaseManager();
-    const NGViewCase* own = CaseOf(m_pView);
+    const NGViewCase* own = CaseOf(View());
     for (int i = 0; cases && i < cases->GetNumViewCases(); ++i)
         if (const NGViewCase* viewCase = cases->GetViewCase(i))
             AddIdEntry(menu, ToQ(viewCase->GetTitle()), viewCase->GetID(), viewCase == own,
@@ -383,7 +412,7 @@ QMenu* NGViewContextMenu::CreateAssignDbMenu(QWidget* parent, const char* title)
     using namespace ng_view_context_menu;
     QMenu* menu = new QMenu(QString::fromLatin1(title), parent);
     const XJDataManager* data = NGGetDataManager();
-    const NGViewCase* own = CaseOf(m_pView);
+    const NGViewCase* own = CaseOf(View());
     const int current = own ? own->GetDatabaseID() : -1;
     for (int i = 0; data && i < data->GetDatabases().GetNumItems(); ++i)
         if (const XJDatabase* database = data->GetDatabases()[i])
@@ -402,7 +431,7 @@ QMenu* NGViewContextMenu::CreateCopySettingsMenu(QWidget* parent, bool withDialo
     for (int i = 0; views && i < views->GetNumViews(); ++i)
     {
         const NGView* view = dynamic_cast<const NGView*>(views->GetView(i));
-        if (!view || view == m_pView || !view->GetCurrentFrame())
+        if (!view || view == View() || !view->GetCurrentFrame())
             continue;
         QString text = ToQ(view->GetTitleText(false));
         if (withDialog)
@@ -456,7 +485,7 @@ void NGViewContextMenu::SetPickMode(int itemType)
 {
     if (NGViewManager* manager = ng_view_context_menu::AppViewManager())
         manager->SetObjectSelection(false);
-    if (NGViewCase* viewCase = ng_view_context_menu::CaseOf(m_pView))
+    if (NGViewCase* viewCase = ng_view_context_menu::CaseOf(View()))
         viewCase->SetSelectItemType(itemType);
     if (NGSelectionPane* pane = ng_view_context_menu::SelectionPane())
         pane->Refresh(-1);
@@ -502,13 +531,13 @@ void NGViewContextMenu::SelectGlobalObject(int kind, int objectID, int page)
 
 void NGViewContextMenu::slotViewProperties()
 {
-    if (m_pView)
-        SelectGlobalObject(256, m_pView->GetID(), 1);
+    if (NGView* view = View())
+        SelectGlobalObject(256, view->GetID(), 1);
 }
 
 void NGViewContextMenu::slotCaseProperties()
 {
-    const NGViewCase* viewCase = ng_view_context_menu::CaseOf(m_pView);
+    const NGViewCase* viewCase = ng_view_context_menu::CaseOf(View());
     SelectGlobalObject(512, viewCase ? viewCase->GetID() : -1, 1);
 }
 
@@ -549,7 +578,7 @@ void NGViewContextMenu::slotAddSelectedItemsAsAngles()
 void NGViewContextMenu::ToggleViewProperty(int propertyID, bool shown)
 {
     NGObjectClass* views = NGGetGlobalObjectClass(256);
-    if (!m_pView || !views)
+    if (!View() || !views)
         return;
     RunCommand("view activeselect");
     views->SetPropertyFromText(propertyID, shown ? "off" : "on", 0, -1);
@@ -557,53 +586,54 @@ void NGViewContextMenu::ToggleViewProperty(int propertyID, bool shown)
 
 void NGViewContextMenu::slotShowHideDescription()
 {
-    if (m_pView)
-        ToggleViewProperty(616, m_pView->GetViewSettings().GetShowDescription());
+    if (NGView* view = View())
+        ToggleViewProperty(616, view->GetViewSettings().GetShowDescription());
 }
 
 void NGViewContextMenu::slotShowHideStateInfo()
 {
-    if (m_pView)
-        ToggleViewProperty(617, m_pView->GetViewSettings().GetShowStateInfo());
+    if (NGView* view = View())
+        ToggleViewProperty(617, view->GetViewSettings().GetShowStateInfo());
 }
 
 void NGViewContextMenu::slotShowHideFrameNumber()
 {
-    if (m_pView)
-        ToggleViewProperty(624, m_pView->GetViewSettings().GetShowFrameNumber());
+    if (NGView* view = View())
+        ToggleViewProperty(624, view->GetViewSettings().GetShowFrameNumber());
 }
 
 void NGViewContextMenu::slotShowHideInfoBox()
 {
-    if (m_pView)
-        ToggleViewProperty(618, m_pView->GetInfoBox().GetShow());
+    if (NGView* view = View())
+        ToggleViewProperty(618, view->GetInfoBox().GetShow());
 }
 
 void NGViewContextMenu::slotShowHideLegends()
 {
-    if (m_pView)
-        ToggleViewProperty(619, m_pView->GetViewSettings().GetShowLegend());
+    if (NGView* view = View())
+        ToggleViewProperty(619, view->GetViewSettings().GetShowLegend());
 }
 
 void NGViewContextMenu::slotShowHideAxis()
 {
-    if (m_pView)
-        ToggleViewProperty(620, m_pView->GetAxisCross().GetShowFixed());
+    if (NGView* view = View())
+        ToggleViewProperty(620, view->GetAxisCross().GetShowFixed());
 }
 
 void NGViewContextMenu::slotShowHideNavCube()
 {
-    if (m_pView)
-        ToggleViewProperty(660, m_pView->GetNavigationCube().IsEnabled());
+    if (NGView* view = View())
+        ToggleViewProperty(660, view->GetNavigationCube().IsEnabled());
 }
 
 void NGViewContextMenu::slotShowLegendProperties()
 {
     NGObjectClass* scalars = NGGetViewCaseObjectClass(1);
-    if (!m_pMenuLegend || !m_pView || !scalars)
+    const XJColorLegend* legend = MenuLegend();
+    if (!legend || !scalars)
         return;
     const int mask =
-        scalars->SetSelectionByObjectID(m_pMenuLegend->GetResultID().resultID, true, false, false);
+        scalars->SetSelectionByObjectID(legend->GetResultID().resultID, true, false, false);
     if (NGUILink* link = NGGetUILink())
     {
         link->ObjectSelectionChanged(mask);
@@ -615,7 +645,7 @@ void NGViewContextMenu::slotChangeViewSubMenuItemActivated(int viewID)
 {
     XJViewManager* views = NGGetViewManager();
     NGView* view = dynamic_cast<NGView*>(views ? views->FindViewByID(viewID) : nullptr);
-    if (!view || view == m_pView)
+    if (!view || view == View())
         return;
     NGMainWindow* window = NGGetMainWindow();
     NGViewports* viewports = window ? window->GetViewports() : nullptr;
@@ -630,7 +660,7 @@ void NGViewContextMenu::slotChangeViewSubMenuItemActivated(int viewID)
 void NGViewContextMenu::slotAssignCaseSubMenuItemActivated(int caseID)
 {
     const XJViewManager* views = NGGetViewManager();
-    if (!views || !m_pView || views->GetCurrentView() != m_pView)
+    if (!views || !View() || views->GetCurrentView() != View())
         return;
     const NGViewCaseManager* cases = ng_view_context_menu::CaseManager();
     const NGViewCase* viewCase =
@@ -643,7 +673,7 @@ void NGViewContextMenu::slotAssignCaseSubMenuItemActivated(int caseID)
 
 void NGViewContextMenu::slotAssignDbSubMenuItemActivated(int databaseID)
 {
-    const NGViewCase* own = ng_view_context_menu::CaseOf(m_pView);
+    const NGViewCase* own = ng_view_context_menu::CaseOf(View());
     if (databaseID == -1 || (own && own->GetDatabaseID() == databaseID))
         return;
     const XJDataManager* data = NGGetDataManager();

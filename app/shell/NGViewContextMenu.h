@@ -5,6 +5,7 @@
 #define NGVIEWCONTEXTMENU_H
 
 #include "XJOString.h"
+#include "XJOValueTypes.h"
 
 #include <QObject>
 
@@ -96,11 +97,19 @@ class NGViewContextMenu : public QObject
     void AddSelectedItems(int type);
     void ToggleViewProperty(int propertyID, bool shown);
     void SelectGlobalObject(int kind, int objectID, int page);
+    // The menu's view as it is now: null once it went while the menu was open.
+    NGView* View() const;
+    // The legend whose menu was opened, found again in the view's case; null
+    // once the case let go of it.
+    const XJColorLegend* MenuLegend() const;
 
     QWidget* m_pParent;
     NGAPIViewWidget* m_pWidget;
-    NGView* m_pView;
-    XJColorLegend* m_pMenuLegend; // the legend whose menu was opened; not owned
+    // The view and the legend are kept by id and found again at each action:
+    // either can go while the menu is open.
+    int m_iViewID;
+    int m_iMenuLegendType; // -1: the menu was not opened on a legend
+    XJResultID m_menuLegendResult;
 };
 
 #endif

@@ -103,8 +103,10 @@ NGViewCase::NGViewCase()
     attributes.m_iMaxNumLabelsToSort = 2000;
     attributes.m_bItemIdentificationInLabels = true;
 
-    if (GetSelectionManager())
+    if (XJSelectionManager* selection = GetSelectionManager())
     {
+        // A new generation of the same model keeps the items it still has.
+        selection->SetReResolve(true);
         SetSelectItemType(1);
         SetShowLabelResults(true);
     }

@@ -232,9 +232,9 @@ TEST(ViewManager, RemovingViewsAndTheCurrentIndex)
     XJView* first = manager.GetView(0);
     ASSERT_TRUE(manager.RemoveView(first));
     delete first;
-    // The index stays and now names the next view.
-    EXPECT_EQ(manager.GetCurrentViewIndex(), 1);
-    EXPECT_EQ(manager.GetCurrentViewID(), 3);
+    // A view before the current one going leaves the same view current.
+    EXPECT_EQ(manager.GetCurrentViewIndex(), 0);
+    EXPECT_EQ(manager.GetCurrentViewID(), 1);
 
     XJView stranger(1);
     EXPECT_FALSE(manager.DeleteView(&stranger)); // same id, not held
