@@ -2,6 +2,7 @@
 // is made of: a cut plane under its sweep, a particle trace box under its
 // particle animation. The animation ends there and then (stopped, its frames
 // gone, no frame counter), and the Anim menu's Play does not start it again.
+#include "main_window_entries.h"
 #include "main_window_test.h"
 
 #include "particle_block.h"
@@ -48,24 +49,7 @@ class AnimationSourceWindow : public main_window_test::MainWindowTest
         ASSERT_LT(Run("case activeselect"), 512u);
         ASSERT_EQ(Run("case database block"), 256u);
     }
-    NGListViewViewcaseObjects* Tree()
-    {
-        NGViewCase* active = NGGetActiveViewCase();
-        if (NGProjectWorkspace* workspace = m_window->GetProjectWorkspace())
-            workspace->ShowPage(NGProjectWorkspace::kObjectsPage);
-        NGListViewViewcaseObjects* found = nullptr;
-        WaitUntil(
-            [&]
-            {
-                for (auto* tree : m_window->findChildren<NGListViewViewcaseObjects*>())
-                    if (active && tree->GetViewCaseID() == active->GetID())
-                        found = tree;
-                return found != nullptr;
-            });
-        if (found)
-            found->Refresh();
-        return found;
-    }
+    NGListViewViewcaseObjects* Tree() { return main_window_entries::CaseObjectsTree(m_window); }
     // The row of the object named in the group of its kind.
     QTreeWidgetItem* Row(int kind, const QString& name)
     {
