@@ -736,15 +736,9 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
     return PrintInfo("Animation in active view exported to animated MPEG file: %s", ~fileName);
 }
 
-XJString NGCMExport::GetFileInUseText(const XJString& fileName)
-{
-    const XJDatabase* reading = NGFindDatabaseReadingFile(fileName);
-    return reading ? NGFileInUseText(fileName, *reading) : XJString("");
-}
-
 unsigned int NGCMExport::RefuseFileInUse(const XJString& fileName)
 {
-    const XJString refusal = GetFileInUseText(fileName);
+    const XJString refusal = NGFileInUseRefusal(fileName);
     return refusal.IsBlank() ? 0 : ReportError("%s", ~refusal);
 }
 

@@ -156,10 +156,6 @@ class NGCMExport : public NGCommandModule
     // The process-wide switch the VRML exporter copies into each export.
     static bool GetVrmlUseTextures();
 
-    // The refusal for the user, naming the database, when an open database
-    // reads the file; blank when none does. Every export asks it first.
-    static XJString GetFileInUseText(const XJString& fileName);
-
   private:
     // 0 when no open database reads the file, else the status of the
     // reported refusal, which names the database: an export never writes

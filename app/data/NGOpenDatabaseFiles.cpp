@@ -60,3 +60,9 @@ XJString NGFileInUseText(const XJString& fileName, const XJDatabase& reading)
                             "written over; export to another file",
                             ~fileName, ~reading.GetName());
 }
+
+XJString NGFileInUseRefusal(const XJString& fileName)
+{
+    const XJDatabase* reading = NGFindDatabaseReadingFile(fileName);
+    return reading ? NGFileInUseText(fileName, *reading) : XJString("");
+}

@@ -16,3 +16,7 @@ XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName);
 
 // The refusal of an export onto a file a database reads, for the user.
 XJString NGFileInUseText(const XJString& fileName, const XJDatabase& reading);
+
+// That refusal, naming the database, when an open database reads the file;
+// blank when none does. Every export asks it before it writes.
+XJString NGFileInUseRefusal(const XJString& fileName);

@@ -275,8 +275,11 @@ XJString NGExportHTML::GetFileInUseText() const
     XJString paths[3];
     GetPaths(paths);
     for (const XJString& path : paths)
-        if (const XJDatabase* reading = NGFindDatabaseReadingFile(path))
-            return NGFileInUseText(path, *reading);
+    {
+        const XJString refusal = NGFileInUseRefusal(path);
+        if (!refusal.IsBlank())
+            return refusal;
+    }
     return XJString("");
 }
 
