@@ -736,6 +736,11 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
     return PrintInfo("Animation in active view exported to animated MPEG file: %s", ~fileName);
 }
 
+XJString NGCMExport::GetFileInUseText(const XJString& fileName)
+{
+    return NGFileInUseRefusal(fileName);
+}
+
 unsigned int NGCMExport::RefuseFileInUse(const XJString& fileName)
 {
     const XJString refusal = NGFileInUseRefusal(fileName);

@@ -156,6 +156,11 @@ class NGCMExport : public NGCommandModule
     // The process-wide switch the VRML exporter copies into each export.
     static bool GetVrmlUseTextures();
 
+    // The refusal naming the database when an open database reads the
+    // file, blank when none does: the dialogs ask it here, as their module
+    // reaches the data layer only through the commands.
+    static XJString GetFileInUseText(const XJString& fileName);
+
   private:
     // 0 when no open database reads the file, else the status of the
     // reported refusal, which names the database: an export never writes

@@ -1,6 +1,6 @@
 #include "NGExportFileCheck.h"
 
-#include "NGOpenDatabaseFiles.h"
+#include "NGCMExport.h"
 
 #include "XJOString.h"
 
@@ -21,5 +21,5 @@ bool NGShowFileInUse(QWidget* parent, const XJString& refusal, const QString& ca
 
 bool NGRefuseFileInUse(QWidget* parent, const XJString& fileName, const QString& caption)
 {
-    return NGShowFileInUse(parent, NGFileInUseRefusal(fileName), caption);
+    return NGShowFileInUse(parent, NGCMExport::GetFileInUseText(fileName), caption);
 }
