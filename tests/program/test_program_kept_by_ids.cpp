@@ -199,7 +199,9 @@ TEST_F(ProgramKeptByIds, ANoteStaysOnItsNodeWhenTheProjectOpensOverAChangedFile)
         const size_t said = out.find(gone);
         EXPECT_EQ(said != std::string::npos, row.gone != kNothing) << out;
         if (said != std::string::npos)
+        {
             EXPECT_EQ(out.find(gone, said + 1), std::string::npos) << out;
+        }
         // On node 1 at the origin or, with node 1 gone, nowhere.
         if (row.gone != kNothing)
             EXPECT_TRUE(at.IsUndefined()) << at.x << " " << at.y;

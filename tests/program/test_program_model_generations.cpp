@@ -217,9 +217,13 @@ TEST_F(ProgramModelGenerationsPane, TheSelectionPaneShowsTheCasesItemsAfterEachC
         // outlived the change read as they did.
         EXPECT_EQ(list->topLevelItemCount(), items);
         if (items == 0)
+        {
             EXPECT_EQ(after, "No items selected");
+        }
         else if (items == rowsBefore)
+        {
             EXPECT_EQ(after, before);
+        }
         Run("project close");
     }
 }

@@ -196,7 +196,9 @@ TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessa
         EXPECT_EQ(Count(out, "The selection was cleared"), row.cleared ? 1u : 0u) << out;
         EXPECT_EQ(Count(out, "The selection lost"), row.message && !row.cleared ? 1u : 0u) << out;
         if (row.message)
+        {
             EXPECT_EQ(Count(out, row.message), 1u) << out;
+        }
         if (row.cleared)
             EXPECT_EQ(Count(out, "Cannot delete item 2, nothing is selected"), 1u) << out;
         else
