@@ -167,7 +167,12 @@ bool XJFile::Close()
 {
     bool ok = true;
     if (m_pFile)
-        ok = std::fclose(m_pFile) == 0;
+    {
+        // A write that failed earlier (a full disk) leaves the stream's
+        // error flag; the last flush may still succeed.
+        const bool writeFailed = (m_flags & (XJ_FILE_WRITE | XJ_FILE_APPEND)) && std::ferror(m_pFile);
+        ok = std::fclose(m_pFile) == 0 && !writeFailed;
+    }
     m_pFile = nullptr;
     m_fullPath = "";
     ClearError();

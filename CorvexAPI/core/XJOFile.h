@@ -45,7 +45,7 @@ class XJFile : public XJErrorBase
     virtual void SetFileName(const XJString& name) { m_fileName = name; }
     virtual bool Open();
     virtual bool Open(const XJString& name, uint32_t flags);
-    // False when the last buffered data could not be written out.
+    // False when written data could not all be written out.
     virtual bool Close();
     virtual size_t Read(void* buffer, size_t itemSize, size_t count);
     virtual size_t Write(const void* data, size_t itemSize, size_t count);
