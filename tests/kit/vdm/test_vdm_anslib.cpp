@@ -817,6 +817,67 @@ TEST(VdmANSLib, InterruptDuringTheNodesEndsTheOpenWithoutError)
     vdm_ANSLibEnd(lib);
 }
 
+// The texts of the progress calls of one open, and the datasets it made;
+// with a stop text given, the open is interrupted at that call.
+struct Progress
+{
+    std::vector<std::string> seen;
+    std::string stop;
+    int datasets = -1;
+    int error = -1;
+};
+
+Progress openWithProgress(const std::string& path, const std::string& stop)
+{
+    Progress out;
+    out.stop = stop;
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    auto call = [](void* reader, void* data)
+    {
+        Progress* p = (Progress*)data;
+        p->seen.push_back(((vdm_ANSLib*)reader)->frame.progtext);
+        if (!p->stop.empty() && p->seen.back() == p->stop)
+            vdm_ReadFrame_Abort(reader);
+    };
+    vdm_ReadFrame_SetFunction(lib, 2, call, &out);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    out.error = vdm_ANSLibError(lib);
+    vdm_ReadFrame_NumDataset(lib, &out.datasets);
+    vdm_ANSLibEnd(lib);
+    return out;
+}
+
+// The real constants are a record group of their own: the open says so
+// before it reads them, and an interrupt there, as at the materials, ends
+// the open with nothing declared.
+TEST(VdmANSLib, RealConstantsAndMaterialsAnnounceTheirRecordsAndCanBeInterrupted)
+{
+    // beam44.rst has real constants; temp_v13.rst materials.
+    const struct
+    {
+        const char* file;
+        const char* group;
+    } cases[] = {{"beam44.rst", "recid REL"}, {"temp_v13.rst", "recid MAT"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = dataPath(c.file);
+        const Progress whole = openWithProgress(path, "");
+        ASSERT_EQ(whole.error, 0);
+        ASSERT_GT(whole.datasets, 0);
+        EXPECT_EQ(std::count(whole.seen.begin(), whole.seen.end(), c.group), 1) << c.group;
+        // Both groups follow the geometry header that gives their counts.
+        const auto at = [&](const char* text)
+        { return std::find(whole.seen.begin(), whole.seen.end(), text) - whole.seen.begin(); };
+        EXPECT_LT(at("recid GEO"), at(c.group));
+        const Progress stopped = openWithProgress(path, c.group);
+        EXPECT_EQ(stopped.error, 0);
+        EXPECT_EQ(stopped.datasets, 0);
+        ASSERT_FALSE(stopped.seen.empty());
+        EXPECT_EQ(stopped.seen.back(), c.group);
+    }
+}
+
 TEST(VdmANSLib, UndefinedModeMarksNodesWithoutValues)
 {
     Model m;
