@@ -248,6 +248,8 @@ class FrozenNodeCase : public ::testing::Test
         return node;
     }
 
+    void FreezeAndScale(NGViewCase* holder);
+
     // Every part of the case is moved back by the node's displacement.
     static void ExpectHeldAt(const NGViewCase* viewCase, const float shift[3])
     {
@@ -281,28 +283,35 @@ class FrozenNodeCase : public ::testing::Test
     Displacements m_cases;
 };
 
-TEST_F(FrozenNodeCase, ScalingKeepsTheFrozenNodeInPlace)
+// Freezes the node of the holder's first part that moves most, so that a
+// stale translation shows, scales by 3 through the first case's
+// displacement object, and checks that the node stays the holder's
+// reference and every part of the holder is moved back by its new
+// displacement.
+void FrozenNodeCase::FreezeAndScale(NGViewCase* holder)
 {
-    XJPart* part = m_case->GetFrame(0)->GetPart(0);
+    XJPart* part = holder->GetFrame(0)->GetPart(0);
     ASSERT_NE(part, nullptr);
-    // The node that moves most, so that a stale translation shows.
     float largest = 0.0f;
     const int node = FarthestNode(part, &largest);
     ASSERT_GE(node, 0);
     ASSERT_GT(largest, 0.1f);
     const XJIdQuad identity = part->GetPartIdentity();
-    ASSERT_TRUE(m_case->SetReferenceItem(identity, node));
+    ASSERT_TRUE(holder->SetReferenceItem(identity, node));
 
     EXPECT_EQ(m_cases.SetPropertyFromText(NGPODisplacement::kAbsolute, "3", 0), 256);
     float shift[3];
     ASSERT_TRUE(NodeShift(part, node, shift));
     EXPECT_NEAR(std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]),
                 3.0f * largest, 1e-3f * largest);
-    // The reference is still the same node, and every part is moved back
-    // by its new displacement.
-    ASSERT_TRUE(m_case->HasReferenceItem());
-    EXPECT_TRUE(m_case->IsFrozenNode(identity, node));
-    ExpectHeldAt(m_case, shift);
+    ASSERT_TRUE(holder->HasReferenceItem());
+    EXPECT_TRUE(holder->IsFrozenNode(identity, node));
+    ExpectHeldAt(holder, shift);
+}
+
+TEST_F(FrozenNodeCase, ScalingKeepsTheFrozenNodeInPlace)
+{
+    FreezeAndScale(m_case);
 }
 
 // The factor belongs to the database: another case showing the same
@@ -311,23 +320,7 @@ TEST_F(FrozenNodeCase, ScalingKeepsTheFrozenNodeOfEveryCaseShowingTheDisplacemen
 {
     NGViewCase* other = nullptr;
     ASSERT_NO_FATAL_FAILURE(AddCase(2, &other));
-    XJPart* part = other->GetFrame(0)->GetPart(0);
-    ASSERT_NE(part, nullptr);
-    float largest = 0.0f;
-    const int node = FarthestNode(part, &largest);
-    ASSERT_GE(node, 0);
-    ASSERT_GT(largest, 0.1f);
-    const XJIdQuad identity = part->GetPartIdentity();
-    ASSERT_TRUE(other->SetReferenceItem(identity, node));
-
-    // Scaled through the first case's displacement object.
-    EXPECT_EQ(m_cases.SetPropertyFromText(NGPODisplacement::kAbsolute, "3", 0), 256);
-    float shift[3];
-    ASSERT_TRUE(NodeShift(part, node, shift));
-    EXPECT_NEAR(std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]),
-                3.0f * largest, 1e-3f * largest);
-    EXPECT_TRUE(other->IsFrozenNode(identity, node));
-    ExpectHeldAt(other, shift);
+    FreezeAndScale(other);
     EXPECT_FALSE(m_case->HasReferenceItem());
 }
 
