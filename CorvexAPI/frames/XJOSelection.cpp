@@ -1,5 +1,7 @@
 #include "XJOSelection.h"
 
+#include "XJODataFEMElements.h"
+#include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
 #include "XJODataSets.h"
 #include "XJOFrame.h"
@@ -164,13 +166,24 @@ bool XJSelectionManager::ResolveItem(XJSelectItem& item) const
     const int id = nodes ? item.m_node.second : elements ? item.m_element.second : 0;
     if (id < 0)
         return false;
-    XJOArray<XJPart*> parts;
+    // The item stays in its frame: by the frame's id while that frame is
+    // there, else at its place in the list, since a new state makes the
+    // frames anew under new ids; else in the first frame that has its part.
+    const int numFrames = m_pFrameSet->GetNumFrames();
+    int preferred =
+        item.m_frame.second >= 0 ? m_pFrameSet->FindFrameIndex(item.m_frame.second) : -1;
+    if (preferred < 0 && item.m_frame.first >= 0 && item.m_frame.first < numFrames)
+        preferred = item.m_frame.first;
     const XJIdQuad identity(-1, -1, item.m_iGeometryID, item.m_part.second);
-    m_pFrameSet->CollectParts(-1, identity, parts);
-    for (int k = 0; k < parts.GetNumItems(); ++k)
+    for (int k = -1; k < numFrames; ++k)
     {
-        XJPart* part = parts[k];
-        if (!part || part->GetPartIdentity().partID != item.m_part.second)
+        const int f = k < 0 ? preferred : k;
+        if (f < 0 || (k >= 0 && f == preferred))
+            continue;
+        XJFrame* frame = m_pFrameSet->GetFrame(f);
+        XJPart* part = frame ? frame->FindPart(identity) : nullptr;
+        if (!part || part->GetPartIdentity().partID != item.m_part.second ||
+            (item.m_iGeometryID != -1 && part->GetDataPartGeometryID() != item.m_iGeometryID))
             continue;
         if (nodes || elements)
         {
@@ -180,9 +193,9 @@ bool XJSelectionManager::ResolveItem(XJSelectItem& item) const
             (nodes ? item.m_node : item.m_element).first = index;
         }
         item.m_part.first = part->GetID();
-        const int frame =
-            item.m_frame.second >= 0 ? m_pFrameSet->FindFrameIndex(item.m_frame.second) : -1;
-        item.m_frame = frame >= 0 ? XJIntPair(frame, item.m_frame.second) : XJIntPair(-1, -1);
+        item.m_frame = XJIntPair(f, frame->GetFrameID());
+        if (const XJDataFEMModel* model = part->GetDataFEMModel())
+            item.m_iFEMModelID = model->GetID();
         return true;
     }
     return false;
@@ -236,6 +249,98 @@ int XJSelectionManager::LetGo()
     if (n > 0)
         Clear();
     return n;
+}
+
+namespace XJSelectionImpl
+{
+bool SameElements(const XJDataFEMElements* a, const XJDataFEMElements* b)
+{
+    const int n = a ? a->GetNumElements() : 0;
+    if (n != (b ? b->GetNumElements() : 0))
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        const int count = a->GetNumElementNodes(i);
+        if (a->GetElementType(i) != b->GetElementType(i) ||
+            a->GetElementID(i) != b->GetElementID(i) || count != b->GetNumElementNodes(i))
+            return false;
+        const int* na = a->GetElementNodes(i);
+        const int* nb = b->GetElementNodes(i);
+        for (int k = 0; k < count; ++k)
+            if (na[k] != nb[k])
+                return false;
+    }
+    return true;
+}
+
+bool SamePart(const XJPart& a, const XJPart& b)
+{
+    const XJIdQuad& ia = a.GetPartIdentity();
+    const XJIdQuad& ib = b.GetPartIdentity();
+    if (a.GetPartKind() != b.GetPartKind() || ia.geometryID != ib.geometryID ||
+        ia.partID != ib.partID)
+        return false;
+    const XJDataFEMPart* da = a.GetDataFEMPart();
+    const XJDataFEMPart* db = b.GetDataFEMPart();
+    // Two cases of one database share their parts' data.
+    if (da == db)
+        return true;
+    const int nodes = a.GetNumNodes();
+    if (!da || !db || nodes != b.GetNumNodes())
+        return false;
+    for (int i = 0; i < nodes; ++i)
+        if (a.GetNodeID(i, true) != b.GetNodeID(i, true))
+            return false;
+    return SameElements(da->GetElements(), db->GetElements());
+}
+} // namespace XJSelectionImpl
+
+bool XJSelectionManager::IsTopologicallyCompatible(const XJFrameSet& other) const
+{
+    using namespace XJSelectionImpl;
+    if (!m_pFrameSet)
+        return false;
+    if (&other == m_pFrameSet)
+        return true;
+    const XJFrame* own = m_pFrameSet->GetNumFrames() > 0 ? m_pFrameSet->GetFrame(0) : nullptr;
+    const XJFrame* theirs = other.GetNumFrames() > 0 ? other.GetFrame(0) : nullptr;
+    if (!own || !theirs)
+        return !own && !theirs;
+    if (own->GetNumParts() != theirs->GetNumParts())
+        return false;
+    for (int i = 0; i < own->GetNumParts(); ++i)
+    {
+        const XJPart* a = own->GetPart(i);
+        const XJPart* b = theirs->GetPart(i);
+        if (!a || !b)
+        {
+            if (a != b)
+                return false;
+            continue;
+        }
+        if (!SamePart(*a, *b))
+            return false;
+    }
+    return true;
+}
+
+void XJSelectionManager::AdoptItem(XJSelectItem& item) const
+{
+    // The frame's id is the other frame set's own.
+    item.m_frame.second = -1;
+    if (m_pFrameSet && ResolveItem(item))
+        return;
+    // An item on a derived part or a face of the drawn surface keeps its
+    // places, which the same topology gives the same meaning.
+    const int frames = m_pFrameSet ? m_pFrameSet->GetNumFrames() : 0;
+    if (frames == 0)
+    {
+        item.m_frame = XJIntPair(-1, -1);
+        return;
+    }
+    const int f = item.m_frame.first >= 0 && item.m_frame.first < frames ? item.m_frame.first : 0;
+    const XJFrame* frame = m_pFrameSet->GetFrame(f);
+    item.m_frame = XJIntPair(f, frame ? frame->GetFrameID() : -1);
 }
 
 void XJSelectionManager::AddPickResult(const XJPickResult& result)
@@ -355,13 +460,12 @@ bool XJSelectionManager::SelectByIndexOrID(int index, int id, int partIndex, int
     return added;
 }
 
-bool XJSelectionManager::SelectElementByIndex(int index, int partIndex, int partID,
-                                              int geometryID, bool allFrames)
+bool XJSelectionManager::SelectElementByIndex(int index, int partIndex, int partID, int geometryID,
+                                              bool allFrames)
 {
     if (index < 0)
         return false;
-    return SelectByIndexOrID(index, -1, partIndex, partID, geometryID, allFrames,
-                             XJ_PICK_ELEMENT);
+    return SelectByIndexOrID(index, -1, partIndex, partID, geometryID, allFrames, XJ_PICK_ELEMENT);
 }
 
 bool XJSelectionManager::SelectElementByID(int id, int partIndex, int partID, int geometryID,

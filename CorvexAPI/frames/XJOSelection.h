@@ -54,10 +54,8 @@ class XJSelectionManager : public XJObject
 
     bool SelectElementInFrame(XJFrame* frame, XJIntPair& element, const XJIntPair& part,
                               int geometryID);
-    bool SelectNodeInFrame(XJFrame* frame, XJIntPair& node, const XJIntPair& part,
-                           int geometryID);
-    bool SelectElementByIndex(int index, int partIndex, int partID, int geometryID,
-                              bool allFrames);
+    bool SelectNodeInFrame(XJFrame* frame, XJIntPair& node, const XJIntPair& part, int geometryID);
+    bool SelectElementByIndex(int index, int partIndex, int partID, int geometryID, bool allFrames);
     bool SelectElementByID(int id, int partIndex, int partID, int geometryID, bool allFrames);
     bool SelectNodeByIndex(int index, int partIndex, int partID, int geometryID, bool allFrames);
     bool SelectNodeByID(int id, int partIndex, int partID, int geometryID, bool allFrames);
@@ -103,6 +101,15 @@ class XJSelectionManager : public XJObject
     // Empties the selection for a model that was replaced; returns how many
     // items it held, for the caller to say so.
     int LetGo();
+
+    // Whether items picked in another frame set name the same things here:
+    // the first frames of both hold the same model parts in the same order,
+    // with the same nodes and the same elements on them.
+    bool IsTopologicallyCompatible(const XJFrameSet& other) const;
+    // Takes an item of a frame set of the same topology into this one: its
+    // part, item and frame are found again here by their ids, or keep their
+    // places when nothing names them.
+    void AdoptItem(XJSelectItem& item) const;
 
   private:
     void Touch();

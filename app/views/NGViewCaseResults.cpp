@@ -19,6 +19,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetManager.h"
 #include "XJOIdArrays.h"
+#include "XJOPick.h"
 #include "XJOSelection.h"
 
 namespace ng_view_case_results
@@ -569,9 +570,17 @@ bool NGViewCase::CopySelection(const XJSelectionManager& source)
     selection->SetToggleSelect(source.GetToggleSelect());
     selection->SetHighlight(source.GetHighlight());
     selection->SetDrawHighlights(source.GetDrawHighlights());
+    // Items name their parts, nodes, elements and frames by places in their
+    // own case: another case's items are found again in this one.
+    const XJFrameSet* from = source.GetFrameSet();
     for (int i = 0; i < source.GetNumItems(); ++i)
-        if (!selection->Add(*source.GetItem(i)))
+    {
+        XJSelectItem item(*source.GetItem(i));
+        if (from && from != this)
+            selection->AdoptItem(item);
+        if (!selection->Add(item))
             return false;
+    }
     return true;
 }
 
@@ -586,6 +595,10 @@ bool NGViewCase::CopySelectionFromCase(int frameSetID)
     // Copying a selection onto itself would clear it before reading it.
     if (other->GetSelectionManager() == GetSelectionManager())
         return true;
+    // Another model has none of the items: the copy is refused and the
+    // case keeps its own selection.
+    if (!GetSelectionManager() || !GetSelectionManager()->IsTopologicallyCompatible(*other))
+        return false;
     if (CopySelection(*other->GetSelectionManager()))
         return true;
     if (GetSelectionManager())

@@ -189,21 +189,8 @@ class FrozenNodeCase : public ::testing::Test
         ASSERT_NE(database, nullptr);
         const XJDatabaseMetaData* meta = database->GetMetaData();
         ASSERT_GE(meta->m_apDisplacementInfo.GetNumItems(), 1);
-        auto* viewCase = new NGViewCase;
-        viewCase->SetID(1);
-        if (manager->AddViewCase(viewCase) < 0)
-        {
-            delete viewCase;
-            FAIL() << "the manager refused the case";
-        }
-        m_case = viewCase;
-        m_case->SetDatabase(database->GetID());
-        m_case->GetFrameGenerator()->SetDisplacementResultID(meta->m_apDisplacementInfo[0]->m_iID);
-        m_case->GetFrameGenerator()->SetStateID(meta->m_apStateInfo[meta->GetNumStates() - 1]->m_iID);
-        XJIntArray ids;
-        ids.Add(m_case->GetID());
-        ASSERT_TRUE(manager->GenerateDisplayModels(ids));
-        ASSERT_NE(m_case->GetFrame(0), nullptr);
+        m_database = database;
+        ASSERT_NO_FATAL_FAILURE(AddCase(1, &m_case));
         ASSERT_EQ(m_cases.Init(nullptr, m_case), 1);
         XJIntArray results;
         results.Add(meta->m_apDisplacementInfo[0]->m_iID);
@@ -215,6 +202,65 @@ class FrozenNodeCase : public ::testing::Test
     {
         m_cases.RemoveAllPropertiesObjects();
         m_managers.reset();
+    }
+
+    // A case of the plate at its last state with its displacement, made.
+    void AddCase(int id, NGViewCase** out)
+    {
+        NGViewCaseManager* manager = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+        ASSERT_NE(manager, nullptr);
+        const XJDatabaseMetaData* meta = m_database->GetMetaData();
+        auto* viewCase = new NGViewCase;
+        viewCase->SetID(id);
+        if (manager->AddViewCase(viewCase) < 0)
+        {
+            delete viewCase;
+            FAIL() << "the manager refused the case";
+        }
+        viewCase->SetDatabase(m_database->GetID());
+        viewCase->GetFrameGenerator()->SetDisplacementResultID(
+            meta->m_apDisplacementInfo[0]->m_iID);
+        viewCase->GetFrameGenerator()->SetStateID(
+            meta->m_apStateInfo[meta->GetNumStates() - 1]->m_iID);
+        XJIntArray ids;
+        ids.Add(viewCase->GetID());
+        ASSERT_TRUE(manager->GenerateDisplayModels(ids));
+        ASSERT_NE(viewCase->GetFrame(0), nullptr);
+        *out = viewCase;
+    }
+
+    // The node of the part that moves most, and how far.
+    static int FarthestNode(const XJPart* part, float* largest)
+    {
+        int node = -1;
+        *largest = 0.0f;
+        float shift[3];
+        for (int i = 0; NodeShift(part, i, shift); ++i)
+        {
+            const float length =
+                std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]);
+            if (length > *largest)
+            {
+                *largest = length;
+                node = i;
+            }
+        }
+        return node;
+    }
+
+    void FreezeAndScale(NGViewCase* holder);
+
+    // Every part of the case is moved back by the node's displacement.
+    static void ExpectHeldAt(const NGViewCase* viewCase, const float shift[3])
+    {
+        const XJFrame* frame = viewCase->GetFrame(0);
+        for (int p = 0; p < frame->GetNumParts(); ++p)
+        {
+            const XJMatrix4* matrix = frame->GetPart(p)->GetTransformationMatrix();
+            ASSERT_NE(matrix, nullptr) << p;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(matrix->m[12 + k], -shift[k], 1e-4f) << p << " " << k;
+        }
     }
 
     // The node's displacement as drawn (moved minus own position).
@@ -232,48 +278,50 @@ class FrozenNodeCase : public ::testing::Test
     }
 
     std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    XJDatabase* m_database = nullptr;
     NGViewCase* m_case = nullptr;
     Displacements m_cases;
 };
 
-TEST_F(FrozenNodeCase, ScalingKeepsTheFrozenNodeInPlace)
+// Freezes the node of the holder's first part that moves most, so that a
+// stale translation shows, scales by 3 through the first case's
+// displacement object, and checks that the node stays the holder's
+// reference and every part of the holder is moved back by its new
+// displacement.
+void FrozenNodeCase::FreezeAndScale(NGViewCase* holder)
 {
-    XJPart* part = m_case->GetFrame(0)->GetPart(0);
+    XJPart* part = holder->GetFrame(0)->GetPart(0);
     ASSERT_NE(part, nullptr);
-    // The node that moves most, so that a stale translation shows.
-    int node = -1;
     float largest = 0.0f;
-    float shift[3];
-    for (int i = 0; NodeShift(part, i, shift); ++i)
-    {
-        const float length = std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]);
-        if (length > largest)
-        {
-            largest = length;
-            node = i;
-        }
-    }
+    const int node = FarthestNode(part, &largest);
     ASSERT_GE(node, 0);
     ASSERT_GT(largest, 0.1f);
     const XJIdQuad identity = part->GetPartIdentity();
-    ASSERT_TRUE(m_case->SetReferenceItem(identity, node));
+    ASSERT_TRUE(holder->SetReferenceItem(identity, node));
 
     EXPECT_EQ(m_cases.SetPropertyFromText(NGPODisplacement::kAbsolute, "3", 0), 256);
+    float shift[3];
     ASSERT_TRUE(NodeShift(part, node, shift));
     EXPECT_NEAR(std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]),
                 3.0f * largest, 1e-3f * largest);
-    // The reference is still the same node, and every part is moved back
-    // by its new displacement.
-    ASSERT_TRUE(m_case->HasReferenceItem());
-    EXPECT_TRUE(m_case->IsFrozenNode(identity, node));
-    const XJFrame* frame = m_case->GetFrame(0);
-    for (int p = 0; p < frame->GetNumParts(); ++p)
-    {
-        const XJMatrix4* matrix = frame->GetPart(p)->GetTransformationMatrix();
-        ASSERT_NE(matrix, nullptr) << p;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(matrix->m[12 + k], -shift[k], 1e-4f) << p << " " << k;
-    }
+    ASSERT_TRUE(holder->HasReferenceItem());
+    EXPECT_TRUE(holder->IsFrozenNode(identity, node));
+    ExpectHeldAt(holder, shift);
+}
+
+TEST_F(FrozenNodeCase, ScalingKeepsTheFrozenNodeInPlace)
+{
+    FreezeAndScale(m_case);
+}
+
+// The factor belongs to the database: another case showing the same
+// displacement moves as well, and its frozen node stays in place too.
+TEST_F(FrozenNodeCase, ScalingKeepsTheFrozenNodeOfEveryCaseShowingTheDisplacement)
+{
+    NGViewCase* other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddCase(2, &other));
+    FreezeAndScale(other);
+    EXPECT_FALSE(m_case->HasReferenceItem());
 }
 
 TEST_F(FrozenNodeCase, WithoutAFrozenNodePartsStayUnmoved)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -495,6 +496,14 @@ TEST_F(KitMachineQuery, SpeedRatingFromProcessorTime)
     vut_machSpeed(&flag, &rating);
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(rating, 32); /* 16 / 0.5 */
+
+    // A processor time too short for an int rating gives the largest one
+    // instead of an undefined conversion.
+    fakeUser = 0.0f;
+    userStep = 1e-12f;
+    vut_machSpeed(&flag, &rating);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(rating, INT_MAX);
 
     userStep = 0.0f;
     flag = 1;

@@ -13,6 +13,7 @@
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
 #include "NGSelectionPane.h"
+#include "NGTextBrowser.h"
 #include "NGViewCase.h"
 
 #include "XJOFrame.h"
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,34 @@ std::vector<std::string> Rows(QTreeWidget* list)
 class ProgramSelectionGenerationsPane : public program_window_fixture::MainWindowTest
 {
 };
+
+// A model in its own folder, with the lines that select two of its items.
+struct Model
+{
+    const char* name;
+    std::vector<std::string> files; // under tests/data, or the example's name
+    const char* opened;
+    const char* mode;
+    const char* select[2];
+};
+
+void CopyModel(const corvex_test::TempFolder& folder, const Model& model)
+{
+    for (const std::string& file : model.files)
+    {
+        const bool example = file.find('/') == std::string::npos;
+        std::ifstream in(example ? corvex_test::ExamplePath(file.c_str())
+                                 : corvex_test::DataPath(file.c_str()),
+                         std::ios::binary);
+        std::ofstream(folder.Path(file.substr(file.rfind('/') + 1).c_str()), std::ios::binary)
+            << in.rdbuf();
+    }
+}
+
+std::string PlainText(const NGSelectionPane* pane)
+{
+    return pane->GetTextBrowser()->toPlainText().toStdString();
+}
 } // namespace test_program_selection_generations
 
 using namespace test_program_selection_generations;
@@ -203,5 +233,94 @@ TEST(ProgramSelectionGenerations, AReplacedModelLetsGoOfTheSelectionWithOneMessa
             EXPECT_EQ(Count(out, "Cannot delete item 2, nothing is selected"), 1u) << out;
         else
             EXPECT_EQ(Count(out, "Deleting item with index 2"), 1u) << out;
+    }
+}
+
+// The details of the selected items read the frame of the state shown: a
+// new state makes the frame anew under another id, and going back to the
+// first state makes it anew once more.
+TEST_F(ProgramSelectionGenerationsPane, DetailsReadTheFrameOfTheStateShown)
+{
+    using program_window_fixture::WaitUntil;
+    NGSelectionPane* pane = m_window->findChild<NGSelectionPane*>("m_pSelectionPane");
+    ASSERT_NE(pane, nullptr);
+    m_window->resize(1000, 700);
+    m_window->show();
+    const Model models[] = {
+        {"plate", {"plate.xjf"}, "plate.xjf", "node", {"selection node 1", "selection node 3"}},
+        {"transient",
+         {"nastran/sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2"},
+         "transient_solid_shell_bar.op2",
+         "element",
+         {"selection element 1", "selection element 2"}},
+        {"d3plot",
+         {"lsdyna/d3plot_node_temperature/d3plot", "lsdyna/d3plot_node_temperature/d3plot01"},
+         "d3plot",
+         "node",
+         {"selection node 100001", "selection node 101093"}},
+    };
+    for (const Model& model : models)
+    {
+        SCOPED_TRACE(model.name);
+        corvex_test::TempFolder folder("selection_details_frame");
+        CopyModel(folder, model);
+        const std::string lines[] = {
+            "project new",
+            "database add " + Quoted(folder.Path(model.opened)),
+            "case activeselect",
+            std::string("case database ") + Quoted(model.opened),
+            std::string("selection mode ") + model.mode,
+            "selection multiselect on",
+            model.select[0],
+            model.select[1],
+        };
+        for (const std::string& line : lines)
+            ASSERT_EQ(Run(line) & 16u, 0u) << line;
+        ASSERT_TRUE(WaitUntil([&] { return pane->isVisible() && !pane->NeedsRebuild(); }));
+        QTreeWidget* list = pane->GetPanel()->m_pItemList;
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        pane->slotLinkSelected("#details");
+        ASSERT_TRUE(pane->GetShowDetails());
+        // One item's page and both items' table, each row with its values.
+        auto details = [&](int rows)
+        {
+            list->clearSelection();
+            for (int k = 0; k < rows; ++k)
+                list->topLevelItem(k)->setSelected(true);
+            pane->slotSelectionChanged();
+            return PlainText(pane);
+        };
+        const std::string before[] = {details(1), details(2)};
+        for (const std::string& text : before)
+        {
+            ASSERT_EQ(text.find("No Frame"), std::string::npos) << text;
+            ASSERT_EQ(text.find("No items selected"), std::string::npos) << text;
+        }
+        // The table has a row per item, led by the item's id.
+        for (const char* line : model.select)
+        {
+            const std::string id(std::strrchr(line, ' ') + 1);
+            ASSERT_NE(before[1].find("\n" + id + "\n"), std::string::npos) << before[1];
+        }
+        for (const char* change : {"result laststate", "result firststate"})
+        {
+            SCOPED_TRACE(change);
+            ASSERT_EQ(Run(change) & 16u, 0u);
+            ASSERT_TRUE(WaitUntil([&] { return !pane->NeedsRebuild(); }));
+            QCoreApplication::processEvents();
+            for (int rows : {1, 2})
+            {
+                SCOPED_TRACE(rows);
+                const std::string after = details(rows);
+                const std::string& was = before[rows - 1];
+                EXPECT_EQ(after.find("No Frame"), std::string::npos) << after;
+                // The same items, with the values of the state shown; the
+                // first state shows what it showed before.
+                EXPECT_EQ(Count(after, "\n"), Count(was, "\n")) << after;
+                if (std::string(change) == "result firststate")
+                    EXPECT_EQ(after, was);
+            }
+        }
+        ASSERT_EQ(Run("project close"), 256u);
     }
 }

@@ -156,6 +156,25 @@ TEST(KitUserIds, EmptyMeshAsksNothing)
     EXPECT_EQ(ef, 0);
     EXPECT_EQ(Fixture::calls(), 0);
 }
+// The ids of a kind are asked for a block of entities at a time, not one
+// call a node: the answer is the same, the writers save the calls.
+TEST(KitUserIds, TheCheckAsksForTheIdsOfAKindInOneCall)
+{
+    for (bool repeated : {false, true})
+    {
+        SCOPED_TRACE(repeated);
+        Fixture f(1000, 999);
+        for (int i = 1; i <= 1000; i++)
+            vis_ConnectSetNodeAssoc(f.c, 10, i, repeated && i == 1000 ? 10 : 10 * i);
+        Fixture::calls() = 0;
+        int nf = 9, ef = 9;
+        vis_GridFunCheckUserIds(f.gf, &nf, &ef);
+        EXPECT_EQ(nf, repeated ? 1 : 0);
+        EXPECT_EQ(ef, 0);
+        EXPECT_EQ(Fixture::calls(), 2);
+    }
+}
+
 int& mallocCalls()
 {
     static int n = 0;

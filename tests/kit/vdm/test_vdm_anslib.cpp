@@ -817,6 +817,137 @@ TEST(VdmANSLib, InterruptDuringTheNodesEndsTheOpenWithoutError)
     vdm_ANSLibEnd(lib);
 }
 
+// The texts of the progress calls of one open, and the datasets it made;
+// with a stop text given, the open is interrupted at that call.
+struct Progress
+{
+    std::vector<std::string> seen;
+    std::string stop;
+    int datasets = -1;
+    int error = -1;
+};
+
+Progress openWithProgress(const std::string& path, const std::string& stop)
+{
+    Progress out;
+    out.stop = stop;
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    auto call = [](void* reader, void* data)
+    {
+        Progress* p = (Progress*)data;
+        p->seen.push_back(((vdm_ANSLib*)reader)->frame.progtext);
+        if (!p->stop.empty() && p->seen.back() == p->stop)
+            vdm_ReadFrame_Abort(reader);
+    };
+    vdm_ReadFrame_SetFunction(lib, 2, call, &out);
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    out.error = vdm_ANSLibError(lib);
+    vdm_ReadFrame_NumDataset(lib, &out.datasets);
+    vdm_ANSLibEnd(lib);
+    return out;
+}
+
+// The real constants are a record group of their own: the open says so
+// before it reads them, and an interrupt there, as at the materials, ends
+// the open with nothing declared.
+TEST(VdmANSLib, RealConstantsAndMaterialsAnnounceTheirRecordsAndCanBeInterrupted)
+{
+    // beam44.rst has real constants; temp_v13.rst materials.
+    const struct
+    {
+        const char* file;
+        const char* group;
+    } cases[] = {{"beam44.rst", "recid REL"}, {"temp_v13.rst", "recid MAT"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = dataPath(c.file);
+        const Progress whole = openWithProgress(path, "");
+        ASSERT_EQ(whole.error, 0);
+        ASSERT_GT(whole.datasets, 0);
+        EXPECT_EQ(std::count(whole.seen.begin(), whole.seen.end(), c.group), 1) << c.group;
+        // Both groups follow the geometry header that gives their counts.
+        const auto at = [&](const char* text)
+        { return std::find(whole.seen.begin(), whole.seen.end(), text) - whole.seen.begin(); };
+        EXPECT_LT(at("recid GEO"), at(c.group));
+        const Progress stopped = openWithProgress(path, c.group);
+        EXPECT_EQ(stopped.error, 0);
+        EXPECT_EQ(stopped.datasets, 0);
+        ASSERT_FALSE(stopped.seen.empty());
+        EXPECT_EQ(stopped.seen.back(), c.group);
+    }
+}
+
+std::string slurp(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb"))
+    {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// The library only reads: whatever status its caller gives it, the results
+// file is opened for reading and stays as it was; another status than 1
+// reads nothing.
+TEST(VdmANSLib, TheResultsFileIsOpenedForReadingWhateverTheStatus)
+{
+    const std::string original = slurp(dataPath("beam44.rst"));
+    ASSERT_FALSE(original.empty());
+    const std::string path = scratchDir("kitanslib") + "/status.rst";
+    if (FILE* f = std::fopen(path.c_str(), "wb"))
+    {
+        std::fwrite(original.data(), 1, original.size(), f);
+        std::fclose(f);
+    }
+    for (int status : {2, 3, 1})
+    {
+        SCOPED_TRACE(status);
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ReadFrame_SetStatus(lib, status);
+        vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+        EXPECT_EQ(vdm_ANSLibError(lib), 0);
+        int n = -1;
+        vdm_ReadFrame_NumDataset(lib, &n);
+        if (status == 1)
+            EXPECT_GT(n, 0);
+        else
+            EXPECT_EQ(n, 0);
+        vdm_ANSLibEnd(lib);
+        EXPECT_TRUE(slurp(path) == original);
+    }
+}
+
+// An element type whose record cannot be read fails the open with its
+// text: without it the elements have no shape to be read with.
+TEST(VdmANSLib, UnreadableElementTypeIsReported)
+{
+    Model m;
+    m.build();
+    // The type table (geometry word 20) names a record past the file's end.
+    const int res = 103;
+    const int geo = m.w[res + 2 + 15];
+    const int table = m.w[geo + 2 + 20];
+    m.w[table + 2] = 1 << 28;
+    const std::string path = m.save("badtype.rst", false);
+    kittest::ReportCapture cap;
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    EXPECT_EQ(vdm_ANSLibError(lib), SYS_ERROR_FORMAT);
+    bool told = false;
+    for (const auto& r : cap.reports())
+        told = told || r.text.find("Read element types") != std::string::npos;
+    EXPECT_TRUE(told);
+    int n = -1;
+    vdm_ReadFrame_NumDataset(lib, &n);
+    EXPECT_EQ(n, 0);
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, UndefinedModeMarksNodesWithoutValues)
 {
     Model m;

@@ -1118,33 +1118,39 @@ bool readPositionTable(vdm_ANSLib* p, const int ptr[2], int64_t base, int n,
 /* the table of real-constant records, one entry per set number; one that
    cannot be read leaves the elements without real constants. Newer files
    list the sets that have a record and give their positions in a second
-   table: taken as positions, the set numbers would read other records. */
-void readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
+   table: taken as positions, the set numbers would read other records.
+   False only when the progress call asks the open to stop. */
+bool readRealTable(vdm_ANSLib* p, const std::vector<int>& geo)
 {
     Impl* m = impl(p);
     int n = geo[2];
     m->relTable.clear();
-    if (n <= 0 || !fits(p, n))
-        return;
+    if (n <= 0)
+        return true;
+    if (!progress(p, "recid REL"))
+        return false;
+    if (!fits(p, n))
+        return true;
     int ptr[2];
     geoPointer(p, geo, 7, 22, ptr, &m->relBase);
     std::vector<int> table, numbers;
     if (!readPositionTable(p, ptr, m->relBase, n, table, &numbers))
-        return;
+        return true;
     if (numbers.empty())
     {
         m->relTable.swap(table);
-        return;
+        return true;
     }
     std::vector<int> bySet((size_t)n, 0);
     for (size_t k = 0; k < numbers.size(); k++)
     {
         int set = numbers[k];
         if (set < 1 || set > n || bySet[(size_t)set - 1] != 0)
-            return; /* a list that names no set or one twice */
+            return true; /* a list that names no set or one twice */
         bySet[(size_t)set - 1] = table[k];
     }
     m->relTable.swap(bySet);
+    return true;
 }
 
 /* a shell section as an element property: its thickness and, when its
@@ -1272,11 +1278,11 @@ bool materialValue(vdm_ANSLib* p, int entry, int64_t base, std::vector<double>& 
 /* isotropic or orthotropic materials with their elastic constants,
    expansion and density; a table of another length than the materials
    need makes none */
-void readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
+bool readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
 {
     Impl* m = impl(p);
     if (p->iversion < 130 || geo.size() < 36 || geo[13] <= 0)
-        return;
+        return true;
     int n = geo[13];
     const int row = p->iversion < 150 ? 158 : 159;
     const int64_t extra = p->iversion < 150 ? 2 : 5;
@@ -1284,13 +1290,17 @@ void readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
     int64_t base = pair64(b);
     int64_t words = (int64_t)n * row + extra;
     std::vector<int> table;
-    if (!fits(p, words) || !progress(p, "recid MAT") || !seek32(p, 0, base))
-        return;
+    if (!fits(p, words))
+        return true;
+    if (!progress(p, "recid MAT"))
+        return false;
+    if (!seek32(p, 0, base))
+        return true;
     /* a plain table of another length is another layout, not a damaged
        file: it makes no materials and reports nothing */
     if (plainLengthOtherThan(p, words, false) || !readInts(p, table, words) ||
         (int64_t)table.size() != words)
-        return;
+        return true;
     std::vector<double> r;
     for (int j = 1; j <= n; j++)
     {
@@ -1304,7 +1314,7 @@ void readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
         bool ortho = has[1] || has[2];
         vis_MProp* mp = vis_MPropBegin();
         if (mp == NULL)
-            return;
+            return true;
         vis_MPropDef(mp, ortho ? 2 : 0);
         vis_MPropSetId(mp, j);
         /* Young's modulus, Poisson's ratio, shear modulus and expansion:
@@ -1329,12 +1339,13 @@ void readMaterials(vdm_ANSLib* p, const std::vector<int>& geo)
             if (!m->mprops)
             {
                 vis_MPropEnd(mp);
-                return;
+                return true;
             }
             vsy_HashTableDef(m->mprops.get(), 16);
         }
         vsy_HashTableInsert(m->mprops.get(), j, mp);
     }
+    return true;
 }
 
 /* the four components of a cyclic model's sectors, of element and node
@@ -3110,10 +3121,9 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
     p->frame.numnp = nnode;
     p->frame.numel = res[6] > 0 ? res[6] : 0;
     readComponents(p, geo);
-    readRealTable(p, geo);
-    if (!readElements(p, geo) || !readSections(p, geo))
+    if (!readRealTable(p, geo) || !readElements(p, geo) || !readSections(p, geo) ||
+        !readMaterials(p, geo))
         return false;
-    readMaterials(p, geo);
     if (p->search == 1 && !readCdbComponents(p))
         return false;
     shellThickness(p);
