@@ -5,9 +5,11 @@
 class XJDatabase;
 class XJString;
 
-// Whether the database lists the file among its files (its own and the
-// secondary files opened beside them): the same path, or one that names
-// the same file.
+// Whether the database reads the file, or will read it when a state is
+// loaded: its own files, every file its reader says it reads (the members
+// of a family, the files a deck includes, the files a run lists) and the
+// secondary files opened beside them; the same path, or one that names the
+// same file through links.
 bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName);
 
 // The first database of the data manager that lists the file among its

@@ -278,6 +278,8 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
 {
     /* the tables the cache points into go now */
     vdm_ABAFil_ClearLabelCache(p);
+    if (p->reader && p->reader->record == p->library)
+        p->reader->record = nullptr;
     if (endreader && !p->parent && p->reader)
         vdm_ABAScanEnd(p->reader);
     p->reader = nullptr;
@@ -633,6 +635,7 @@ static int vdm_ABAFil_OpenObject(vdm_ABAFil* p, const char* path, int type)
     if (!p->parent)
     {
         vdm_ABAScanSetParami(p->reader, 4, p->setmode4);
+        p->reader->record = p->library;
         int st = 0;
         vdm_ABAScanOpen(p->reader, path, &st);
         if (st)
