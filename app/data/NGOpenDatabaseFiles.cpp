@@ -6,6 +6,7 @@
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOString.h"
+#include "XJOStringArray.h"
 
 #include <filesystem>
 #include <system_error>
@@ -15,8 +16,8 @@ namespace ng_open_database_files
 // The same file: the same name, a name that resolves to the same path
 // through links, or (for a file that exists) the same file on disk, which
 // a hard link is too.
-bool SameFile(const XJString& listed, const XJString& fileName,
-              const std::filesystem::path& target, bool targetExists)
+bool SameFile(const XJString& listed, const XJString& fileName, const std::filesystem::path& target,
+              bool targetExists)
 {
     if (listed == fileName)
         return true;
@@ -39,7 +40,14 @@ bool ListHolds(const XJStringArray& files, const XJString& fileName,
             return true;
     return false;
 }
+
+NGDatabaseCaseFilesLister g_caseFilesLister = nullptr;
 } // namespace ng_open_database_files
+
+void NGSetDatabaseCaseFilesLister(NGDatabaseCaseFilesLister lister)
+{
+    ng_open_database_files::g_caseFilesLister = lister;
+}
 
 bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
 {
@@ -58,8 +66,14 @@ bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
         return true;
     // The files opened beside the main one are read as long as it is.
     const auto* own = dynamic_cast<const NGDatabase*>(database);
-    return own &&
-           ng_open_database_files::ListHolds(own->GetSecondaryFiles(), fileName, target, exists);
+    if (own &&
+        ng_open_database_files::ListHolds(own->GetSecondaryFiles(), fileName, target, exists))
+        return true;
+    if (!ng_open_database_files::g_caseFilesLister)
+        return false;
+    XJStringArray caseFiles;
+    ng_open_database_files::g_caseFilesLister(*database, caseFiles);
+    return ng_open_database_files::ListHolds(caseFiles, fileName, target, exists);
 }
 
 XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)

@@ -4,6 +4,7 @@
 
 class XJDatabase;
 class XJString;
+class XJStringArray;
 
 // Whether the database reads the file, or will read it when a state is
 // loaded: its own files, every file its reader says it reads (the members
@@ -11,6 +12,13 @@ class XJString;
 // secondary files opened beside them; the same path, or one that names the
 // same file through links.
 bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName);
+
+// The files the cases showing a database read again whenever it is loaded,
+// beside what its reader reads (the sensor files of a forming run): the
+// module that keeps them appends them here, its lister installed as it
+// starts. Null lists none.
+typedef void (*NGDatabaseCaseFilesLister)(const XJDatabase& database, XJStringArray& files);
+void NGSetDatabaseCaseFilesLister(NGDatabaseCaseFilesLister lister);
 
 // The first database of the data manager that lists the file among its
 // files, or null.

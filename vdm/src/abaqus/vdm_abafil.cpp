@@ -278,7 +278,8 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
 {
     /* the tables the cache points into go now */
     vdm_ABAFil_ClearLabelCache(p);
-    if (p->reader && p->reader->record == p->library)
+    /* a part's reader is its parent's, which may be gone already */
+    if (!p->parent && p->reader && p->reader->record == p->library)
         p->reader->record = nullptr;
     if (endreader && !p->parent && p->reader)
         vdm_ABAScanEnd(p->reader);
