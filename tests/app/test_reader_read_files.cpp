@@ -89,28 +89,34 @@ struct Case
     std::function<Model(corvex_test::TempFolder&)> write;
 };
 
-Model LsDynaFamily(corvex_test::TempFolder& folder)
+// The files of a data folder copied into the test's folder: the first of
+// those read is the one opened.
+Model Copied(corvex_test::TempFolder& folder, const std::string& source,
+             const std::vector<std::string>& read, const std::string& unrelated)
 {
-    const std::string source = corvex_test::DataPath("lsdyna/d3plot_node_temperature/");
-    Copy(source + "d3plot", folder.Path("d3plot"));
-    Copy(source + "d3plot01", folder.Path("d3plot01"));
-    Copy(source + "expected.json", folder.Path("d3plot.json"));
-    return {folder.Path("d3plot"),
-            {folder.Path("d3plot"), folder.Path("d3plot01")},
-            folder.Path("d3plot.json")};
+    Model model;
+    for (const std::string& name : read)
+    {
+        Copy(corvex_test::DataPath((source + name).c_str()), folder.Path(name));
+        model.read.push_back(folder.Path(name));
+    }
+    Copy(corvex_test::DataPath((source + unrelated).c_str()), folder.Path(unrelated));
+    model.opened = model.read.front();
+    model.unrelated = folder.Path(unrelated);
+    return model;
 }
 
+Model LsDynaFamily(corvex_test::TempFolder& folder)
+{
+    return Copied(folder, "lsdyna/d3plot_node_temperature/", {"d3plot", "d3plot01"},
+                  "expected.json");
+}
+
+// The solver's results beside the deck are not read by it.
 Model NastranDeck(corvex_test::TempFolder& folder)
 {
-    const std::string source =
-        corvex_test::DataPath("nastran/sol_101_elements_mode_solid_shell_bar/");
-    Copy(source + "mode_solid_shell_bar.bdf", folder.Path("mode_solid_shell_bar.bdf"));
-    Copy(source + "geom.inc", folder.Path("geom.inc"));
-    // The solver's results beside the deck are not read by it.
-    Copy(source + "mode_solid_shell_bar.op2", folder.Path("mode_solid_shell_bar.op2"));
-    return {folder.Path("mode_solid_shell_bar.bdf"),
-            {folder.Path("mode_solid_shell_bar.bdf"), folder.Path("geom.inc")},
-            folder.Path("mode_solid_shell_bar.op2")};
+    return Copied(folder, "nastran/sol_101_elements_mode_solid_shell_bar/",
+                  {"mode_solid_shell_bar.bdf", "geom.inc"}, "mode_solid_shell_bar.op2");
 }
 
 // A deck whose mesh is in an included file, which takes its nodes from a
@@ -212,20 +218,32 @@ TEST_F(ReaderReadFiles, TheDatabaseNamesEveryFileItsReaderReadsAndNoOther)
 
 // A file appended to a deck is read with it, whoever keeps the list of
 // secondary files.
+// The NASTRAN deck of NastranDeck opened into a database of its own.
+struct OpenDeck
+{
+    explicit OpenDeck(const char* name)
+        : folder(name), deck(NastranDeck(folder)), m(new NGNASFilReader, kNGReaderNastranBulk),
+          database(m.manager.OpenDatabase(kNGReaderNastranBulk, Names(deck.opened), nullptr))
+    {
+    }
+    corvex_test::TempFolder folder;
+    const Model deck;
+    Manager m;
+    XJDatabase* const database;
+};
+
 TEST_F(ReaderReadFiles, AFileAppendedToADeckIsReadWithIt)
 {
-    corvex_test::TempFolder folder("reader-read-files-appended");
-    const Model deck = NastranDeck(folder);
-    Manager m(new NGNASFilReader, kNGReaderNastranBulk);
-    XJDatabase* database =
-        m.manager.OpenDatabase(kNGReaderNastranBulk, Names(deck.opened), nullptr);
+    OpenDeck open("reader-read-files-appended");
+    const Model& deck = open.deck;
+    XJDatabase* database = open.database;
     ASSERT_NE(database, nullptr);
     ASSERT_FALSE(NGDatabaseReadsFile(database, deck.unrelated.c_str()));
     ASSERT_TRUE(database->GetInterface()->OpenWithFileType(Names(deck.unrelated),
                                                            kNGReaderNastranBulk, nullptr));
     EXPECT_TRUE(NGDatabaseReadsFile(database, deck.unrelated.c_str()))
         << Listed(database->GetReadFileNames());
-    EXPECT_TRUE(NGDatabaseReadsFile(database, folder.Path("geom.inc").c_str()));
+    EXPECT_TRUE(NGDatabaseReadsFile(database, open.folder.Path("geom.inc").c_str()));
 }
 
 // A marking grid added to a run is read at every step once the run is
@@ -250,6 +268,7 @@ TEST_F(ReaderReadFiles, AMarkingGridIsReadAtEveryStep)
     EXPECT_TRUE(NGDatabaseReadsFile(database, (run + "grid_00010.mrk").c_str()));
     EXPECT_FALSE(NGDatabaseReadsFile(database, (run + "grid_00020.mrk").c_str()));
 }
+
 // The files a case reads again with its database (a run's sensor files)
 // are the database's too, once the module keeping them lists them.
 std::string g_sensorFile;
@@ -263,11 +282,10 @@ void ListSensorFile(const XJDatabase& database, XJStringArray& files)
 
 TEST_F(ReaderReadFiles, TheFilesItsCasesReadAgainAreTheDatabasesToo)
 {
-    corvex_test::TempFolder folder("reader-read-files-cases");
-    const Model deck = NastranDeck(folder);
-    Manager m(new NGNASFilReader, kNGReaderNastranBulk);
-    XJDatabase* database =
-        m.manager.OpenDatabase(kNGReaderNastranBulk, Names(deck.opened), nullptr);
+    OpenDeck open("reader-read-files-cases");
+    corvex_test::TempFolder& folder = open.folder;
+    const Model& deck = open.deck;
+    XJDatabase* database = open.database;
     ASSERT_NE(database, nullptr);
     g_sensorFile = folder.Path("sensor.xjf");
     Write(g_sensorFile, "sensor");
