@@ -37,6 +37,11 @@ bool XJDataInterface::OpenWithFileType(const XJStringArray&, int, XJProgress*)
     return false;
 }
 
+bool XJDataInterface::GetReadFileNames(XJStringArray*) const
+{
+    return false;
+}
+
 bool XJDataInterface::Close()
 {
     m_bOpen = false;

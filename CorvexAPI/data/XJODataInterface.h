@@ -165,6 +165,11 @@ class XJDataInterface : public XJDataInterfaceFactory
     virtual const XJResultTransform& GetResultTransform() const { return m_resultTransform; }
     virtual XJResultTransform& GetResultTransform() { return m_resultTransform; }
 
+    // Appends every file the open source reads, or will read when a state
+    // is loaded (see XJFEMReader::GetReadFileNames); false, appending
+    // nothing, when the source cannot tell.
+    virtual bool GetReadFileNames(XJStringArray* fileNames) const;
+
     XJCorvexAPIInstance* GetAPIInstance() { return m_pAPIInstance; }
     const XJCorvexAPIInstance* GetAPIInstance() const { return m_pAPIInstance; }
     bool IsOpen() const { return m_bOpen; }

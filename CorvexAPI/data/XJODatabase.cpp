@@ -328,6 +328,14 @@ void XJDatabase::SetFileName(const XJString& fileName)
     m_asFileNames.Add(fileName);
 }
 
+XJStringArray XJDatabase::GetReadFileNames() const
+{
+    XJStringArray files(m_asFileNames);
+    if (m_pInterface)
+        m_pInterface->GetReadFileNames(&files);
+    return files;
+}
+
 XJDataInterface* XJDatabase::ExchangeInterface(XJDataInterface* dataInterface)
 {
     XJDataInterface* previous = m_pInterface;

@@ -100,6 +100,10 @@ class XJDatabase : public XJObject, public XJErrorBase
     // The list becomes that one name.
     void SetFileName(const XJString& fileName);
     const XJStringArray& GetFileNames() const { return m_asFileNames; }
+    // Every file the database reads, or will read when a state is loaded:
+    // its file names and what its open interface says it reads beside
+    // them. A name may come twice.
+    XJStringArray GetReadFileNames() const;
     // Deletes the interface held before unless it is the same object.
     void SetInterface(XJDataInterface* dataInterface);
     XJDataInterface* GetInterface() { return m_pInterface; }

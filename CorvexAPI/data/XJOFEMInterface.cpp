@@ -130,6 +130,11 @@ bool XJDataFEMInterface::OpenWithFileType(const XJStringArray& fileNames, int fi
     return m_pReader && m_pReader->InitWithFileType(fileNames, fileType, progress);
 }
 
+bool XJDataFEMInterface::GetReadFileNames(XJStringArray* fileNames) const
+{
+    return IsOpen() && m_pReader && m_pReader->GetReadFileNames(fileNames);
+}
+
 bool XJDataFEMInterface::Close()
 {
     bool ok = true;

@@ -78,6 +78,8 @@ class XJDataFEMInterface : public XJDataInterface
                            XJProgress* progress) override;
     bool GetTransformations(const XJFEMResultSpec& spec, XJDataTransformations* result,
                             XJProgress* progress) override;
+    // The reader's answer.
+    bool GetReadFileNames(XJStringArray* fileNames) const override;
 
     bool IsInitialized() const;
     XJFEMReader* GetReader() const { return m_pReader; }

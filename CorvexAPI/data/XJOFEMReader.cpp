@@ -868,6 +868,11 @@ bool XJFEMReader::InitWithFileType(const XJStringArray&, int, XJProgress*)
     return false;
 }
 
+bool XJFEMReader::GetReadFileNames(XJStringArray*) const
+{
+    return false;
+}
+
 bool XJFEMReader::Close()
 {
     return SetError(XJ_ERROR_LOCATION("XJFEMReader::Close()"), kErrNotImplemented);

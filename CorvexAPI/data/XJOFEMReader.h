@@ -588,6 +588,12 @@ class XJFEMReader : public XJErrorBase
     virtual void PostWarningMessage(const XJString& text);
     virtual void PostDebugMessage(const XJString& text);
     virtual int GetReaderLevel() { return 1; }
+    // Appends every file the open reader reads, or will read when a state
+    // is loaded: the files it was opened with, the members of a family, the
+    // files a deck includes, the files a run lists. False, appending
+    // nothing, from a reader that cannot tell; its database's file names
+    // then stand for what it reads.
+    virtual bool GetReadFileNames(XJStringArray* fileNames) const;
 
     void SetInterface(XJDataFEMInterface* dataInterface) { m_pInterface = dataInterface; }
     XJDataFEMInterface* GetInterface() const { return m_pInterface; }

@@ -6,40 +6,74 @@
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOString.h"
+#include "XJOStringArray.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace ng_open_database_files
 {
+// The same file: the same name, a name that resolves to the same path
+// through links, or (for a file that exists) the same file on disk, which
+// a hard link is too.
+bool SameFile(const XJString& listed, const XJString& fileName, const std::filesystem::path& target,
+              bool targetExists)
+{
+    if (listed == fileName)
+        return true;
+    if (target.empty() || listed.IsBlank())
+        return false;
+    const std::filesystem::path path(~listed);
+    std::error_code failed;
+    if (targetExists && std::filesystem::equivalent(path, target, failed) && !failed)
+        return true;
+    failed.clear();
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, failed);
+    return !failed && resolved == target;
+}
+
 bool ListHolds(const XJStringArray& files, const XJString& fileName,
-               const std::filesystem::path& target)
+               const std::filesystem::path& target, bool targetExists)
 {
     for (int k = 0; k < files.GetNumItems(); ++k)
-    {
-        if (files[k] == fileName)
+        if (SameFile(files[k], fileName, target, targetExists))
             return true;
-        std::error_code failed;
-        if (!target.empty() &&
-            std::filesystem::weakly_canonical(std::filesystem::path(~files[k]), failed) == target)
-            return true;
-    }
     return false;
 }
+
+NGDatabaseCaseFilesLister g_caseFilesLister = nullptr;
 } // namespace ng_open_database_files
+
+void NGSetDatabaseCaseFilesLister(NGDatabaseCaseFilesLister lister)
+{
+    ng_open_database_files::g_caseFilesLister = lister;
+}
 
 bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
 {
     if (!database || fileName.IsBlank())
         return false;
-    std::error_code ignored;
-    const std::filesystem::path target =
-        std::filesystem::weakly_canonical(std::filesystem::path(~fileName), ignored);
-    if (ng_open_database_files::ListHolds(database->GetFileNames(), fileName, target))
+    std::error_code failed;
+    std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::path(~fileName), failed);
+    if (failed)
+        target.clear();
+    failed.clear();
+    const bool exists = !target.empty() && std::filesystem::exists(target, failed) && !failed;
+    // What its reader reads (the family, the included files, the files a run
+    // lists), not only the names it was opened with.
+    if (ng_open_database_files::ListHolds(database->GetReadFileNames(), fileName, target, exists))
         return true;
     // The files opened beside the main one are read as long as it is.
     const auto* own = dynamic_cast<const NGDatabase*>(database);
-    return own && ng_open_database_files::ListHolds(own->GetSecondaryFiles(), fileName, target);
+    if (own &&
+        ng_open_database_files::ListHolds(own->GetSecondaryFiles(), fileName, target, exists))
+        return true;
+    if (!ng_open_database_files::g_caseFilesLister)
+        return false;
+    XJStringArray caseFiles;
+    ng_open_database_files::g_caseFilesLister(*database, caseFiles);
+    return ng_open_database_files::ListHolds(caseFiles, fileName, target, exists);
 }
 
 XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)

@@ -4,11 +4,21 @@
 
 class XJDatabase;
 class XJString;
+class XJStringArray;
 
-// Whether the database lists the file among its files (its own and the
-// secondary files opened beside them): the same path, or one that names
-// the same file.
+// Whether the database reads the file, or will read it when a state is
+// loaded: its own files, every file its reader says it reads (the members
+// of a family, the files a deck includes, the files a run lists) and the
+// secondary files opened beside them; the same path, or one that names the
+// same file through links.
 bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName);
+
+// The files the cases showing a database read again whenever it is loaded,
+// beside what its reader reads (the sensor files of a forming run): the
+// module that keeps them appends them here, its lister installed as it
+// starts. Null lists none.
+typedef void (*NGDatabaseCaseFilesLister)(const XJDatabase& database, XJStringArray& files);
+void NGSetDatabaseCaseFilesLister(NGDatabaseCaseFilesLister lister);
 
 // The first database of the data manager that lists the file among its
 // files, or null.

@@ -69,6 +69,15 @@ bool NGDynaReader::Close()
     return true;
 }
 
+bool NGDynaReader::GetReadFileNames(XJStringArray* fileNames) const
+{
+    if (!fileNames || !m_pAccess || !m_pAccess->IsInitialised())
+        return false;
+    for (const NGDynaFileInfo& file : m_pAccess->GetFiles())
+        fileNames->Add(file.m_sPath);
+    return true;
+}
+
 bool NGDynaReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!m_pAccess || !metaData)

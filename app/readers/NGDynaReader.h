@@ -29,6 +29,8 @@ class NGDynaReader : public NGFEMReader
                     XJProgress* progress) override;
     bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
                           XJProgress* progress) override;
+    // Every member of the family.
+    bool GetReadFileNames(XJStringArray* fileNames) const override;
 
     NGDynaAccess* GetAccess() const { return m_pAccess.get(); }
 

@@ -63,6 +63,15 @@ bool NGFLUMeshMultiFileReader::Init(const XJStringArray& fileNames, XJProgress*)
     return true;
 }
 
+bool NGFLUMeshMultiFileReader::GetReadFileNames(XJStringArray* fileNames) const
+{
+    if (!fileNames || m_subReaders.empty())
+        return false;
+    for (const auto& sub : m_subReaders)
+        sub->GetReadFileNames(fileNames);
+    return true;
+}
+
 bool NGFLUMeshMultiFileReader::Close()
 {
     NGVdmFrontEnd::Close();

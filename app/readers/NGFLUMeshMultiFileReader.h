@@ -28,6 +28,8 @@ class NGFLUMeshMultiFileReader : public NGFLUMeshFileReader
     bool GetSet(int setID, XJFRSet* set, XJProgress* progress) override;
     bool QueryResult(const XJFRQueryRequest& request, XJFRDataValueCollection* values,
                      XJProgress* progress) override;
+    // Every case file of the folder with its data file.
+    bool GetReadFileNames(XJStringArray* fileNames) const override;
 
     static void CopyStateInfo(const XJFRStateInfo& from, XJFRStateInfo& to);
     int GetNumSubReaders() const { return (int)m_subReaders.size(); }

@@ -88,6 +88,16 @@ bool NGRadiossReader::Close()
     return true;
 }
 
+bool NGRadiossReader::GetReadFileNames(XJStringArray* fileNames) const
+{
+    if (!fileNames || !m_pParser)
+        return false;
+    const XJStringArray& family = m_pParser->GetFileNames();
+    for (int i = 0; i < family.GetNumItems(); ++i)
+        fileNames->Add(family[i]);
+    return true;
+}
+
 bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
 {
     if (!m_pParser || !metaData)

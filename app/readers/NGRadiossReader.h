@@ -29,6 +29,8 @@ class NGRadiossReader : public NGFEMReader
                     XJProgress* progress) override;
     bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
                           XJProgress* progress) override;
+    // Every file of the family, one a state.
+    bool GetReadFileNames(XJStringArray* fileNames) const override;
 
     XJRadiossParser* GetParser() const { return m_pParser.get(); }
 

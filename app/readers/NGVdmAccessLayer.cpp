@@ -244,6 +244,8 @@ bool NGVdmAccessLayer::Open(int kitType, const XJString& path)
     }
     m_openReport = pending && !emptyDataset ? text : XJString();
     m_bOpen = true;
+    m_asReadFiles.Free();
+    KeepReadFileNames();
     LoadModel();
     if (m_pTensorReader)
     {
@@ -364,6 +366,7 @@ bool NGVdmAccessLayer::Append(int interfaceID, const XJString& path)
         vdm_DataFunError(df);
         return SetErrorText(XJ_ERROR_LOCATION("NGVdmAccessLayer::Append()"), kErrFileOpen, text);
     }
+    KeepReadFileNames();
     return true;
 }
 
@@ -387,6 +390,53 @@ bool NGVdmAccessLayer::Close()
         ReleaseStates();
     }
     m_bOpen = false;
+    m_asReadFiles.Free();
+    return true;
+}
+
+namespace ng_vdm_access_layer
+{
+void AddOnce(XJStringArray& names, const char* path)
+{
+    if (!path || !path[0])
+        return;
+    for (int i = 0; i < names.GetNumItems(); ++i)
+        if (names[i] == path)
+            return;
+    names.Add(path);
+}
+
+// The library's own file and every further one it says it is read from.
+void AddLibraryFiles(XJStringArray& names, const vdm_Library* library)
+{
+    if (!library)
+        return;
+    char path[VDM_LIBRARY_PATHMAX];
+    vdm_LibraryInq(library, path, nullptr);
+    AddOnce(names, path);
+    const int count = vdm_LibraryNumFile(library, nullptr);
+    for (int i = 0; i < count; ++i)
+    {
+        vdm_LibraryInqFile(library, i, path);
+        AddOnce(names, path);
+    }
+}
+} // namespace ng_vdm_access_layer
+
+void NGVdmAccessLayer::KeepReadFileNames()
+{
+    // Taken while the reader's top library is the current one: a front-end
+    // may go on into a sub-library of it.
+    ng_vdm_access_layer::AddLibraryFiles(m_asReadFiles, GetLibrary());
+}
+
+bool NGVdmAccessLayer::GetReadFileNames(XJStringArray& names) const
+{
+    if (!m_bOpen)
+        return false;
+    for (int i = 0; i < m_asReadFiles.GetNumItems(); ++i)
+        ng_vdm_access_layer::AddOnce(names, ~m_asReadFiles[i]);
+    ng_vdm_access_layer::AddLibraryFiles(names, GetLibrary());
     return true;
 }
 

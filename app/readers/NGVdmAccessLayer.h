@@ -12,6 +12,7 @@
 
 #include "XJOError.h"
 #include "XJOString.h"
+#include "XJOStringArray.h"
 
 #include <cstdint>
 #include <map>
@@ -109,6 +110,11 @@ class NGVdmAccessLayer : public XJErrorBase
     bool Append(int interfaceID, const XJString& path);
     bool Close();
     bool IsOpen() const;
+    // Appends every file the open kit reader reads: the file opened, the
+    // files appended to it and what the kit says it reads beside them (the
+    // members of a family, the files a deck includes); false when nothing
+    // is open.
+    bool GetReadFileNames(XJStringArray& names) const;
     // What the kit reported during an open that succeeded (lines it passed
     // over, each with its context); empty when it reported nothing.
     const XJString& GetOpenReport() const { return m_openReport; }
@@ -194,6 +200,7 @@ class NGVdmAccessLayer : public XJErrorBase
     bool IsFieldSolverCase() const { return m_bFieldSolverCase; }
 
   private:
+    void KeepReadFileNames();
     void LoadModel();
     void DeleteModel();
     // Kit index (from 1) of a listed entity; -1 when it is not there.
@@ -221,6 +228,7 @@ class NGVdmAccessLayer : public XJErrorBase
     bool m_bSubtractCoordinates;
     bool m_bFieldSolverCase;
     XJString m_openReport;
+    XJStringArray m_asReadFiles;
 };
 
 #endif

@@ -150,6 +150,11 @@ bool NGVdmReader::InitWithFileType(const XJStringArray& fileNames, int fileType,
     return NGVdmReader::Init(fileNames, progress);
 }
 
+bool NGVdmReader::GetReadFileNames(XJStringArray* fileNames) const
+{
+    return fileNames && m_access.GetReadFileNames(*fileNames);
+}
+
 bool NGVdmReader::CloseBase()
 {
     m_access.Close();

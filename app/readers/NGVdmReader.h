@@ -141,6 +141,9 @@ class NGVdmReader : public XJFEMReader
     bool GetSet(int setID, XJFRSet* set, XJProgress* progress) override;
     bool QueryResult(const XJFRQueryRequest& request, XJFRDataValueCollection* values,
                      XJProgress* progress) override;
+    // What the kit library was opened on, what was appended to it and what
+    // the kit reads beside them.
+    bool GetReadFileNames(XJStringArray* fileNames) const override;
 
     virtual bool GetTitles(XJFRMetaData* metaData);
     virtual bool GetNodes(XJFRGeometry* geometry);

@@ -108,6 +108,7 @@ bool NGForgeReader::ReadDataFile(const XJString& path, NGForgeDataFileInfo& info
     if (!file)
         return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
                         ~Translate("Error opening data file: %s", ""), ~path);
+    m_asDataFiles.Add(path);
     std::string line;
     int parts = 0;
     bool objects = false;
@@ -527,6 +528,7 @@ bool NGForgeReader::ReadParallelInfoFrom_LANCE_DAT(const XJString& path)
     FILE* file = fopen(~path, "rt");
     if (!file)
         return false;
+    m_asDataFiles.Add(path);
     char buffer[1024];
     bool ok = true;
     int n = 0;
@@ -657,9 +659,11 @@ XJStringArray NGForgeReader::OrderDieFiles(const XJStringArray& dies)
             ordered.Add(die.c_str());
         return ordered;
     }
-    FILE* file = fopen((std::string(~m_sDirectory) + ~data[0]).c_str(), "rt");
+    const XJString dataFile = (std::string(~m_sDirectory) + ~data[0]).c_str();
+    FILE* file = fopen(~dataFile, "rt");
     if (!file)
         return ordered;
+    m_asDataFiles.Add(dataFile);
     std::vector<bool> taken(size_t(dies.GetNumItems()), false);
     char line[256];
     while (fgets(line, 255, file))

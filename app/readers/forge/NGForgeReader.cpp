@@ -179,6 +179,7 @@ void NGForgeReader::Reset()
     m_resultNames.clear();
     m_resultAdvanced.clear();
     m_stateVariableResults.clear();
+    m_asDataFiles.Free();
     CloseReleasedFiles();
 }
 
@@ -194,6 +195,36 @@ bool NGForgeReader::Close()
     CloseDialogs();
     m_geometries.clear();
     Reset();
+    return true;
+}
+
+bool NGForgeReader::GetReadFileNames(XJStringArray* fileNames) const
+{
+    if (!fileNames || m_geometries.empty())
+        return false;
+    for (int i = 0; i < m_asDataFiles.GetNumItems(); ++i)
+        fileNames->Add(m_asDataFiles[i]);
+    for (const auto& geometry : m_geometries)
+        for (const auto& file : geometry->m_files)
+        {
+            const int kind = file->m_eFileType;
+            // Step files are named by their base path, the step and the
+            // extension of their kind; the others by their path.
+            XJString extension;
+            if (IsAnalysisKind(kind))
+                extension = GetExtension(m_iFileKind);
+            else if (kind == NGForgeDR3 || kind == NGForgeMRK)
+                extension = GetExtension(kind);
+            for (int p = 0; p < file->m_paths.GetNumItems(); ++p)
+            {
+                if (extension.IsEmpty())
+                    fileNames->Add(file->m_paths[p]);
+                for (size_t s = 0; !extension.IsEmpty() && s < m_steps.size(); ++s)
+                    fileNames->Add(ng_forge_reader::Numbered(file->m_paths[p], m_steps[s],
+                                                             extension, m_bZeroPaddedSteps)
+                                       .c_str());
+            }
+        }
     return true;
 }
 

@@ -144,6 +144,10 @@ class NGForgeReader : public NGFEMReader
                     XJProgress* progress) override;
     bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
                           XJProgress* progress) override;
+    // The data files Init read, and the file of every geometry at every
+    // step: the part's step files (one per domain), die files, die results
+    // and marking grids.
+    bool GetReadFileNames(XJStringArray* fileNames) const override;
 
     // Results.
     bool GetResultMetaData(XJFRList<XJFRResultInfo>& results);
@@ -439,6 +443,8 @@ class NGForgeReader : public NGFEMReader
     std::vector<std::unique_ptr<NGForgeGeometry>> m_geometries;
     std::vector<int> m_steps;
     XJStringArray m_markingGrids;
+    // Every data file Init read (.don, LANCE.DAT).
+    XJStringArray m_asDataFiles;
     bool m_bSkipCacheResults = true;
     std::vector<FILE*> m_releasedFiles;
     std::vector<std::string> m_resultNames;

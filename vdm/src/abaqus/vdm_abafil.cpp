@@ -278,6 +278,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
 {
     /* the tables the cache points into go now */
     vdm_ABAFil_ClearLabelCache(p);
+    /* a part's reader is its parent's, which may be gone already */
+    if (!p->parent && p->reader && p->reader->record == p->library)
+        p->reader->record = nullptr;
     if (endreader && !p->parent && p->reader)
         vdm_ABAScanEnd(p->reader);
     p->reader = nullptr;
@@ -633,6 +636,7 @@ static int vdm_ABAFil_OpenObject(vdm_ABAFil* p, const char* path, int type)
     if (!p->parent)
     {
         vdm_ABAScanSetParami(p->reader, 4, p->setmode4);
+        p->reader->record = p->library;
         int st = 0;
         vdm_ABAScanOpen(p->reader, path, &st);
         if (st)

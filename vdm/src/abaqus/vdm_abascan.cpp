@@ -1,6 +1,7 @@
 /* vdm_abascan.cpp - the line reader and tokenizer of ABAQUS input decks. */
 #include "vdm_abascan.h"
 
+#include "vdm_library.h"
 #include "vdm_ranges.h"
 #include "vdm_readutil.h"
 #include "vdm_textnum.h"
@@ -1982,6 +1983,7 @@ void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status)
     p->deckline = 0;
     p->deckpos = 0;
     resetTokens(p);
+    vdm_LibraryAddFile(p->record, path);
     *status = 0;
 }
 
@@ -2217,6 +2219,7 @@ void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
     p->secpos = 0;
     p->secline = 1;
     copyN(p->secpath, path, VDM_ABASCAN_PATHLEN);
+    vdm_LibraryAddFile(p->record, path);
     *status = 0;
 }
 

@@ -23,6 +23,7 @@
    includes itself would otherwise open files until the system runs out. */
 #define VDM_ABASCAN_MAXDEPTH 32
 
+struct vdm_Library;
 struct vsy_Dictionary;
 struct vdm_ABAScanAhead;
 
@@ -118,6 +119,9 @@ typedef struct vdm_ABAScan
        end) and its file ended there */
     int unended;
     int keywordcut;
+    /* the library every file opened (the deck, its included files, the
+       INPUT= files) is listed in as a file it reads; null lists nothing */
+    struct vdm_Library* record;
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);

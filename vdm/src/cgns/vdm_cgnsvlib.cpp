@@ -2646,6 +2646,8 @@ void searchMembers(vdm_CGNSVLib* p)
             m->numbase = 0;
         if (f->version(m->fileindex, &m->version))
             m->version = 0;
+        /* the parts of a partitioned run are read as one */
+        vdm_LibraryAddFile(p->frame.library, c.second.c_str());
         openBase(m);
         p->partcount = m->partcount;
         for (int id = m->elemidoffset + 1; id <= m->elemidoffset + m->numelem && p->own; id++)

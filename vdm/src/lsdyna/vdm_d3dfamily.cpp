@@ -2,6 +2,8 @@
  * location records of the LS-DYNA state-database reader. */
 #include "vdm_d3dfamily.h"
 
+#include "vdm_library.h"
+
 #include "vut_mem.h"
 
 #include <errno.h>
@@ -204,6 +206,7 @@ int vdm_D3DFamilyOpenMember(vdm_D3DFamily* f, int n)
     f->member = n;
     f->position = 0;
     f->size = d3dfam::measure(fp);
+    vdm_LibraryAddFile(f->record, name);
     return 1;
 }
 

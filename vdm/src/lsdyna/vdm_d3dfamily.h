@@ -12,6 +12,8 @@
 
 #define VDM_D3DFAMILY_PATH 1024
 
+struct vdm_Library;
+
 typedef struct vdm_D3DFamily
 {
     FILE* file;
@@ -25,6 +27,9 @@ typedef struct vdm_D3DFamily
     int wide;
     int half;
     int units; /* 4-byte units per word */
+    /* the library every member opened is listed in as a file it reads;
+       null lists nothing */
+    struct vdm_Library* record;
 } vdm_D3DFamily;
 
 void vdm_D3DFamilyInit(vdm_D3DFamily* f);

@@ -651,6 +651,7 @@ void vdm_D3DLibOpen(vdm_D3DLib* p, int domain, const char* path, int type)
         return;
     }
     vdm_D3DFamilySetBase(&p->family, path);
+    p->family.record = f->library;
     if (!vdm_D3DFamilyOpenMember(&p->family, 0))
     {
         d3dlib::fail(p, "Open", SYS_ERROR_FILE, "filename= %s", path);
@@ -667,8 +668,12 @@ void vdm_D3DLibOpen(vdm_D3DLib* p, int domain, const char* path, int type)
         p->ncforc = fopen((dir + "ncforc").c_str(), "rb");
     if (!p->swforc)
         p->swfpresent = 0;
+    else
+        vdm_LibraryAddFile(f->library, (dir + "swforc").c_str());
     if (!p->ncforc)
         p->ncfpresent = 0;
+    else
+        vdm_LibraryAddFile(f->library, (dir + "ncforc").c_str());
     if (!d3dlib::progress(p, p->family.paths[1]))
     {
         d3dlib::closeFiles(p);
@@ -1995,6 +2000,8 @@ void searchRemesh(vdm_D3DLib* p)
         sub->frame.progfunc = f->progfunc;
         sub->frame.progdata = f->progdata;
         vdm_D3DLibOpen(sub, 0, name, f->type);
+        /* a remeshed family is read with the base one */
+        vdm_LibraryAddFilesOf(f->library, sub->frame.library);
         const char* slash = strrchr(name, '/');
         snprintf(p->family.paths[1], VDM_D3DFAMILY_PATH, "%s", slash ? slash + 1 : name);
         if (!progress(p, p->family.paths[1]))

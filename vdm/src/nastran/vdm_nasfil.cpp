@@ -626,6 +626,9 @@ void vdm_NASFil_ssINCLUDE(vdm_NASFil* p, int section)
         snprintf(path, sizeof path, "%s%s", p->deckdir, name);
     int err = 0;
     vdm_NASCardOpen(p->card, path, &err);
+    /* the deck is read from its included files again at every open */
+    if (!err)
+        vdm_LibraryAddFile(p->frame.library, path);
     if (p->mode4)
     {
         p->frame.ierr = err;

@@ -175,6 +175,8 @@ void vdm_LibraryInit(vdm_Library* p)
     if (p->dict)
         vsy_IntDictDef(p->dict, 10);
     p->regexp = NULL;
+    p->files = NULL;
+    p->numfile = p->filecap = 0;
 }
 
 void vdm_LibraryTerm(vdm_Library* p)
@@ -189,6 +191,10 @@ void vdm_LibraryTerm(vdm_Library* p)
     p->list = NULL;
     p->dict = NULL;
     p->regexp = NULL;
+    if (p->files)
+        vut_freeMem(p->files);
+    p->files = NULL;
+    p->numfile = p->filecap = 0;
 }
 
 void vdm_LibraryEnd(vdm_Library* p)
@@ -230,6 +236,58 @@ void vdm_LibraryDef(vdm_Library* p, const char* path, int type)
         vsy_ListDef(p->list, 10);
     if (p->dict)
         vsy_IntDictDef(p->dict, 10);
+    /* another file: what the last one was read from does not hold */
+    p->numfile = 0;
+}
+
+void vdm_LibraryAddFile(vdm_Library* p, const char* path)
+{
+    if (!p || !path || !path[0] || strlen(path) >= VDM_LIBRARY_PATHMAX ||
+        strcmp(path, p->path) == 0)
+        return;
+    for (int i = 0; i < p->numfile; i++)
+        if (strcmp(p->files[i], path) == 0)
+            return;
+    if (p->numfile == p->filecap)
+    {
+        int cap = p->filecap ? 2 * p->filecap : 4;
+        void* grown = vut_reallocMem(p->files, (uint64_t)cap * VDM_LIBRARY_PATHMAX);
+        if (!grown)
+        {
+            p->ierr = SYS_ERROR_MEMORY;
+            vut_reportError("vdm_LibraryAddFile", SYS_ERROR_MEMORY, "");
+            return;
+        }
+        p->files = (char(*)[VDM_LIBRARY_PATHMAX])grown;
+        p->filecap = cap;
+    }
+    strcpy(p->files[p->numfile++], path);
+}
+
+void vdm_LibraryAddFilesOf(vdm_Library* p, const vdm_Library* other)
+{
+    if (!p || !other || other == p)
+        return;
+    vdm_LibraryAddFile(p, other->path);
+    for (int i = 0; i < other->numfile; i++)
+        vdm_LibraryAddFile(p, other->files[i]);
+}
+
+int vdm_LibraryNumFile(const vdm_Library* p, int* num)
+{
+    int n = p ? p->numfile : 0;
+    if (num)
+        *num = n;
+    return n;
+}
+
+void vdm_LibraryInqFile(const vdm_Library* p, int i, char* path)
+{
+    if (!path)
+        return;
+    path[0] = '\0';
+    if (p && i >= 0 && i < p->numfile)
+        strcpy(path, p->files[i]);
 }
 
 void vdm_LibraryInq(const vdm_Library* p, char* path, int* type)

@@ -26,6 +26,11 @@ typedef struct vdm_Library
     /* name -> index + 1, or -1 for a name stored more than once */
     struct vsy_IntDict* dict;
     struct vsy_RegExp* regexp;
+    /* the further files the library's reader reads, or reads when a
+       dataset is read, beside its path: the members of a family, the files
+       a deck includes, the files appended to it; each once */
+    char (*files)[VDM_LIBRARY_PATHMAX];
+    int numfile, filecap;
 } vdm_Library;
 
 typedef void (*vdm_LibraryFreeFunc)(void* object);
@@ -38,6 +43,17 @@ int vdm_LibraryError(vdm_Library* p);
 void vdm_LibraryDef(vdm_Library* p, const char* path, int type);
 void vdm_LibraryInq(const vdm_Library* p, char* path, int* type);
 void vdm_LibraryPrint(const vdm_Library* p);
+/* A further file the library is read from; the library's own path, an
+   empty path and a path listed already are passed over. The list is emptied
+   by vdm_LibraryDef. */
+void vdm_LibraryAddFile(vdm_Library* p, const char* path);
+/* The path and the further files of another library (a sub-library, an
+   appended file's library), as further files of this one. */
+void vdm_LibraryAddFilesOf(vdm_Library* p, const vdm_Library* other);
+int vdm_LibraryNumFile(const vdm_Library* p, int* num);
+/* File i (0-based) into path (VDM_LIBRARY_PATHMAX bytes); an empty text
+   for an index outside the list. */
+void vdm_LibraryInqFile(const vdm_Library* p, int i, char* path);
 /* Text of a library type code as the table of contents prints it. */
 const char* vdm_LibraryTypeText(int type);
 

@@ -208,6 +208,9 @@ void vdm_PlexAppend(vdm_Plex* p, vis_Connect* connect, vdm_Library* library, con
     vsy_ListInsert(p->entries, p->count, e);
     p->idoffset += n;
     p->count++;
+    /* the owner is read from the appended file, and from what it reads */
+    vdm_LibraryAddFile(library, path);
+    vdm_LibraryAddFilesOf(library, lib);
     /* with many appended files only the one being read stays open */
     if (p->oneopen && e->kind->closefile)
         e->kind->closefile(e->reader);
