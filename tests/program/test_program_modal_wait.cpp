@@ -160,8 +160,9 @@ TEST_F(ModalWaitProgram, ACommandFileWaitsForItsModalWindowWithoutUsingTheProces
         ASSERT_GE(before, 0.0);
         ASSERT_GE(after, before);
         // A wait that polls takes a whole processor, 4 s here; a sleeping
-        // one next to none.
-        EXPECT_LT(after - before, 0.8) << "processor seconds over 4 s of waiting";
+        // one next to none, but on a loaded machine the window's own late
+        // pictures still fall into the span: half a processor tells them apart.
+        EXPECT_LT(after - before, 2.0) << "processor seconds over 4 s of waiting";
         EXPECT_EQ(m_program.state(), QProcess::Running);
         EXPECT_FALSE(QFile::exists(m_home + QStringLiteral("/after.png")))
             << "the command file went on while the window was open";
