@@ -199,9 +199,9 @@ void NGPOCutplane::DeleteCutPlane()
         if (XJClipPlaneManager* clipPlanes = frameSet->GetClipPlaneManager())
             clipPlanes->RemoveClipPlaneByID(m_iClipPlaneID);
     m_iClipPlaneID = -1;
-    // A sweep's frames were cut with the case's planes as they were, this
-    // one among them.
-    NGPropertiesView::EndSweepsOfCase(frameSet, 32, ~GetName());
+    // A sweep of this plane ends; a sweep of another plane goes on, its
+    // frames dropping this one as they are drawn.
+    NGPropertiesView::ObjectDeletedInSweeps(frameSet, 32, m_iID, ~GetName());
 }
 
 void NGPOCutplane::PlaceClipPlane(XJClipPlane& clip, const XJCutPlane& cutPlane, float extent,
@@ -236,19 +236,10 @@ bool NGPOCutplane::RefreshDisplayModel()
     XJFrameSet* frameSet = GetFrameSet();
     if (!ng_po_derived::RefreshDisplayModel(frameSet))
         return false;
-    // A cut-plane animation was made for the old plane: it stops and its
-    // frames go.
-    XJView* active = NGGetActiveView();
-    NGPropertiesView* view = NGPropertiesView::Of(active);
-    if (view && view->IsCutplaneAnimation() &&
-        active->GetAnimationControl()->GetNumAnimationFrames() >= 2)
-    {
-        active->GetAnimationControl()->SetAnimationRunning(false);
-        active->GetAnimationControl()->ClearAnimationFrames();
-        view->SetCutplaneAnimation(false);
-        if (frameSet && frameSet->GetFrameGenerator())
-            frameSet->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false, false);
-    }
+    // A sweep of this plane was made for the old plane: it stops and its
+    // frames go. A sweep of another plane (a clip-view plane follows the
+    // camera at every draw) goes on.
+    NGPropertiesView::ObjectChangedInSweeps(frameSet, 32, m_iID);
     return true;
 }
 

@@ -1,12 +1,15 @@
 // A workspace saved while an animation stands on a frame, opened again in a
-// new process: a cut-plane sweep comes back as it was saved (the picture on
-// the stored frame, with its frame text, and the exported animation frame by
-// frame), and so do state and mode-shape animations. A sweep the workspace
-// cannot make again (an iso-surface sweep) comes back as a plain view of the
-// model, the animation ended, rather than as frames the case does not hold.
+// new process: a cut-plane or iso-surface sweep comes back as it was saved
+// (the picture on the stored frame, with its frame text, and the exported
+// animation frame by frame), and so do state and mode-shape animations. A
+// sweep the workspace cannot make again (an iso-surface sweep stored without
+// its values, as workspaces were written before they kept them) comes back
+// as a plain view of the model, the animation ended, rather than as frames
+// the case does not hold.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
+#include "program_project_values.h"
 
 #include "corvex_test_env.h"
 
@@ -41,6 +44,8 @@ struct Saved
     const char* made; // what the animation is made of
     const char* setup;
     bool comesBack; // else the view is plain afterwards
+    // The iso-surface sweep's values taken out of the saved workspace.
+    bool withoutSweepValues = false;
 };
 
 const Saved kSaved[] = {
@@ -48,8 +53,32 @@ const Saved kSaved[] = {
     {"state", "", "animation setup 1, 3, 1, off\n", true},
     {"mode", "result displacement \"Displacement\"\n", "animation modeshape 6, off, on, on\n",
      true},
-    {"iso", "isosurface new\n", "animation isosurface \"Iso-Surface\", 3, 100, 400\n", false},
+    {"iso", "isosurface new\n", "animation isosurface \"Iso-Surface\", 3, 100, 400\n", true},
+    {"iso-old", "isosurface new\n", "animation isosurface \"Iso-Surface\", 3, 100, 400\n", false,
+     true},
 };
+
+// The workspace rewritten without the elements of that name.
+bool DropElements(const std::string& path, const char* tag)
+{
+    const char* const script =
+        "import sys, zipfile, re\n"
+        "path, tag = sys.argv[1], sys.argv[2]\n"
+        "with zipfile.ZipFile(path) as z:\n"
+        "    items = [(i, z.read(i.filename)) for i in z.infolist()]\n"
+        "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for info, data in items:\n"
+        "        if info.filename == 'Project.xml':\n"
+        "            text = data.decode('utf-8')\n"
+        "            cut = re.sub(r'\\s*<' + tag + r'\\b[^>]*/>', '', text)\n"
+        "            if cut == text:\n"
+        "                sys.exit(1)\n"
+        "            data = cut.encode('utf-8')\n"
+        "        z.writestr(info, data)\n";
+    return program_project_values::RunPython(
+               script, {QString::fromStdString(path), QString::fromLatin1(tag)})
+        .ok;
+}
 
 TEST(ProgramAnimationWorkspace, AnAnimationOnItsLastFrameComesBackAsSaved)
 {
@@ -81,6 +110,8 @@ TEST(ProgramAnimationWorkspace, AnAnimationOnItsLastFrameComesBackAsSaved)
         const program_process::Outcome save =
             program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(save.exitCode, 0) << save.output;
+        if (saved.withoutSweepValues)
+            ASSERT_TRUE(DropElements(folder.Path("anim.cpw"), "IsoSurfaceSweep"));
         const program_process::Outcome open =
             program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
         ASSERT_EQ(open.exitCode, 0) << open.output;
