@@ -284,6 +284,10 @@ unsigned int NGCMView::Delete(const XJString& name, bool partial)
     const XJString title = view->GetTitle();
     LogCommandQuoted(name);
     const bool wasCurrent = views->GetCurrentViewID() == id;
+    // A view made later may take the id: the planes that clipped this view
+    // must not clip that one.
+    if (auto* shown = dynamic_cast<NGView*>(view))
+        shown->ReleaseClipViewCutplanes();
     views->DeleteView(view);
     PrintInfo("Deleted view \"%s\"", ~title);
     ng_cm_view::SyncViewObjects();

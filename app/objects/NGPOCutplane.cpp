@@ -119,7 +119,7 @@ XJVector Rotate(const XJVector& v, const XJVector& k, float radians)
 
 NGPOCutplane::NGPOCutplane()
     : NGPropertiesObject(32), m_iClipPlaneID(-1), m_bNormalMode(true), m_axis(0.0f, 0.0f, 1.0f),
-      m_fAngle(0.0f), m_iClipViewID(-1)
+      m_fAngle(0.0f), m_iClipViewID(kNoClipView)
 {
     SetClassName("NGPOCutplane");
 }
@@ -202,6 +202,23 @@ void NGPOCutplane::DeleteCutPlane()
     // A sweep of this plane ends; a sweep of another plane goes on, its
     // frames dropping this one as they are drawn.
     NGPropertiesView::ObjectDeletedInSweeps(frameSet, 32, m_iID, ~GetName());
+}
+
+void NGPOCutplane::ReleaseClipView()
+{
+    m_iClipViewID = kNoClipView;
+    if (NGPropVal* value = FindValue(ng_po_cutplane::kClipViewID))
+        value->SetInt(kNoClipView, nullptr);
+    ApplyDependencies(FindValue(ng_po_cutplane::kClipViewID));
+}
+
+void NGPOCutplane::LoadExtra(const TiXmlElement*)
+{
+    NGPropVal* value = FindValue(ng_po_cutplane::kClipViewID);
+    const int stated = value ? value->GetInt() : 0;
+    m_iClipViewID = stated > 0 ? stated : int(kNoClipView);
+    if (value)
+        value->SetInt(m_iClipViewID, nullptr);
 }
 
 void NGPOCutplane::PlaceClipPlane(XJClipPlane& clip, const XJCutPlane& cutPlane, float extent,
@@ -499,7 +516,7 @@ bool NGPOCutplane::ApplyValue(int index, int* status, int* updateFlags)
         moved = true;
         break;
     case kClipViewID:
-        m_iClipViewID = value->GetInt();
+        m_iClipViewID = value->GetInt() >= 0 ? value->GetInt() : int(kNoClipView);
         break;
     case kClipViewDistance:
     {
@@ -621,6 +638,11 @@ bool NGPOCutplane::ReadValue(int index, int* status)
             // The engine keeps no offset: every read starts from the default.
             value->SetFloat(kDefaultClipOffset, nullptr);
             break;
+        case kClipViewID:
+            // The value is made with 0, which is a view's id: it shows the
+            // view the plane really follows.
+            value->SetInt(m_iClipViewID, nullptr);
+            break;
         case kClipViewDistance:
             value->SetFloat(ReadClipViewDistance(*cutPlane, value->GetFloat()), nullptr);
             break;
@@ -702,7 +724,8 @@ void NGPOCutplane::ApplyDependencies(NGPropVal* value)
         break;
     }
     case kClipViewID:
-        SetValueEnabled(kClipViewDistance, value->GetInt() > 0, true);
+        // View 0 is a view like any other.
+        SetValueEnabled(kClipViewDistance, value->GetInt() >= 0, true);
         break;
     default:
         break;

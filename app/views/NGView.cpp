@@ -69,9 +69,8 @@ const int kViewDescription = 1018;
 const int kCutplaneGroup = 115;
 const int kCutplanePosition = 13002;
 const int kCutplaneNormal = 13003;
-// Cut-plane properties: the view it clips, its point, normal and distance.
+// Cut-plane properties: its point, normal and clip-view distance.
 const int kCutplaneClass = 32;
-const int kPropClipViewID = 236;
 const int kPropPoint = 200;
 const int kPropNormal = 201;
 const int kPropClipViewDistance = 237;
@@ -1085,14 +1084,33 @@ int NGView::FindClipViewCutplane() const
     NGObjectClass* cutplanes = GetCutplaneClass();
     if (!cutplanes)
         return -1;
+    // The plane's own record of the view it follows: its value of property
+    // 236 starts at 0, which is also a view's id, until the plane is read.
     for (int i = 0; i < cutplanes->GetNumPropertiesObjects(); ++i)
     {
-        const NGPropertiesObject* object = cutplanes->GetPropertiesObject(i);
-        const NGPropVal* value = object ? object->FindValue(ng_view::kPropClipViewID) : nullptr;
-        if (value && value->GetInt() == GetID())
+        const auto* plane = dynamic_cast<const NGPOCutplane*>(cutplanes->GetPropertiesObject(i));
+        if (plane && plane->GetClipViewID() == GetID())
             return i;
     }
     return -1;
+}
+
+void NGView::ReleaseClipViewCutplanes() const
+{
+    XJFrameSetManager* cases = NGGetFrameSetManager();
+    for (int c = 0; cases && c < cases->m_apFrameSets.GetNumItems(); ++c)
+    {
+        XJFrameSet* viewCase = cases->m_apFrameSets[c];
+        NGObjectClass* cutplanes =
+            viewCase ? ng_view::s_hooks.caseObjectClass(viewCase, ng_view::kCutplaneClass)
+                     : nullptr;
+        for (int i = 0; cutplanes && i < cutplanes->GetNumPropertiesObjects(); ++i)
+        {
+            auto* plane = dynamic_cast<NGPOCutplane*>(cutplanes->GetPropertiesObject(i));
+            if (plane && plane->GetClipViewID() == GetID())
+                plane->ReleaseClipView();
+        }
+    }
 }
 
 bool NGView::UpdateClipViewCutplane()

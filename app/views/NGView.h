@@ -285,6 +285,9 @@ class NGView : public XJView, public NGPropertiesView
     NGObjectClass* GetCutplaneClass() const;
     int FindClipViewCutplane() const;
     bool HasClipViewCutplane() const { return FindClipViewCutplane() >= 0; }
+    // The cut planes of every case that follow this view follow none: a
+    // view made later may take its id.
+    void ReleaseClipViewCutplanes() const;
     bool UpdateClipViewCutplane() override;
 
     bool CopySettingsFrom(NGView* source, const NGCopyViewItems& items);
