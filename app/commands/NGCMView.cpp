@@ -289,6 +289,11 @@ unsigned int NGCMView::Delete(const XJString& name, bool partial)
     if (auto* shown = dynamic_cast<NGView*>(view))
         shown->ReleaseClipViewCutplanes();
     views->DeleteView(view);
+    // The engine keeps the current index, which may now name a view no
+    // viewport shows, or none.
+    if (wasCurrent)
+        if (auto* appViews = dynamic_cast<NGViewManager*>(views))
+            appViews->MakeShownViewCurrent();
     PrintInfo("Deleted view \"%s\"", ~title);
     ng_cm_view::SyncViewObjects();
     if (NGUILink* link = GetUILink())

@@ -7,6 +7,7 @@
 #include "NGObjectClass.h"
 #include "NGUILink.h"
 #include "NGView.h"
+#include "NGViewports.h"
 
 #include "XJQStatusBar.h"
 
@@ -250,6 +251,27 @@ int NGViewManager::ChooseTargetView()
     if (chosen < 0)
         chosen = ids.front();
     return FindViewIndexByID(chosen);
+}
+
+bool NGViewManager::MakeShownViewCurrent()
+{
+    XJIntArray visible;
+    GetVisibleViewIDs(visible);
+    int id = visible.GetNumItems() > 0 ? visible[0] : -1;
+    if (id < 0)
+    {
+        const XJIntArray& used = GetViewIDsByRecentUse();
+        NGView* view = used.GetNumItems() > 0 ? GetViewByID(used[0]) : nullptr;
+        if (!view)
+            return false;
+        // Headless there are no viewports: the view is current unshown.
+        if (NGViewports* viewports = NGGetViewports())
+            viewports->ShowView(view, this);
+        id = view->GetID();
+    }
+    // Made current again even where the engine kept the index on it: only
+    // this marks it.
+    return SetCurrentViewByID(id, true);
 }
 
 bool NGViewManager::LoadAllLogoSettings()

@@ -51,6 +51,11 @@ class NGViewManager : public XJViewManager
     int GetShownViewCaseIDs(XJIntArray& ids, bool onlyVisible) const;
     void GetVisibleViewIDs(XJIntArray& ids);
     int ChooseTargetView();
+    // After the current view was deleted: the view used last among those a
+    // viewport shows becomes current, with its mark; when no viewport shows
+    // one, the view used last goes into a viewport first. False when no
+    // view is left.
+    bool MakeShownViewCurrent();
     bool LoadAllLogoSettings();
 
     // -- picking ----------------------------------------------------------------------
