@@ -580,6 +580,15 @@ bool NGPOCutplane::ReadValue(int index, int* status)
     NGPropVal* value = GetValue(index);
     if (!value)
         return true;
+    // The view the plane follows is the plane's own, not the engine's: the
+    // value is made with 0, which is also a view's id, and is read from the
+    // plane's record at once, engine or not.
+    if (value->GetPropertyID() == kClipViewID)
+    {
+        SetStatusWord(status, 0);
+        value->SetInt(m_iClipViewID, nullptr);
+        return FinishRead(value, 0, status);
+    }
     XJCutPlaneManager* manager = nullptr;
     int cp = -1;
     XJCutPlane* cutPlane = nullptr;
@@ -637,11 +646,6 @@ bool NGPOCutplane::ReadValue(int index, int* status)
         case kClipOffset:
             // The engine keeps no offset: every read starts from the default.
             value->SetFloat(kDefaultClipOffset, nullptr);
-            break;
-        case kClipViewID:
-            // The value is made with 0, which is a view's id: it shows the
-            // view the plane really follows.
-            value->SetInt(m_iClipViewID, nullptr);
             break;
         case kClipViewDistance:
             value->SetFloat(ReadClipViewDistance(*cutPlane, value->GetFloat()), nullptr);

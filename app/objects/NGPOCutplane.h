@@ -32,15 +32,14 @@ class NGPOCutplane : public NGPropertiesObject
     // The engine cut plane and its clip plane go.
     void DeleteCutPlane();
 
-    // The id of the view whose camera the plane follows as that view's clip
-    // plane (property 236); kNoClipView for a plane that clips no view.
+    // Property 236 holds the id of the view whose camera the plane follows
+    // as that view's clip plane; kNoClipView for a plane that clips no view.
     // Every view id is 0 or more, so no view takes a plane for its own by
     // accident.
     enum
     {
         kNoClipView = -1
     };
-    int GetClipViewID() const { return m_iClipViewID; }
     // The plane clips no view any more (its view is deleted).
     void ReleaseClipView();
     // A workspace may state property 236: there 0 and less meant that the

@@ -69,11 +69,19 @@ const int kViewDescription = 1018;
 const int kCutplaneGroup = 115;
 const int kCutplanePosition = 13002;
 const int kCutplaneNormal = 13003;
-// Cut-plane properties: its point, normal and clip-view distance.
+// Cut-plane properties: the view it clips, its point, normal and distance.
 const int kCutplaneClass = 32;
+const int kPropClipViewID = 236;
 const int kPropPoint = 200;
 const int kPropNormal = 201;
 const int kPropClipViewDistance = 237;
+
+// The view a cut plane clips (its value of 236); -1 for none.
+int ClipViewOf(const NGPropertiesObject* plane)
+{
+    const NGPropVal* value = plane ? plane->FindValue(kPropClipViewID) : nullptr;
+    return value ? value->GetInt() : -1;
+}
 
 XJString CaseName(const XJFrameSet* frameSet)
 {
@@ -1082,22 +1090,18 @@ NGObjectClass* NGView::GetCutplaneClass() const
 int NGView::FindClipViewCutplane() const
 {
     NGObjectClass* cutplanes = GetCutplaneClass();
-    if (!cutplanes)
+    // A view without an id yet (-1, the planes' "clips no view") has none.
+    if (!cutplanes || GetID() < 0)
         return -1;
-    // The plane's own record of the view it follows: its value of property
-    // 236 starts at 0, which is also a view's id, until the plane is read.
     for (int i = 0; i < cutplanes->GetNumPropertiesObjects(); ++i)
-    {
-        const auto* plane = dynamic_cast<const NGPOCutplane*>(cutplanes->GetPropertiesObject(i));
-        if (plane && plane->GetClipViewID() == GetID())
+        if (ng_view::ClipViewOf(cutplanes->GetPropertiesObject(i)) == GetID())
             return i;
-    }
     return -1;
 }
 
 void NGView::ReleaseClipViewCutplanes() const
 {
-    XJFrameSetManager* cases = NGGetFrameSetManager();
+    XJFrameSetManager* cases = GetID() >= 0 ? NGGetFrameSetManager() : nullptr;
     for (int c = 0; cases && c < cases->m_apFrameSets.GetNumItems(); ++c)
     {
         XJFrameSet* viewCase = cases->m_apFrameSets[c];
@@ -1106,8 +1110,9 @@ void NGView::ReleaseClipViewCutplanes() const
                      : nullptr;
         for (int i = 0; cutplanes && i < cutplanes->GetNumPropertiesObjects(); ++i)
         {
-            auto* plane = dynamic_cast<NGPOCutplane*>(cutplanes->GetPropertiesObject(i));
-            if (plane && plane->GetClipViewID() == GetID())
+            NGPropertiesObject* object = cutplanes->GetPropertiesObject(i);
+            auto* plane = dynamic_cast<NGPOCutplane*>(object);
+            if (plane && ng_view::ClipViewOf(object) == GetID())
                 plane->ReleaseClipView();
         }
     }

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
+#include "program_pictures.h"
 #include "program_project_values.h"
 
 #include "corvex_test_env.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QString>
 
 #include <string>
@@ -23,15 +23,7 @@
 namespace test_program_animation_workspace
 {
 using program_exports_support::WriteText;
-
-std::vector<QImage> Frames(const std::string& path)
-{
-    std::vector<QImage> frames;
-    QImageReader reader(QString::fromStdString(path));
-    for (QImage image = reader.read(); !image.isNull(); image = reader.read())
-        frames.push_back(image.convertToFormat(QImage::Format_RGB32));
-    return frames;
-}
+using program_pictures::Frames;
 
 QImage Picture(const std::string& path)
 {
@@ -61,23 +53,13 @@ const Saved kSaved[] = {
 // The workspace rewritten without the elements of that name.
 bool DropElements(const std::string& path, const char* tag)
 {
-    const char* const script =
-        "import sys, zipfile, re\n"
-        "path, tag = sys.argv[1], sys.argv[2]\n"
-        "with zipfile.ZipFile(path) as z:\n"
-        "    items = [(i, z.read(i.filename)) for i in z.infolist()]\n"
-        "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    for info, data in items:\n"
-        "        if info.filename == 'Project.xml':\n"
-        "            text = data.decode('utf-8')\n"
-        "            cut = re.sub(r'\\s*<' + tag + r'\\b[^>]*/>', '', text)\n"
-        "            if cut == text:\n"
-        "                sys.exit(1)\n"
-        "            data = cut.encode('utf-8')\n"
-        "        z.writestr(info, data)\n";
-    return program_project_values::RunPython(
-               script, {QString::fromStdString(path), QString::fromLatin1(tag)})
-        .ok;
+    return program_project_values::EditProjectXml(
+        path,
+        "cut = re.sub(r'\\s*<' + sys.argv[2] + r'\\b[^>]*/>', '', text)\n"
+        "if cut == text:\n"
+        "    sys.exit(1)\n"
+        "text = cut\n",
+        {QString::fromLatin1(tag)});
 }
 
 TEST(ProgramAnimationWorkspace, AnAnimationOnItsLastFrameComesBackAsSaved)

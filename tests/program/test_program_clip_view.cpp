@@ -135,24 +135,12 @@ TEST(ProgramClipView, AStatedZeroClipsNoViewOnOpening)
     const program_process::Outcome saved = program_exports_support::RunOnPlate(
         folder, "view new W2\nview case \"Case 1\"\ncutplane new K1\nproject saveas \"old.pxp\"\n");
     ASSERT_EQ(saved.exitCode, 0) << saved.output;
-    const char* const script =
-        "import sys, zipfile, re\n"
-        "path = sys.argv[1]\n"
-        "with zipfile.ZipFile(path) as z:\n"
-        "    items = [(i, z.read(i.filename)) for i in z.infolist()]\n"
-        "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    for info, data in items:\n"
-        "        if info.filename == 'Project.xml':\n"
-        "            text = data.decode('utf-8')\n"
-        "            text, n = re.subn(r'(<CutPlane [^>]*Name=\"K1\"[^>]*>)',\n"
-        "                              r'\\1<Property ID=\"236\" Value=\"0\" />', text)\n"
-        "            if n != 1:\n"
-        "                sys.exit(1)\n"
-        "            data = text.encode('utf-8')\n"
-        "        z.writestr(info, data)\n";
-    ASSERT_TRUE(
-        program_project_values::RunPython(script, {QString::fromStdString(folder.Path("old.pxp"))})
-            .ok);
+    ASSERT_TRUE(program_project_values::EditProjectXml(
+        folder.Path("old.pxp"),
+        "text, n = re.subn(r'(<CutPlane [^>]*Name=\"K1\"[^>]*>)',\n"
+        "                  r'\\1<Property ID=\"236\" Value=\"0\" />', text)\n"
+        "if n != 1:\n"
+        "    sys.exit(1)\n"));
     ASSERT_TRUE(program_exports_support::WriteText(
         folder.Path("open.pxc"),
         program_commands::Start(program_commands::OnError::Exit) +

@@ -10,12 +10,11 @@
 
 #include "particle_block.h"
 #include "program_exports_support.h"
+#include "program_pictures.h"
 
 #include "corvex_test_env.h"
 
 #include <QImage>
-#include <QImageReader>
-#include <QString>
 
 #include <string>
 #include <vector>
@@ -23,15 +22,7 @@
 namespace test_program_sweep_neighbours
 {
 using program_exports_support::WriteText;
-
-std::vector<QImage> Frames(const std::string& path)
-{
-    std::vector<QImage> frames;
-    QImageReader reader(QString::fromStdString(path));
-    for (QImage image = reader.read(); !image.isNull(); image = reader.read())
-        frames.push_back(image.convertToFormat(QImage::Format_RGB32));
-    return frames;
-}
+using program_pictures::Frames;
 
 struct Row
 {
