@@ -93,7 +93,9 @@ TEST(ProgramAnimationWorkspace, AnAnimationOnItsLastFrameComesBackAsSaved)
             program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(save.exitCode, 0) << save.output;
         if (saved.withoutSweepValues)
+        {
             ASSERT_TRUE(DropElements(folder.Path("anim.cpw"), "IsoSurfaceSweep"));
+        }
         const program_process::Outcome open =
             program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
         ASSERT_EQ(open.exitCode, 0) << open.output;
