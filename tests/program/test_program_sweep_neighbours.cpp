@@ -62,11 +62,11 @@ class ProgramSweepNeighbours : public ::testing::Test
         return "export anim gif \"" + name + "\", 160, 120, 1, 0, off, 10\n";
     }
 
-    program_process::Outcome Run(const std::string& file, const std::string& commands)
+    program_process::Outcome
+    Run(const std::string& file, const std::string& commands,
+        program_commands::OnError onError = program_commands::OnError::Exit)
     {
-        if (!WriteText(m_folder.Path(file),
-                       program_commands::Start(program_commands::OnError::Exit) + commands +
-                           "exit\n"))
+        if (!WriteText(m_folder.Path(file), program_commands::Start(onError) + commands + "exit\n"))
             return {};
         return program_process::RunCommandFile(m_folder.Dir(), m_folder.Path(file));
     }
@@ -120,6 +120,44 @@ TEST_F(ProgramSweepNeighbours, DeletingAnotherObjectLeavesTheSweepAndItsObject)
                 EXPECT_TRUE(frames[i] == alone[i]) << "frame " << i + 1;
         }
     }
+}
+
+// Moving another plane or iso-surface (the view's clip plane follows the
+// camera, a value set by command) leaves the sweep, whose frames then match
+// those of a sweep made after the move; moving the swept one ends its sweep,
+// as its frames were made for it where it was.
+TEST_F(ProgramSweepNeighbours, OnlyMovingTheSweptObjectEndsTheSweep)
+{
+    const std::string clip = "cutplane clipview on\ncutplane new K2\ncutplane normal 1 0 0\n";
+    const std::string cutSweep = "animation cutplane K2, 4, 1.5\n";
+    const std::string isos = "isosurface new I1\nisosurface value 2\nisosurface new I2\n"
+                             "isosurface value 8\n";
+    const std::string isoSweep = "animation isosurface I2, 3, 1, 9\n";
+    const std::string other = "isosurface select I1\nisosurface value 3\n";
+    // An export of no animation fails: the run goes on after it.
+    const program_process::Outcome run =
+        Run("moved.pxc",
+            Opening() + clip + cutSweep + "view viewfrom 1 0 1\n" + Gif("camera-with.gif") +
+                Opening() + clip + "view viewfrom 1 0 1\n" + cutSweep + Gif("camera-alone.gif") +
+                Opening() + isos + isoSweep + other + Gif("value-with.gif") + Opening() + isos +
+                other + isoSweep + Gif("value-alone.gif") + Opening() + isos + isoSweep +
+                "isosurface value 4\n" + Gif("own-iso.gif") + Opening() + clip + cutSweep +
+                "cutplane point 4 5 5\n" + Gif("own-cut.gif"),
+            program_commands::OnError::GoOn);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* moved : {"camera", "value"})
+    {
+        SCOPED_TRACE(moved);
+        const std::vector<QImage> alone = Frames(m_folder.Path(std::string(moved) + "-alone.gif"));
+        ASSERT_GE(alone.size(), 3u) << run.output;
+        const std::vector<QImage> frames = Frames(m_folder.Path(std::string(moved) + "-with.gif"));
+        ASSERT_EQ(frames.size(), alone.size()) << run.output;
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_TRUE(frames[i] == alone[i]) << "frame " << i + 1;
+    }
+    // The swept object moved: nothing is left to export as an animation.
+    EXPECT_TRUE(Frames(m_folder.Path("own-iso.gif")).empty()) << run.output;
+    EXPECT_TRUE(Frames(m_folder.Path("own-cut.gif")).empty()) << run.output;
 }
 
 } // namespace test_program_sweep_neighbours
