@@ -437,7 +437,7 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
     if (steps < 2)
         return ReportError("Illegal number of steps specified");
     NGViewCase* viewCase = GetActiveCase(false);
-    XJView* view = GetActiveView(false);
+    auto* view = dynamic_cast<NGView*>(GetActiveView(false));
     if (!viewCase || !view)
         return ReportError("No active view or case");
     XJIsoSurfaceManager* surfaces = viewCase->GetIsoSurfaceManager();
@@ -445,29 +445,17 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
         surfaces ? FindSweptObject(*viewCase, 64, name,
                                    [surfaces](int id) { return surfaces->GetIsoSurfaceIndex(id); })
                  : -1;
-    const XJIsoSurface* surface = index >= 0 ? surfaces->GetIsoSurface(index) : nullptr;
-    if (!surface)
+    if (index < 0 || !surfaces->GetIsoSurface(index))
         return ReportError("Isosurface \"%s\" not found.", ~name);
-    const float step = (to - from) / float(steps - 1);
-    const XJDerivedObjectList& records = surfaces->GetList();
-    const bool made = viewCase->SweepFrames(steps,
-                                  [&](XJFrame& frame, int i)
-                                  {
-                                      XJIsoSurface own;
-                                      own.CopyFrom(*surface);
-                                      // The last frame lands on the to value exactly.
-                                      own.SetIsoValue(i == steps - 1 ? to : from + step * float(i));
-                                      return frame.ComputeOwnIsoSurface(records, index, own,
-                                                                        nullptr);
-                                  });
-    if (!made)
+    if (!view->MakeIsoSurfaceSweep(index, steps, from, to))
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     RunSweep(dynamic_cast<NGViewManager*>(GetViewManager()), *view);
-    if (auto* ngView = dynamic_cast<NGView*>(view))
-    {
-        ngView->SetCutplaneAnimation(false);
-        ngView->SetSweptObject(64, surfaces->GetIsoSurfaceID(index));
-    }
+    NGIsoSurfaceSweep sweep;
+    sweep.isoSurfaceID = surfaces->GetIsoSurfaceID(index);
+    sweep.from = from;
+    sweep.to = to;
+    sweep.numFrames = steps;
+    view->SetIsoSurfaceSweep(sweep);
     LogCommandFormatted("%s, %d, %f, %f", ~name, steps, double(from), double(to));
     return PrintInfo("Isosurface animation setup complete");
 }

@@ -105,9 +105,17 @@ unsigned int DeleteObject(NGCommandModule& module, const Texts& texts, const XJS
     if (matches.GetNumItems() > 1)
         module.PrintWarning(texts.multiple, matches.GetNumItems());
     module.LogCommandQuoted(name);
-    if (NGPropertiesObject* object = objects->GetPropertiesObject(matches[0]))
-        remove(*object);
-    objects->RemovePropertiesObject(matches[0]);
+    NGPropertiesObject* object = objects->GetPropertiesObject(matches[0]);
+    if (!object)
+        return module.ReportError(texts.notFound, ~name);
+    // The object is taken out by its id after the engine's side went: that
+    // may regenerate the case (a sweep it ended), whose classes then drop
+    // the object themselves and move the others up in the list.
+    const int id = object->GetID();
+    remove(*object);
+    const int index = objects->FindPropertiesObjectIndex(id);
+    if (index >= 0)
+        objects->RemovePropertiesObject(index);
     if (NGUILink* link = module.GetUILink())
         link->ObjectAddedDeleted(texts.kind);
     if (XJViewManager* views = NGGetViewManager())

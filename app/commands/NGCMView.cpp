@@ -284,7 +284,16 @@ unsigned int NGCMView::Delete(const XJString& name, bool partial)
     const XJString title = view->GetTitle();
     LogCommandQuoted(name);
     const bool wasCurrent = views->GetCurrentViewID() == id;
+    // A view made later may take the id: the planes that clipped this view
+    // must not clip that one.
+    if (auto* shown = dynamic_cast<NGView*>(view))
+        shown->ReleaseClipViewCutplanes();
     views->DeleteView(view);
+    // The engine keeps the current index, which may now name a view no
+    // viewport shows, or none.
+    if (wasCurrent)
+        if (auto* appViews = dynamic_cast<NGViewManager*>(views))
+            appViews->MakeShownViewCurrent();
     PrintInfo("Deleted view \"%s\"", ~title);
     ng_cm_view::SyncViewObjects();
     if (NGUILink* link = GetUILink())

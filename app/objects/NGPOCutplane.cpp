@@ -119,7 +119,7 @@ XJVector Rotate(const XJVector& v, const XJVector& k, float radians)
 
 NGPOCutplane::NGPOCutplane()
     : NGPropertiesObject(32), m_iClipPlaneID(-1), m_bNormalMode(true), m_axis(0.0f, 0.0f, 1.0f),
-      m_fAngle(0.0f), m_iClipViewID(-1)
+      m_fAngle(0.0f), m_iClipViewID(kNoClipView)
 {
     SetClassName("NGPOCutplane");
 }
@@ -199,9 +199,26 @@ void NGPOCutplane::DeleteCutPlane()
         if (XJClipPlaneManager* clipPlanes = frameSet->GetClipPlaneManager())
             clipPlanes->RemoveClipPlaneByID(m_iClipPlaneID);
     m_iClipPlaneID = -1;
-    // A sweep's frames were cut with the case's planes as they were, this
-    // one among them.
-    NGPropertiesView::EndSweepsOfCase(frameSet, 32, ~GetName());
+    // A sweep of this plane ends; a sweep of another plane goes on, its
+    // frames dropping this one as they are drawn.
+    NGPropertiesView::ObjectDeletedInSweeps(frameSet, 32, m_iID, ~GetName());
+}
+
+void NGPOCutplane::ReleaseClipView()
+{
+    m_iClipViewID = kNoClipView;
+    if (NGPropVal* value = FindValue(ng_po_cutplane::kClipViewID))
+        value->SetInt(kNoClipView, nullptr);
+    ApplyDependencies(FindValue(ng_po_cutplane::kClipViewID));
+}
+
+void NGPOCutplane::LoadExtra(const TiXmlElement*)
+{
+    NGPropVal* value = FindValue(ng_po_cutplane::kClipViewID);
+    const int stated = value ? value->GetInt() : 0;
+    m_iClipViewID = stated > 0 ? stated : int(kNoClipView);
+    if (value)
+        value->SetInt(m_iClipViewID, nullptr);
 }
 
 void NGPOCutplane::PlaceClipPlane(XJClipPlane& clip, const XJCutPlane& cutPlane, float extent,
@@ -236,19 +253,10 @@ bool NGPOCutplane::RefreshDisplayModel()
     XJFrameSet* frameSet = GetFrameSet();
     if (!ng_po_derived::RefreshDisplayModel(frameSet))
         return false;
-    // A cut-plane animation was made for the old plane: it stops and its
-    // frames go.
-    XJView* active = NGGetActiveView();
-    NGPropertiesView* view = NGPropertiesView::Of(active);
-    if (view && view->IsCutplaneAnimation() &&
-        active->GetAnimationControl()->GetNumAnimationFrames() >= 2)
-    {
-        active->GetAnimationControl()->SetAnimationRunning(false);
-        active->GetAnimationControl()->ClearAnimationFrames();
-        view->SetCutplaneAnimation(false);
-        if (frameSet && frameSet->GetFrameGenerator())
-            frameSet->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, false, false);
-    }
+    // A sweep of this plane was made for the old plane: it stops and its
+    // frames go. A sweep of another plane (a clip-view plane follows the
+    // camera at every draw) goes on.
+    NGPropertiesView::ObjectChangedInSweeps(frameSet, 32, m_iID);
     return true;
 }
 
@@ -508,7 +516,7 @@ bool NGPOCutplane::ApplyValue(int index, int* status, int* updateFlags)
         moved = true;
         break;
     case kClipViewID:
-        m_iClipViewID = value->GetInt();
+        m_iClipViewID = value->GetInt() >= 0 ? value->GetInt() : int(kNoClipView);
         break;
     case kClipViewDistance:
     {
@@ -572,6 +580,15 @@ bool NGPOCutplane::ReadValue(int index, int* status)
     NGPropVal* value = GetValue(index);
     if (!value)
         return true;
+    // The view the plane follows is the plane's own, not the engine's: the
+    // value is made with 0, which is also a view's id, and is read from the
+    // plane's record at once, engine or not.
+    if (value->GetPropertyID() == kClipViewID)
+    {
+        SetStatusWord(status, 0);
+        value->SetInt(m_iClipViewID, nullptr);
+        return FinishRead(value, 0, status);
+    }
     XJCutPlaneManager* manager = nullptr;
     int cp = -1;
     XJCutPlane* cutPlane = nullptr;
@@ -711,7 +728,8 @@ void NGPOCutplane::ApplyDependencies(NGPropVal* value)
         break;
     }
     case kClipViewID:
-        SetValueEnabled(kClipViewDistance, value->GetInt() > 0, true);
+        // View 0 is a view like any other.
+        SetValueEnabled(kClipViewDistance, value->GetInt() >= 0, true);
         break;
     default:
         break;

@@ -32,6 +32,20 @@ class NGPOCutplane : public NGPropertiesObject
     // The engine cut plane and its clip plane go.
     void DeleteCutPlane();
 
+    // Property 236 holds the id of the view whose camera the plane follows
+    // as that view's clip plane; kNoClipView for a plane that clips no view.
+    // Every view id is 0 or more, so no view takes a plane for its own by
+    // accident.
+    enum
+    {
+        kNoClipView = -1
+    };
+    // The plane clips no view any more (its view is deleted).
+    void ReleaseClipView();
+    // A workspace may state property 236: there 0 and less meant that the
+    // plane clips no view, as every plane was made with 0.
+    void LoadExtra(const TiXmlElement* element) override;
+
     int GetClipPlaneID() const { return m_iClipPlaneID; }
     void SetClipPlaneID(int id) { m_iClipPlaneID = id; }
     // The clip plane behind the cut plane by the offset, as a share of the

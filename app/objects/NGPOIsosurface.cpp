@@ -81,13 +81,16 @@ void NGPOIsosurface::DeleteIsoSurface()
     if (!manager)
         return;
     manager->Remove(m_iID);
-    // A sweep's frames were made with the case's iso-surfaces as they were.
-    NGPropertiesView::EndSweepsOfCase(frameSet, 64, ~GetName());
+    // A sweep of this iso-surface ends; a sweep of another one goes on.
+    NGPropertiesView::ObjectDeletedInSweeps(frameSet, 64, m_iID, ~GetName());
 }
 
 void NGPOIsosurface::RefreshDisplayModel()
 {
     ng_po_derived::RefreshDisplayModel(GetFrameSet());
+    // A sweep of this iso-surface was made from its old value; its frames
+    // would all show the new one.
+    NGPropertiesView::ObjectChangedInSweeps(GetFrameSet(), 64, m_iID);
 }
 
 void NGPOIsosurface::ReadIsoValue(NGPropVal& value, XJIsoSurfaceManager& manager, int index) const

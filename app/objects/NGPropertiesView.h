@@ -27,12 +27,19 @@ class NGPropertiesView
     virtual bool IsCutplaneAnimation() const = 0;
     virtual void SetCutplaneAnimation(bool on) = 0;
     virtual bool UpdateClipViewCutplane() = 0;
-    // The view's sweep of objects of the kind (32 cut planes, 64
-    // iso-surfaces) ends, naming the deleted object: its frames were cut
-    // with the case's objects as they were.
-    virtual void EndSweep(int kind, const char* name) = 0;
-    // EndSweep in every view showing the frame set as its case.
-    static void EndSweepsOfCase(const XJFrameSet* frameSet, int kind, const char* name);
+    // An object of the kind (32 cut planes, 64 iso-surfaces) with the id
+    // was deleted from the view's case: a sweep that moved it ends, naming
+    // it; a sweep of another object goes on without it.
+    virtual void SweepObjectDeleted(int kind, int id, const char* name) = 0;
+    // SweepObjectDeleted in every view showing the frame set as its case.
+    static void ObjectDeletedInSweeps(const XJFrameSet* frameSet, int kind, int id,
+                                      const char* name);
+    // The object moved: a sweep that moved it stops and its frames go, as
+    // they were made for it where it was; a sweep of another object goes
+    // on, its frames showing this one where it is now.
+    virtual void SweepObjectChanged(int kind, int id) = 0;
+    // SweepObjectChanged in every view showing the frame set as its case.
+    static void ObjectChangedInSweeps(const XJFrameSet* frameSet, int kind, int id);
     // An animation whose cut plane or particle traces are gone ends; true
     // when one did.
     virtual bool EndAnimationWithoutSource() = 0;

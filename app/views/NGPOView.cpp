@@ -14,9 +14,11 @@
 #include "XJOSideBySideStereo.h"
 #include "XJOStereo.h"
 #include "XJOViewSettings.h"
+#include "XJOXmlDocument.h"
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace ng_po_view
 {
@@ -118,6 +120,71 @@ NGView* NGPOView::GetView() const
 {
     NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
     return views ? views->GetViewByID(GetID()) : nullptr;
+}
+
+namespace ng_po_view
+{
+const char* const kIsoSweepElement = "IsoSurfaceSweep";
+
+// A float read back to the value it was written from.
+XJString ExactText(float value)
+{
+    return XJString::Format("%.9g", static_cast<double>(value));
+}
+
+bool ReadFloat(const TiXmlElement* element, const char* name, float* value)
+{
+    const char* text = element->Attribute(name);
+    char* end = nullptr;
+    const float read = text ? std::strtof(text, &end) : 0.0f;
+    if (!text || end == text || *end != '\0' || !std::isfinite(read))
+        return false;
+    *value = read;
+    return true;
+}
+} // namespace ng_po_view
+
+bool NGPOView::SaveExtra(TiXmlElement* element) const
+{
+    const NGView* view = GetView();
+    NGIsoSurfaceSweep sweep;
+    if (!element || !view || !view->GetIsoSurfaceSweep(&sweep))
+        return true;
+    TiXmlElement* own = XJXmlElement::AddTextElement(element, kIsoSweepElement, "");
+    if (!own)
+        return false;
+    XJXmlElement::SetAttributeInt(own, "IsoSurfaceID", sweep.isoSurfaceID);
+    XJXmlElement::SetAttributeString(own, "From", ExactText(sweep.from));
+    XJXmlElement::SetAttributeString(own, "To", ExactText(sweep.to));
+    XJXmlElement::SetAttributeInt(own, "NumFrames", sweep.numFrames);
+    return true;
+}
+
+void NGPOView::LoadExtra(const TiXmlElement* element)
+{
+    m_loadedIsoSweep = NGIsoSurfaceSweep();
+    const TiXmlElement* own = element ? element->FirstChildElement(kIsoSweepElement) : nullptr;
+    if (!own)
+        return;
+    NGIsoSurfaceSweep sweep;
+    bool hasID = false;
+    bool hasFrames = false;
+    sweep.isoSurfaceID = XJXmlElement::GetAttributeInt(own, "IsoSurfaceID", -1, &hasID);
+    sweep.numFrames = XJXmlElement::GetAttributeInt(own, "NumFrames", 0, &hasFrames);
+    // A damaged record makes no sweep: the view then ends it as it ends
+    // one that was stored without it.
+    if (hasID && hasFrames && sweep.numFrames >= 2 && ReadFloat(own, "From", &sweep.from) &&
+        ReadFloat(own, "To", &sweep.to))
+        m_loadedIsoSweep = sweep;
+}
+
+void NGPOView::ApplyValues()
+{
+    NGPropertiesObject::ApplyValues();
+    NGView* view = GetView();
+    if (view && m_loadedIsoSweep.numFrames > 0)
+        view->SetStoredIsoSurfaceSweep(m_loadedIsoSweep);
+    m_loadedIsoSweep = NGIsoSurfaceSweep();
 }
 
 bool NGPOView::ApplyClip(NGView* view, int id, float value)

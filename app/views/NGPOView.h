@@ -7,10 +7,9 @@
 #define NGPOVIEW_H
 
 #include "NGPropertiesObject.h"
+#include "NGView.h"
 
 #include "XJOValueTypes.h"
-
-class NGView;
 
 class NGPOView : public NGPropertiesObject
 {
@@ -27,6 +26,14 @@ class NGPOView : public NGPropertiesObject
     // The view of the object's id; null when there is none.
     NGView* GetView() const;
 
+    // An iso-surface sweep is kept beside the values: its frames are not
+    // stored, and the view makes them again from these.
+    bool SaveExtra(TiXmlElement* element) const override;
+    void LoadExtra(const TiXmlElement* element) override;
+    // Hands a loaded sweep to the view, which exists only once its values
+    // are applied after a workspace was read.
+    void ApplyValues() override;
+
   private:
     bool ApplyClip(NGView* view, int id, float value);
     bool ApplyLightConfig(NGView* view, int type);
@@ -39,6 +46,7 @@ class NGPOView : public NGPropertiesObject
 
     bool m_bHeadlightSync;
     bool m_bSunSync;
+    NGIsoSurfaceSweep m_loadedIsoSweep;
 };
 
 #endif

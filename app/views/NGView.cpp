@@ -76,6 +76,13 @@ const int kPropPoint = 200;
 const int kPropNormal = 201;
 const int kPropClipViewDistance = 237;
 
+// The view a cut plane clips (its value of 236); -1 for none.
+int ClipViewOf(const NGPropertiesObject* plane)
+{
+    const NGPropVal* value = plane ? plane->FindValue(kPropClipViewID) : nullptr;
+    return value ? value->GetInt() : -1;
+}
+
 XJString CaseName(const XJFrameSet* frameSet)
 {
     const NGViewCase* viewCase = dynamic_cast<const NGViewCase*>(frameSet);
@@ -1083,16 +1090,32 @@ NGObjectClass* NGView::GetCutplaneClass() const
 int NGView::FindClipViewCutplane() const
 {
     NGObjectClass* cutplanes = GetCutplaneClass();
-    if (!cutplanes)
+    // A view without an id yet (-1, the planes' "clips no view") has none.
+    if (!cutplanes || GetID() < 0)
         return -1;
     for (int i = 0; i < cutplanes->GetNumPropertiesObjects(); ++i)
-    {
-        const NGPropertiesObject* object = cutplanes->GetPropertiesObject(i);
-        const NGPropVal* value = object ? object->FindValue(ng_view::kPropClipViewID) : nullptr;
-        if (value && value->GetInt() == GetID())
+        if (ng_view::ClipViewOf(cutplanes->GetPropertiesObject(i)) == GetID())
             return i;
-    }
     return -1;
+}
+
+void NGView::ReleaseClipViewCutplanes() const
+{
+    XJFrameSetManager* cases = GetID() >= 0 ? NGGetFrameSetManager() : nullptr;
+    for (int c = 0; cases && c < cases->m_apFrameSets.GetNumItems(); ++c)
+    {
+        XJFrameSet* viewCase = cases->m_apFrameSets[c];
+        NGObjectClass* cutplanes =
+            viewCase ? ng_view::s_hooks.caseObjectClass(viewCase, ng_view::kCutplaneClass)
+                     : nullptr;
+        for (int i = 0; cutplanes && i < cutplanes->GetNumPropertiesObjects(); ++i)
+        {
+            NGPropertiesObject* object = cutplanes->GetPropertiesObject(i);
+            auto* plane = dynamic_cast<NGPOCutplane*>(object);
+            if (plane && ng_view::ClipViewOf(object) == GetID())
+                plane->ReleaseClipView();
+        }
+    }
 }
 
 bool NGView::UpdateClipViewCutplane()
@@ -1375,15 +1398,72 @@ bool NGView::EndAnimationsWithoutSource()
     return ended;
 }
 
-void NGView::EndSweep(int kind, const char* name)
+void NGView::SweepObjectDeleted(int kind, int id, const char* name)
 {
     if (m_iSweptKind != kind)
         return;
-    ClearAnimation();
     const bool plane = kind == ng_view_anim::kCutPlanes;
+    if (m_iSweptID != id)
+    {
+        // The planes after the deleted one moved up in the manager: the
+        // stored index (which a workspace keeps) follows the swept plane.
+        const XJFrameSet* viewCase = GetViewCase();
+        const XJCutPlaneManager* planes = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
+        if (plane && planes)
+            GetAnimationControl()->SetCutPlaneIndex(planes->GetCutPlaneIndex(m_iSweptID));
+        RequestRedraw(false);
+        return;
+    }
+    ClearAnimation();
     ng_view_anim::Warn(XJString::Format("%s animation in \"%s\" ended: %s \"%s\" was deleted",
                                         plane ? "Cutplane" : "Isosurface", ~GetTitle(),
                                         plane ? "cut plane" : "iso-surface", name));
+}
+
+void NGView::SweepObjectChanged(int kind, int id)
+{
+    if (m_iSweptKind == kind && m_iSweptID == id &&
+        GetAnimationControl()->GetNumAnimationFrames() >= 2)
+        ClearAnimation();
+}
+
+bool NGView::MakeIsoSurfaceSweep(int index, int steps, float from, float to)
+{
+    auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
+    XJIsoSurfaceManager* surfaces = viewCase ? viewCase->GetIsoSurfaceManager() : nullptr;
+    const XJIsoSurface* surface =
+        surfaces && index >= 0 && steps >= 2 ? surfaces->GetIsoSurface(index) : nullptr;
+    if (!surface)
+        return false;
+    const float step = (to - from) / float(steps - 1);
+    const XJDerivedObjectList& records = surfaces->GetList();
+    return viewCase->SweepFrames(steps,
+                                 [&](XJFrame& frame, int i)
+                                 {
+                                     XJIsoSurface own;
+                                     own.CopyFrom(*surface);
+                                     // The last frame lands on the to value exactly.
+                                     own.SetIsoValue(i == steps - 1 ? to : from + step * float(i));
+                                     return frame.ComputeOwnIsoSurface(records, index, own,
+                                                                       nullptr);
+                                 });
+}
+
+void NGView::SetIsoSurfaceSweep(const NGIsoSurfaceSweep& sweep)
+{
+    SetCutplaneAnimation(false);
+    SetSweptObject(ng_view_anim::kIsoSurfaces, sweep.isoSurfaceID);
+    m_isoSweep = sweep;
+}
+
+bool NGView::GetIsoSurfaceSweep(NGIsoSurfaceSweep* sweep) const
+{
+    const int n = GetAnimationControl()->GetNumAnimationFrames();
+    if (m_iSweptKind != ng_view_anim::kIsoSurfaces || n < 2 || m_isoSweep.numFrames != n)
+        return false;
+    if (sweep)
+        *sweep = m_isoSweep;
+    return true;
 }
 
 bool NGView::RestoreAnimationFrames(int step)
@@ -1391,6 +1471,9 @@ bool NGView::RestoreAnimationFrames(int step)
     XJAnimationControl* control = GetAnimationControl();
     auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
     const int n = control->GetNumAnimationFrames();
+    // The stored iso-surface sweep serves this one restore only.
+    const NGIsoSurfaceSweep stored = m_storedIsoSweep;
+    m_storedIsoSweep = NGIsoSurfaceSweep();
     if (n == 0 || !viewCase)
         return true;
     bool held = true;
@@ -1407,10 +1490,26 @@ bool NGView::RestoreAnimationFrames(int step)
     const int index = control->GetCutPlaneIndex();
     const bool sweep = n >= 2 && control->GetCutPlaneNumFrames() == n && planes && index >= 0 &&
                        index < planes->GetNumCutPlanes() && viewCase->GetNumFrames() == 1;
+    // An iso-surface sweep likewise from the stored iso-surface and the
+    // values the workspace kept beside its frames.
+    const XJIsoSurfaceManager* surfaces = viewCase->GetIsoSurfaceManager();
+    const int surface = surfaces && !sweep ? surfaces->GetIsoSurfaceIndex(stored.isoSurfaceID) : -1;
+    const bool isoSweep =
+        n >= 2 && stored.numFrames == n && surface >= 0 && viewCase->GetNumFrames() == 1;
+    bool made = false;
     if (sweep && viewCase->SweepCutPlane(index, n, control->GetCutPlaneDistance()))
     {
         SetCutplaneAnimation(true);
         SetSweptObject(ng_view_anim::kCutPlanes, planes->GetCutPlaneID(index));
+        made = true;
+    }
+    else if (isoSweep && MakeIsoSurfaceSweep(surface, n, stored.from, stored.to))
+    {
+        SetIsoSurfaceSweep(stored);
+        made = true;
+    }
+    if (made)
+    {
         control->SetCurrentAnimationFrame(step >= 0 && step < n ? step : 0);
         control->ApplyCurrentFrameToView();
         RequestRedraw(false);

@@ -64,6 +64,18 @@ struct NGViewCaseHooks
 };
 NGViewCaseHooks& NGGetViewCaseHooks();
 
+// An iso-surface sweep as it was made: the iso-surface by its id in the
+// view case, its values and the number of frames. Frame 0 keeps the
+// iso-surface as it is, so these and the stored iso-surface make the same
+// frames again.
+struct NGIsoSurfaceSweep
+{
+    int isoSurfaceID = -1;
+    float from = 0.0f;
+    float to = 0.0f;
+    int numFrames = 0;
+};
+
 // The view answers the properties objects through NGPropertiesView.
 class NGView : public XJView, public NGPropertiesView
 {
@@ -136,12 +148,26 @@ class NGView : public XJView, public NGPropertiesView
     bool EndAnimationWithoutSource() override;
     // Each view's EndAnimationWithoutSource; true when any ended.
     static bool EndAnimationsWithoutSource();
-    // A sweep of objects of the kind ends, saying which object went.
-    void EndSweep(int kind, const char* name) override;
+    // The sweep that moved the deleted object ends, saying which object
+    // went; a cut-plane sweep of another plane keeps the index of its own.
+    void SweepObjectDeleted(int kind, int id, const char* name) override;
+    // A sweep of the object stops and its frames go, without a message: the
+    // user moved the object.
+    void SweepObjectChanged(int kind, int id) override;
+    // The view case's frames for a sweep of the iso-surface at the manager
+    // index over the values; false when they could not be made.
+    bool MakeIsoSurfaceSweep(int index, int steps, float from, float to);
+    // The sweep the view runs now is this iso-surface sweep.
+    void SetIsoSurfaceSweep(const NGIsoSurfaceSweep& sweep);
+    // The iso-surface sweep the view runs; false when it runs none.
+    bool GetIsoSurfaceSweep(NGIsoSurfaceSweep* sweep) const;
+    // The iso-surface sweep a workspace stored, for RestoreAnimationFrames.
+    void SetStoredIsoSurfaceSweep(const NGIsoSurfaceSweep& sweep) { m_storedIsoSweep = sweep; }
     // After a workspace is read: an animation whose frames the case does
     // not hold (a sweep's clones are not stored) is made again when it was
-    // a cut-plane sweep, at the stored frame, else ended. True when the
-    // animation's frames are all in the case afterwards.
+    // a cut-plane sweep or a stored iso-surface sweep, at the stored frame,
+    // else ended. True when the animation's frames are all in the case
+    // afterwards.
     bool RestoreAnimationFrames(int step);
     void SetTwoSidedLighting(bool on);
     bool IsTwoSidedLighting() const;
@@ -259,6 +285,9 @@ class NGView : public XJView, public NGPropertiesView
     NGObjectClass* GetCutplaneClass() const;
     int FindClipViewCutplane() const;
     bool HasClipViewCutplane() const { return FindClipViewCutplane() >= 0; }
+    // The cut planes of every case that follow this view follow none: a
+    // view made later may take its id.
+    void ReleaseClipViewCutplanes() const;
     bool UpdateClipViewCutplane() override;
 
     bool CopySettingsFrom(NGView* source, const NGCopyViewItems& items);
@@ -289,6 +318,10 @@ class NGView : public XJView, public NGPropertiesView
     bool m_bCutplaneAnimation;
     int m_iSweptKind;
     int m_iSweptID;
+    // The values of the iso-surface sweep (m_iSweptKind 64), and those a
+    // workspace stored until its frames are made again.
+    NGIsoSurfaceSweep m_isoSweep;
+    NGIsoSurfaceSweep m_storedIsoSweep;
     bool m_bShowPlaneLocator;
     bool m_bShowBoxLocator;
     NGParticleTraceBoxParams m_boxParams;

@@ -7,6 +7,7 @@
 #include "NGObjectClass.h"
 #include "NGUILink.h"
 #include "NGView.h"
+#include "NGViewports.h"
 
 #include "XJQStatusBar.h"
 
@@ -31,8 +32,15 @@
 namespace ng_view_manager
 {
 const float kUndefinedLimit = 2.99e38f;
-// What the status bar says when a pick ends because what it was for went.
+// What the status bar says when a pick ends: what it was for was deleted,
+// the view it was asked in left the viewports, its case was given a
+// database, or its database was read again.
 const char* const kPickEnded = "The pick was ended: the object it was for was deleted";
+const char* const kPickViewHidden =
+    "The pick was ended: the view it was asked in is no longer shown";
+const char* const kPickCaseDatabase =
+    "The pick was ended: the case it was for was given a database";
+const char* const kPickReloaded = "The pick was ended: the database it was for was reloaded";
 
 // The state infos of a case's database in list order, null without one.
 const XJDatabaseMetaData* MetaOf(const XJFrameSet* viewCase)
@@ -252,6 +260,27 @@ int NGViewManager::ChooseTargetView()
     return FindViewIndexByID(chosen);
 }
 
+bool NGViewManager::MakeShownViewCurrent()
+{
+    XJIntArray visible;
+    GetVisibleViewIDs(visible);
+    int id = visible.GetNumItems() > 0 ? visible[0] : -1;
+    if (id < 0)
+    {
+        const XJIntArray& used = GetViewIDsByRecentUse();
+        NGView* view = used.GetNumItems() > 0 ? GetViewByID(used[0]) : nullptr;
+        if (!view)
+            return false;
+        // Headless there are no viewports: the view is current unshown.
+        if (NGViewports* viewports = NGGetViewports())
+            viewports->ShowView(view, this);
+        id = view->GetID();
+    }
+    // Made current again even where the engine kept the index on it: only
+    // this marks it.
+    return SetCurrentViewByID(id, true);
+}
+
 bool NGViewManager::LoadAllLogoSettings()
 {
     for (int i = 0; i < GetNumViews(); ++i)
@@ -332,12 +361,17 @@ void NGViewManager::RememberPickPlace(NGObjectClass* target)
 
 void NGViewManager::EndPickAsGone()
 {
+    EndPick(ng_view_manager::kPickEnded);
+}
+
+void NGViewManager::EndPick(const char* why)
+{
     // A rotation point or a zoom band is for no object: it stays.
     const bool forSomething = m_bPickForTarget || m_iPickCaseID >= 0 || m_iPickViewID >= 0;
     if ((m_iPickMode == kPickNone && !m_bPropertyWaits) || !forSomething)
         return;
     ClearPickMode();
-    m_sPrompt = XJString(ng_view_manager::kPickEnded);
+    m_sPrompt = XJString(why);
     if (NGUILink* link = NGGetUILink())
         link->ShowStatusText(m_sPrompt);
     // The pick cursor goes with the pick.
@@ -351,33 +385,41 @@ bool NGViewManager::ResolvePick()
 {
     if (m_iPickMode == kPickNone)
         return true;
-    bool stands = !m_bPickForTarget || m_pickWatch.IsWatching();
-    if (stands && m_iPickCaseID >= 0)
+    using namespace ng_view_manager;
+    const char* why = m_bPickForTarget && !m_pickWatch.IsWatching() ? kPickEnded : nullptr;
+    if (!why && m_iPickCaseID >= 0)
     {
         const XJFrameSetManager* cases = NGGetFrameSetManager();
         const XJFrameSet* viewCase = cases ? cases->FindFrameSet(m_iPickCaseID) : nullptr;
         const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
-        stands = viewCase && (database ? database->GetID() : -1) == m_iPickDatabaseID;
+        if (!viewCase)
+            why = kPickEnded;
+        else if ((database ? database->GetID() : -1) != m_iPickDatabaseID)
+            why = kPickCaseDatabase;
     }
     // The view it was asked in may have left the layout without being
     // deleted: a pick for a view no longer shown ends as well.
-    if (stands && m_iPickViewID >= 0)
+    if (!why && m_iPickViewID >= 0)
     {
         const NGView* view = GetViewByID(m_iPickViewID);
-        stands = view && view->IsWidgetVisible();
+        if (!view)
+            why = kPickEnded;
+        else if (!view->IsWidgetVisible())
+            why = kPickViewHidden;
     }
-    if (!stands)
-        EndPickAsGone();
-    return stands;
+    if (why)
+        EndPick(why);
+    return !why;
 }
 
 void NGViewManager::EndPickFor(int caseID, int databaseID)
 {
     if (m_iPickMode == kPickNone)
         return;
-    if ((caseID >= 0 && caseID == m_iPickCaseID) ||
-        (databaseID >= 0 && databaseID == m_iPickDatabaseID))
-        EndPickAsGone();
+    if (caseID >= 0 && caseID == m_iPickCaseID)
+        EndPick(ng_view_manager::kPickCaseDatabase);
+    else if (databaseID >= 0 && databaseID == m_iPickDatabaseID)
+        EndPick(ng_view_manager::kPickReloaded);
 }
 
 void NGViewManager::SetPickMode(int mode)

@@ -51,6 +51,11 @@ class NGViewManager : public XJViewManager
     int GetShownViewCaseIDs(XJIntArray& ids, bool onlyVisible) const;
     void GetVisibleViewIDs(XJIntArray& ids);
     int ChooseTargetView();
+    // After the current view was deleted: the view used last among those a
+    // viewport shows becomes current, with its mark; when no viewport shows
+    // one, the view used last goes into a viewport first. False when no
+    // view is left.
+    bool MakeShownViewCurrent();
     bool LoadAllLogoSettings();
 
     // -- picking ----------------------------------------------------------------------
@@ -71,11 +76,12 @@ class NGViewManager : public XJViewManager
     // in a view asks this before it uses the click.
     bool ResolvePick();
     // Ends the pending pick when it was begun for the case or for the
-    // database (-1 matches nothing), with that message: the command
-    // that replaces or reloads their model calls it.
+    // database (-1 matches nothing), saying which went: the command that
+    // gives the case a database names the case, the one that reloads the
+    // database names the database.
     void EndPickFor(int caseID, int databaseID);
     // Ends the pending pick, when it is for an object, a case or a view,
-    // with that message.
+    // saying that what it was for was deleted.
     void EndPickAsGone();
     int GetPickMode() const { return m_iPickMode; }
     NGObjectClass* GetPickTarget() const { return m_pickWatch.GetClass(); }
@@ -151,6 +157,8 @@ class NGViewManager : public XJViewManager
     // class's own, else the active one), that case's database and the
     // view it was asked in; the ids are resolved when the pick arrives.
     void RememberPickPlace(NGObjectClass* target);
+    // Ends the pending pick, when it is for something, and says why.
+    void EndPick(const char* why);
 
     bool m_bObjectSelection;
     int m_iPickMode;

@@ -3,7 +3,7 @@
 // pick button of the property pane) while what it is for goes: its object
 // deleted by a menu or a command, its case deleted, its view deleted or
 // hidden by a layout, its file removed or read again, its case given a
-// database, the project replaced. The pick ends and says so; the next click
+// database, the project replaced. The pick ends and says why; the next click
 // in a view reaches nothing that was deleted (the sanitizer build fails the
 // test on a use after free).
 #include <gtest/gtest.h>
@@ -93,6 +93,25 @@ const char* WayName(Way way)
 const Way kAllWays[] = {kContextMenuDelete,   kCommandDelete, kDeleteCase,
                         kDeleteView,          kLayoutChange,  kRemoveAnalysisFile,
                         kReloadAnalysisFiles, kCaseDatabase,  kProjectNew};
+
+// What the status bar says the pick ended for: a deletion says so; a view
+// hidden, a case given a database (removing the file gives the case the
+// other file first) and a reload say what happened instead.
+const char* EndedText(Way way)
+{
+    switch (way)
+    {
+    case kLayoutChange:
+        return "The pick was ended: the view it was asked in is no longer shown";
+    case kRemoveAnalysisFile:
+    case kCaseDatabase:
+        return "The pick was ended: the case it was for was given a database";
+    case kReloadAnalysisFiles:
+        return "The pick was ended: the database it was for was reloaded";
+    default:
+        return kEnded;
+    }
+}
 
 class PickTargetGoneWindow : public main_window_test::MainWindowTest
 {
@@ -412,7 +431,7 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
                 ClickInView();
             EXPECT_EQ(views->GetPickMode(), int(NGViewManager::kPickNone));
             EXPECT_EQ(views->GetPickTarget(), nullptr);
-            EXPECT_TRUE(Said(kEnded))
+            EXPECT_TRUE(Said(EndedText(way)))
                 << "status bar said: "
                 << (m_messages.empty() ? std::string("nothing") : m_messages.back());
             // No pick button of the pane stays down.

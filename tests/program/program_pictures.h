@@ -1,15 +1,17 @@
 // Pictures the program exported, as the program tests read them back: in
-// one pixel format, compared pixel by pixel, and the box round the pixels
-// of a colour.
+// one pixel format (an animation frame by frame), compared pixel by pixel,
+// and the box round the pixels of a colour.
 #pragma once
 
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace program_pictures
 {
@@ -17,6 +19,17 @@ namespace program_pictures
 inline QImage Load(const std::string& path)
 {
     return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+}
+
+// The frames of an animated picture (a GIF) in that format; none when the
+// file is missing or unreadable.
+inline std::vector<QImage> Frames(const std::string& path)
+{
+    std::vector<QImage> frames;
+    QImageReader reader(QString::fromStdString(path));
+    for (QImage image = reader.read(); !image.isNull(); image = reader.read())
+        frames.push_back(image.convertToFormat(QImage::Format_RGB32));
+    return frames;
 }
 
 // Pixels that differ between two pictures of one size within x0 <= x < x1,

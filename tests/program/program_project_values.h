@@ -60,4 +60,23 @@ inline std::map<int, std::string> PropertyValues(const std::string& path, const 
     }
     return values;
 }
+
+// The project file's "Project.xml" rewritten by the Python lines given,
+// which change the string `text` (the arguments follow the path in
+// sys.argv); false when Python fails or the lines end it with an error.
+inline bool EditProjectXml(const std::string& path, const std::string& edit,
+                           const QStringList& arguments = QStringList())
+{
+    const std::string script =
+        "import sys, zipfile, re\n"
+        "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+        "    items = [(i, z.read(i.filename)) for i in z.infolist()]\n"
+        "text = dict((i.filename, d) for i, d in items)['Project.xml'].decode('utf-8')\n" +
+        edit +
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for info, data in items:\n"
+        "        z.writestr(info, text.encode('utf-8') if info.filename == 'Project.xml' else "
+        "data)\n";
+    return RunPython(script.c_str(), QStringList{QString::fromStdString(path)} + arguments).ok;
+}
 } // namespace program_project_values

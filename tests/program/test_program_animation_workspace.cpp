@@ -1,17 +1,20 @@
 // A workspace saved while an animation stands on a frame, opened again in a
-// new process: a cut-plane sweep comes back as it was saved (the picture on
-// the stored frame, with its frame text, and the exported animation frame by
-// frame), and so do state and mode-shape animations. A sweep the workspace
-// cannot make again (an iso-surface sweep) comes back as a plain view of the
-// model, the animation ended, rather than as frames the case does not hold.
+// new process: a cut-plane or iso-surface sweep comes back as it was saved
+// (the picture on the stored frame, with its frame text, and the exported
+// animation frame by frame), and so do state and mode-shape animations. A
+// sweep the workspace cannot make again (an iso-surface sweep stored without
+// its values, as workspaces were written before they kept them) comes back
+// as a plain view of the model, the animation ended, rather than as frames
+// the case does not hold.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
+#include "program_pictures.h"
+#include "program_project_values.h"
 
 #include "corvex_test_env.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QString>
 
 #include <string>
@@ -20,15 +23,7 @@
 namespace test_program_animation_workspace
 {
 using program_exports_support::WriteText;
-
-std::vector<QImage> Frames(const std::string& path)
-{
-    std::vector<QImage> frames;
-    QImageReader reader(QString::fromStdString(path));
-    for (QImage image = reader.read(); !image.isNull(); image = reader.read())
-        frames.push_back(image.convertToFormat(QImage::Format_RGB32));
-    return frames;
-}
+using program_pictures::Frames;
 
 QImage Picture(const std::string& path)
 {
@@ -41,6 +36,8 @@ struct Saved
     const char* made; // what the animation is made of
     const char* setup;
     bool comesBack; // else the view is plain afterwards
+    // The iso-surface sweep's values taken out of the saved workspace.
+    bool withoutSweepValues = false;
 };
 
 const Saved kSaved[] = {
@@ -48,8 +45,22 @@ const Saved kSaved[] = {
     {"state", "", "animation setup 1, 3, 1, off\n", true},
     {"mode", "result displacement \"Displacement\"\n", "animation modeshape 6, off, on, on\n",
      true},
-    {"iso", "isosurface new\n", "animation isosurface \"Iso-Surface\", 3, 100, 400\n", false},
+    {"iso", "isosurface new\n", "animation isosurface \"Iso-Surface\", 3, 100, 400\n", true},
+    {"iso-old", "isosurface new\n", "animation isosurface \"Iso-Surface\", 3, 100, 400\n", false,
+     true},
 };
+
+// The workspace rewritten without the elements of that name.
+bool DropElements(const std::string& path, const char* tag)
+{
+    return program_project_values::EditProjectXml(
+        path,
+        "cut = re.sub(r'\\s*<' + sys.argv[2] + r'\\b[^>]*/>', '', text)\n"
+        "if cut == text:\n"
+        "    sys.exit(1)\n"
+        "text = cut\n",
+        {QString::fromLatin1(tag)});
+}
 
 TEST(ProgramAnimationWorkspace, AnAnimationOnItsLastFrameComesBackAsSaved)
 {
@@ -81,6 +92,10 @@ TEST(ProgramAnimationWorkspace, AnAnimationOnItsLastFrameComesBackAsSaved)
         const program_process::Outcome save =
             program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(save.exitCode, 0) << save.output;
+        if (saved.withoutSweepValues)
+        {
+            ASSERT_TRUE(DropElements(folder.Path("anim.cpw"), "IsoSurfaceSweep"));
+        }
         const program_process::Outcome open =
             program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
         ASSERT_EQ(open.exitCode, 0) << open.output;

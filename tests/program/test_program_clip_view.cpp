@@ -1,7 +1,11 @@
 // "cutplane clipview on" as a command file gives it: the plane that clips
 // the view faces along the viewing direction at once, so the exported
 // picture still shows the model, instead of a plane along the model's
-// diagonal cutting all but a corner away until the camera next moves.
+// diagonal cutting all but a corner away until the camera next moves. A
+// view of id 0 (the first one made beside the project's four) takes none of
+// the user's planes for its clip plane, nor does a view that takes the id
+// of a deleted one, nor a view of a workspace that states 0 for a plane's
+// clip view, as every plane was made with.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -87,5 +91,66 @@ TEST(ProgramClipView, ThePlaneFacesAlongTheViewAtOnce)
     const int shown = ModelHeight(folder.Path("before.png"));
     ASSERT_GT(shown, 100);
     EXPECT_GT(ModelHeight(folder.Path("clipped.png")), shown * 9 / 10);
+}
+// The point of the plane of that name in the saved workspace.
+std::string SavedPoint(const std::string& path, const char* name)
+{
+    const auto values = program_project_values::PropertyValues(path, "CutPlane", name);
+    return values.count(200) ? values.at(200) : std::string("none");
+}
+
+TEST(ProgramClipView, AViewOfIdZeroTakesNoPlaneOfTheUser)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("clip-view-zero");
+    // An error (K1 not found) ends the run.
+    const program_process::Outcome run = program_exports_support::RunOnPlate(
+        folder, "view new W2\nview case \"Case 1\"\ncutplane new K1\n"
+                "project saveas \"before.pxp\"\n"
+                "view activate W2\ncutplane clipview off\ncutplane select K1\n"
+                "cutplane clipview on\nview viewfrom 1 -1 1\nview frame\n"
+                "project saveas \"after.pxp\"\n"
+                // The next view takes W2's id: ViewClip_0 is not its clip plane.
+                "view delete W2\nview new W3\nview case \"Case 1\"\nview activate W3\n"
+                "cutplane clipview off\ncutplane select ViewClip_0\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Deleted cutting plane"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Added new cutting plane \"ViewClip_0\""), std::string::npos)
+        << run.output;
+    // K1 stays where it was made; the new plane clips W2.
+    EXPECT_EQ(SavedPoint(folder.Path("after.pxp"), "K1"),
+              SavedPoint(folder.Path("before.pxp"), "K1"));
+    const auto clip =
+        program_project_values::PropertyValues(folder.Path("after.pxp"), "CutPlane", "ViewClip_0");
+    ASSERT_EQ(clip.count(225), 1u) << run.output;
+    EXPECT_EQ(clip.at(225), "on");
+}
+
+// A workspace that states 0 for the plane's clip view: 0 was every plane's
+// "clips no view", so the view of id 0 takes it for nothing.
+TEST(ProgramClipView, AStatedZeroClipsNoViewOnOpening)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("clip-view-stated");
+    const program_process::Outcome saved = program_exports_support::RunOnPlate(
+        folder, "view new W2\nview case \"Case 1\"\ncutplane new K1\nproject saveas \"old.pxp\"\n");
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    ASSERT_TRUE(program_project_values::EditProjectXml(
+        folder.Path("old.pxp"),
+        "text, n = re.subn(r'(<CutPlane [^>]*Name=\"K1\"[^>]*>)',\n"
+        "                  r'\\1<Property ID=\"236\" Value=\"0\" />', text)\n"
+        "if n != 1:\n"
+        "    sys.exit(1)\n"));
+    ASSERT_TRUE(program_exports_support::WriteText(
+        folder.Path("open.pxc"),
+        program_commands::Start(program_commands::OnError::Exit) +
+            "project open \"old.pxp\"\nview activate W2\ncutplane clipview off\n"
+            "cutplane select K1\ncutplane clipview on\nexit\n"));
+    const program_process::Outcome open =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
+    ASSERT_EQ(open.exitCode, 0) << open.output;
+    EXPECT_EQ(open.output.find("Deleted cutting plane"), std::string::npos) << open.output;
+    EXPECT_NE(open.output.find("Added new cutting plane \"ViewClip_0\""), std::string::npos)
+        << open.output;
 }
 } // namespace test_program_clip_view
