@@ -360,6 +360,9 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
     {
         if (read)
             viewCase->ApplyAllPropertyGroups(properties);
+        // The new database's generator started afresh: the case's flags
+        // drive it again.
+        viewCase->SetShowSetColors(viewCase->GetShowSetColors());
         generated = generator->GenerateDisplayModel(nullptr, -1, true, false);
     }
     else
@@ -382,6 +385,7 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
                 navigation->SetResetFlag(false);
         }
         view->SetTitle(title);
+        viewCase->SetShowSetColors(viewCase->GetShowSetColors());
         if (running && generator->GetStateIDs().GetNumItems() == 1)
         {
             XJIntArray states;
@@ -597,8 +601,8 @@ unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool
         return ReportError("Couldn't find a valid part ID in part \"%s\"", ~wanted);
     const int nodeIndex = byNodeID ? part->FindNodeIndex(number) : number;
     if (nodeIndex < 0)
-        return ReportError("Couldn't find a valid node index for node ID %d in part \"%s\"",
-                           number, ~wanted);
+        return ReportError("Couldn't find a valid node index for node ID %d in part \"%s\"", number,
+                           ~wanted);
     const char* what = byNodeID ? "ID" : "index";
     if (!viewCase->FreezeNode(identity, nodeIndex))
         return ReportError("Unable to freeze node with %s %d and part \"%s\"", what, number,
@@ -606,8 +610,7 @@ unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool
     LogCommandFormatted("\"%s\", %d", ~wanted, number);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
-    return PrintInfo("Node with %s %d in part \"%s\" successfully freezed", what, number,
-                     ~wanted);
+    return PrintInfo("Node with %s %d in part \"%s\" successfully freezed", what, number, ~wanted);
 }
 
 unsigned int NGCMViewcase::FreezenodeOff()
