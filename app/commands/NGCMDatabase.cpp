@@ -31,6 +31,7 @@
 #include "XJOSelection.h"
 #include "XJOView.h"
 #include "XJOFrameGenerator.h"
+#include "XJOPartItemColors.h"
 #include "XJOPath.h"
 #include "XJOXJFxInterface.h"
 #include "XJQStatusBar.h"
@@ -644,10 +645,11 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             ng_cm_database::ApplyToViewsShowing(viewCase->GetID(), properties);
             viewCase->ApplyAllPropertyGroups(properties);
         }
-        // The file's settings do not decide whether the case shows set
-        // colours: the case's flag does.
+        // Set colours the user turned on stay on whatever the file stored;
+        // those the file stored turn the case's flag on.
         if (named)
-            named->SetShowSetColors(named->GetShowSetColors());
+            named->SetShowSetColors(named->GetShowSetColors() || generator->GetItemColorSource() ==
+                                                                     XJPartItemColors::kSourceSets);
         else if (dataInterface && dataInterface->HasError())
             return ReportErrorObject(dataInterface, "Error applying properties");
         if (meta)

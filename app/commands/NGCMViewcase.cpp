@@ -21,6 +21,7 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
+#include "XJOPartItemColors.h"
 #include "XJOPart.h"
 #include "XJOPath.h"
 #include "XJOPropertyGroupAPI.h"
@@ -360,9 +361,11 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
     {
         if (read)
             viewCase->ApplyAllPropertyGroups(properties);
-        // The new database's generator started afresh: the case's flags
-        // drive it again.
-        viewCase->SetShowSetColors(viewCase->GetShowSetColors());
+        // The new database's generator started afresh: the case's flag
+        // drives it again (set colours the file stored turn it on).
+        viewCase->SetShowSetColors(viewCase->GetShowSetColors() ||
+                                   generator->GetItemColorSource() ==
+                                       XJPartItemColors::kSourceSets);
         generated = generator->GenerateDisplayModel(nullptr, -1, true, false);
     }
     else
@@ -385,7 +388,9 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
                 navigation->SetResetFlag(false);
         }
         view->SetTitle(title);
-        viewCase->SetShowSetColors(viewCase->GetShowSetColors());
+        viewCase->SetShowSetColors(viewCase->GetShowSetColors() ||
+                                   generator->GetItemColorSource() ==
+                                       XJPartItemColors::kSourceSets);
         if (running && generator->GetStateIDs().GetNumItems() == 1)
         {
             XJIntArray states;
