@@ -151,6 +151,23 @@ bool FindAgain(const XJDataFEMGeometryPArray& loaded, int type, const KeptItem& 
     return false;
 }
 
+// A set-info entry for a set the file does not list, appended; null when
+// memory ran out.
+XJDataSetInfo* ListSet(XJDatabaseMetaData& meta, const KeptSet& kept, int id)
+{
+    std::unique_ptr<XJDataSetInfo> info(new (std::nothrow) XJDataSetInfo);
+    if (!info)
+        return nullptr;
+    info->m_iID = id;
+    info->m_type = kept.type;
+    info->m_iNumItems = -1;
+    info->m_sName = kept.name;
+    info->m_sDescription = kept.description;
+    if (meta.m_apSetInfo.Add(info.get()) < 0)
+        return nullptr;
+    return info.release();
+}
+
 bool IDTaken(const XJDatabase& database, const std::vector<KeptSet>& kept, int id)
 {
     const XJDatabaseMetaData* meta = database.GetMetaData();
@@ -237,20 +254,8 @@ bool NGDatabase::UpdateMetaData(int option)
     for (const KeptSet& k : kept)
     {
         XJDataSetInfo* info = meta->m_apSetInfo.FindByID(k.id);
-        if (!info)
-        {
-            std::unique_ptr<XJDataSetInfo> made(new (std::nothrow) XJDataSetInfo);
-            if (!made)
-                return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::UpdateMetaData()"));
-            made->m_iID = k.id;
-            made->m_type = k.type;
-            made->m_iNumItems = -1;
-            made->m_sDescription = k.description;
-            info = made.get();
-            if (meta->m_apSetInfo.Add(made.get()) < 0)
-                return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::UpdateMetaData()"));
-            made.release();
-        }
+        if (!info && !(info = ListSet(*meta, k, k.id)))
+            return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::UpdateMetaData()"));
         info->m_sName = k.name;
     }
     return true;
@@ -327,20 +332,8 @@ bool NGDatabase::Reload(XJProgress* progress)
             m_reloadedSets.push_back(change);
             continue;
         }
-        if (!listed)
-        {
-            std::unique_ptr<XJDataSetInfo> info(new (std::nothrow) XJDataSetInfo);
-            if (!info)
-                return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::Reload()"));
-            info->m_iID = change.newID;
-            info->m_type = k.type;
-            info->m_iNumItems = -1;
-            info->m_sDescription = k.description;
-            listed = info.get();
-            if (meta->m_apSetInfo.Add(info.get()) < 0)
-                return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::Reload()"));
-            info.release();
-        }
+        if (!listed && !(listed = ListSet(*meta, k, change.newID)))
+            return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::Reload()"));
         listed->m_sName = k.name;
         if (sets->AddSet(set.get()) < 0)
             return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::Reload()"));

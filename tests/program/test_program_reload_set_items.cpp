@@ -63,27 +63,6 @@ void Write(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// What the program writes to the error stream while it lives: its
-// messages and warnings go there too.
-class Messages
-{
-  public:
-    Messages() { testing::internal::CaptureStderr(); }
-    ~Messages()
-    {
-        if (!m_bTaken)
-            testing::internal::GetCapturedStderr();
-    }
-    std::string Take()
-    {
-        m_bTaken = true;
-        return testing::internal::GetCapturedStderr();
-    }
-
-  private:
-    bool m_bTaken = false;
-};
-
 // The set of that name in the database's list, -1 when none.
 int SetID(const XJDatabase& database, const char* name)
 {
@@ -174,10 +153,12 @@ TEST_F(ProgramReloadSetItems, ASetMadeByHandFindsItsElementsAgainByTheirIds)
 
         // The state has another name: the model is read anew from the file.
         Write(folder.Path("strip.xjf"), Strip(row.elements, "Again", row.ownSetZero));
-        Messages messages;
-        ASSERT_EQ(Run("database reload \"strip.xjf\"") & 16u, 0u);
+        // The program's messages and warnings go to the error stream too.
+        testing::internal::CaptureStderr();
+        const unsigned reloaded = Run("database reload \"strip.xjf\"");
         Run("set list");
-        const std::string out = messages.Take();
+        const std::string out = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(reloaded & 16u, 0u) << out;
         ASSERT_NE(out.find("Database \"strip.xjf\" reloaded"), std::string::npos) << out;
         if (row.said)
             EXPECT_NE(out.find(row.said), std::string::npos) << out;
