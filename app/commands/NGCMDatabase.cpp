@@ -1,6 +1,7 @@
 #include "NGCMDatabase.h"
 #include "NGVdmFrontEnds.h"
 
+#include "NGCaseObjectNames.h"
 #include "NGCommandIds.h"
 #include "NGDatabase.h"
 #include "NGForgeSensorList.h"
@@ -13,6 +14,7 @@
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
+#include "NGViewCaseOCManager.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 
@@ -25,9 +27,11 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetSettings.h"
 #include "XJOSelection.h"
 #include "XJOView.h"
 #include "XJOFrameGenerator.h"
+#include "XJOPartItemColors.h"
 #include "XJOPath.h"
 #include "XJOXJFxInterface.h"
 #include "XJQStatusBar.h"
@@ -38,6 +42,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace ng_cm_database
 {
@@ -105,7 +110,47 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
             return false;
         }
     }
+    // The metadata was read again: the names given go to it again.
+    NGHandOnObjectNames(database->GetID());
     return true;
+}
+
+// A set the reload dropped is no longer shown; one that took another id is
+// shown, coloured and listed under it.
+void FollowReloadedSets(NGViewCase& viewCase, const std::vector<NGReloadedSet>& changes)
+{
+    XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    NGObjectClass* sets = classes ? classes->FindByType(NGPropertiesObject::kSet) : nullptr;
+    for (const NGReloadedSet& change : changes)
+    {
+        if (change.newID == change.oldID || !generator)
+            continue;
+        const bool shown = generator->GetVisibleSetIDs().Find(change.oldID) >= 0;
+        if (shown)
+            generator->RemoveVisibleSetID(change.oldID);
+        if (change.newID < 0)
+            continue;
+        if (shown)
+            generator->AddVisibleSetID(change.newID);
+        if (XJFrameSetSetAttributes* attributes = viewCase.FindSetAttributes(change.oldID))
+            attributes->SetSetID(change.newID);
+        if (NGPropertiesObject* object = sets ? sets->FindPropertiesObject(change.oldID) : nullptr)
+            object->SetID(change.newID);
+    }
+}
+
+void ReportReloadedSets(NGCMDatabase& module, const std::vector<NGReloadedSet>& changes)
+{
+    for (const NGReloadedSet& change : changes)
+        if (change.newID < 0)
+            module.PrintWarning("Set \"%s\" was dropped: the model read again has none of its "
+                                "items",
+                                ~change.name);
+        else if (change.lost > 0)
+            module.PrintWarning(
+                "Set \"%s\" lost %d item(s) that the model read again does not have", ~change.name,
+                change.lost);
 }
 
 void DetachCasesOf(XJDatabase* database)
@@ -368,8 +413,8 @@ XJDatabase* NGCMDatabase::OpenListed(const XJString& path, const XJString& passw
     {
         // A long read shows its progress in the status bar.
         XJQBusyOperation busy;
-        database = manager->OpenDatabase(interfaceID, fileNames, busy.GetProgress(),
-                                         databaseNumber, prepare, &prepared);
+        database = manager->OpenDatabase(interfaceID, fileNames, busy.GetProgress(), databaseNumber,
+                                         prepare, &prepared);
     }
     if (database)
         return database;
@@ -557,6 +602,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         return kStatusNotStarted;
     }
     ng_cm_database::ReloadSensorsOf(*this, database);
+    auto* appDatabase = dynamic_cast<NGDatabase*>(database);
+    const std::vector<NGReloadedSet> reloadedSets =
+        appDatabase ? appDatabase->GetReloadedSets() : std::vector<NGReloadedSet>();
+    ng_cm_database::ReportReloadedSets(*this, reloadedSets);
     // Each case takes the properties the file holds for it again, keeps its
     // own choice of states and results, and makes its frames anew.
     auto* cases = dynamic_cast<NGViewCaseManager*>(GetFrameSetManager());
@@ -575,6 +624,8 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         // selected.
         XJSelectionManager* selection = viewCase->GetSelectionManager();
         auto* named = dynamic_cast<NGViewCase*>(viewCase);
+        if (named)
+            ng_cm_database::FollowReloadedSets(*named, reloadedSets);
         if (selection && selection->LetGo() > 0)
             PrintInfo("The selection was cleared: the model of %s was read again",
                       named ? ~named->GetName() : "the case");
@@ -594,6 +645,11 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             ng_cm_database::ApplyToViewsShowing(viewCase->GetID(), properties);
             viewCase->ApplyAllPropertyGroups(properties);
         }
+        // Set colours the user turned on stay on whatever the file stored;
+        // those the file stored turn the case's flag on.
+        if (named)
+            named->SetShowSetColors(named->GetShowSetColors() || generator->GetItemColorSource() ==
+                                                                     XJPartItemColors::kSourceSets);
         else if (dataInterface && dataInterface->HasError())
             return ReportErrorObject(dataInterface, "Error applying properties");
         if (meta)
@@ -604,6 +660,9 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
                     models.Add(meta->m_apFEMModelInfo[m]->m_iID);
             generator->SetFEMModelIDs(models);
         }
+        // States and results the file no longer has give way to the first
+        // ones, as when secondary files are opened.
+        generator->ValidateIDs();
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
         {
             ReportErrorArgs(
@@ -613,6 +672,8 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             return kStatusNotStarted;
         }
     }
+    // The metadata is the file's again: the names given go to it again.
+    NGHandOnObjectNames(database->GetID());
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());
     PrintInfo("Database \"%s\" reloaded", ~database->GetName());

@@ -129,8 +129,7 @@ void NGCMSet::ModeToVisibleSets(XJFrameGenerator* generator)
         generator->SetSetMode(1);
 }
 
-template <class Change>
-unsigned int NGCMSet::ForSelectedSets(Change change)
+template <class Change> unsigned int NGCMSet::ForSelectedSets(Change change)
 {
     NGObjectClass* sets = GetCaseObjectClass(false);
     if (!sets)
@@ -202,12 +201,12 @@ unsigned int NGCMSet::Showsetcolors(bool on)
     XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
     if (!generator || viewCase->GetNumPartAttributes() == 0)
         return kStatusNotStarted;
-    viewCase->SetShowSetColors(on);
     const int source = on ? 0 : 2;
     const bool changed = generator->GetItemColorSource() != source;
+    // The case hands its flag on to the generator.
+    viewCase->SetShowSetColors(on);
     if (changed)
     {
-        generator->SetItemColorSource(source);
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
             return ReportErrorObject(generator,
                                      "Error generating display model with new set specification");
@@ -631,17 +630,20 @@ unsigned int NGCMSet::Elements(bool add)
     const int count = CountSelectedSets(sets);
     if (count == 0)
         return kStatusUnchanged;
-    const unsigned int status = ChangeSelectedSets(generator, [&](XJDataSet& set) {
-        if (add)
-            selection->AddToDataSet(set);
-        else
-            selection->RemoveFromDataSet(set);
-    });
+    const unsigned int status = ChangeSelectedSets(generator,
+                                                   [&](XJDataSet& set)
+                                                   {
+                                                       if (add)
+                                                           selection->AddToDataSet(set);
+                                                       else
+                                                           selection->RemoveFromDataSet(set);
+                                                   });
     if (status != kStatusSuccess)
         return status;
     const XJString first = ng_cm_set::FirstSelectedName(sets);
     if (count == 1)
-        PrintInfo(add ? "Elements added to set \"%s\"" : "Elements removed from set \"%s\"", ~first);
+        PrintInfo(add ? "Elements added to set \"%s\"" : "Elements removed from set \"%s\"",
+                  ~first);
     else
         PrintInfo(add ? "Elements added to %d sets" : "Elements removed from %d sets", count);
     LogCommand();
@@ -671,7 +673,8 @@ unsigned int NGCMSet::Region(const XJPartitionerPlanes& planes, bool add)
     XJDataSet inside;
     inside.SetType(4);
     if (!frame || !frame->SelectItems(planes, &inside))
-        return ReportError("Unable to extract elements from partitioner to be added to selected sets");
+        return ReportError(
+            "Unable to extract elements from partitioner to be added to selected sets");
     NGObjectClass* sets = GetCaseObjectClass(false);
     const int count = CountSelectedSets(sets);
     if (count == 0)

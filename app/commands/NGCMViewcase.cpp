@@ -21,6 +21,7 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
+#include "XJOPartItemColors.h"
 #include "XJOPart.h"
 #include "XJOPath.h"
 #include "XJOPropertyGroupAPI.h"
@@ -360,6 +361,11 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
     {
         if (read)
             viewCase->ApplyAllPropertyGroups(properties);
+        // The new database's generator started afresh: the case's flag
+        // drives it again (set colours the file stored turn it on).
+        viewCase->SetShowSetColors(viewCase->GetShowSetColors() ||
+                                   generator->GetItemColorSource() ==
+                                       XJPartItemColors::kSourceSets);
         generated = generator->GenerateDisplayModel(nullptr, -1, true, false);
     }
     else
@@ -382,6 +388,9 @@ bool NGCMViewcase::AssignDatabaseToCase(XJDatabase* database, NGViewCase* viewCa
                 navigation->SetResetFlag(false);
         }
         view->SetTitle(title);
+        viewCase->SetShowSetColors(viewCase->GetShowSetColors() ||
+                                   generator->GetItemColorSource() ==
+                                       XJPartItemColors::kSourceSets);
         if (running && generator->GetStateIDs().GetNumItems() == 1)
         {
             XJIntArray states;
@@ -597,8 +606,8 @@ unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool
         return ReportError("Couldn't find a valid part ID in part \"%s\"", ~wanted);
     const int nodeIndex = byNodeID ? part->FindNodeIndex(number) : number;
     if (nodeIndex < 0)
-        return ReportError("Couldn't find a valid node index for node ID %d in part \"%s\"",
-                           number, ~wanted);
+        return ReportError("Couldn't find a valid node index for node ID %d in part \"%s\"", number,
+                           ~wanted);
     const char* what = byNodeID ? "ID" : "index";
     if (!viewCase->FreezeNode(identity, nodeIndex))
         return ReportError("Unable to freeze node with %s %d and part \"%s\"", what, number,
@@ -606,8 +615,7 @@ unsigned int NGCMViewcase::Freezenode(const XJString& partName, int number, bool
     LogCommandFormatted("\"%s\", %d", ~wanted, number);
     if (XJViewManager* views = GetViewManager())
         views->RedrawAllViews(false);
-    return PrintInfo("Node with %s %d in part \"%s\" successfully freezed", what, number,
-                     ~wanted);
+    return PrintInfo("Node with %s %d in part \"%s\" successfully freezed", what, number, ~wanted);
 }
 
 unsigned int NGCMViewcase::FreezenodeOff()

@@ -1,16 +1,31 @@
 // The application's database: the engine's caching database whose open
 // also puts the result names into the user's language, with the secondary
-// files handed to it after opening; and the lookups of results by name that
-// the command language uses.
+// files handed to it after opening; whose reload keeps what the user added
+// to it (the secondary files, the sets made or changed); and the lookups of
+// results by name that the command language uses.
 #ifndef NGDATABASE_H
 #define NGDATABASE_H
 
 #include "XJOCachingDatabase.h"
 #include "XJOStringArray.h"
 
+#include <vector>
+
 class QTranslator;
 class XJDataResultInfoINPArray;
 class XJIntArray;
+
+// What a reload did to one set the user made or changed.
+struct NGReloadedSet
+{
+    int oldID = -1;
+    // The id it has now (another one when the file now lists a set of the
+    // old one), -1 when it was dropped: none of its items is left.
+    int newID = -1;
+    XJString name;
+    // Items that the model read again does not have.
+    int lost = 0;
+};
 
 class NGDatabase : public XJCachingDatabase
 {
@@ -18,9 +33,21 @@ class NGDatabase : public XJCachingDatabase
     NGDatabase();
     ~NGDatabase() override;
 
-    // The caching database's open, then the scalar, vector and displacement names
-    // translated (lists of two or more entries only).
+    // The caching database's open, with the secondary files given before
+    // opened again (a reload), then the scalar, vector and displacement
+    // names translated (lists of two or more entries only).
     bool Open(XJProgress* progress) override;
+    // The metadata read again from the interface, its result names
+    // translated as by Open; the sets the user made or changed keep their
+    // entries and names.
+    bool UpdateMetaData(int option) override;
+    // The caching database's reload. The sets the user made or changed stay,
+    // with their names, types and items, each item found again by its
+    // node or element id; the file's other sets are read again when shown.
+    bool Reload(XJProgress* progress) override;
+    // The sets of the last reload that were dropped, lost items or took
+    // another id.
+    const std::vector<NGReloadedSet>& GetReloadedSets() const { return m_reloadedSets; }
     // Hands the files to the data interface as secondary files; the list
     // is replaced only when the interface took them.
     bool AddSecondaryFiles(const XJStringArray& files);
@@ -33,6 +60,7 @@ class NGDatabase : public XJCachingDatabase
 
   private:
     XJStringArray m_asSecondaryFiles;
+    std::vector<NGReloadedSet> m_reloadedSets;
 };
 
 // Translates the names in place with the application's result translator

@@ -41,6 +41,16 @@ void NGMarkSetUserModified(XJDataSet& set)
     set.SetTag(set.GetTag() | kNGSetUserModified);
 }
 
+bool NGIsSetUserMade(const XJDataSet& set)
+{
+    return (set.GetTag() & kNGSetUserMade) != 0;
+}
+
+void NGMarkSetUserMade(XJDataSet& set)
+{
+    set.SetTag(set.GetTag() | kNGSetUserMade | kNGSetUserModified);
+}
+
 std::vector<uint8_t> NGWriteSetEntry(const XJDataSet& set)
 {
     using ng_set_entries::PutInt;
@@ -122,6 +132,7 @@ int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJStrin
             return kErrAllocationFailed;
         }
     }
+    bool made = false;
     if (XJDatabaseMetaData* meta = database.GetMetaData())
     {
         XJDataSetInfo* info = meta->m_apSetInfo.FindByID(entry.setID);
@@ -133,6 +144,7 @@ int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJStrin
             info->m_iID = entry.setID;
             info->m_type = entry.type;
             meta->m_apSetInfo.Add(info);
+            made = true;
         }
         info->m_sName = name;
     }
@@ -143,5 +155,8 @@ int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJStrin
     for (const XJPartItem& item : entry.items)
         set->Add(item);
     NGMarkSetUserModified(*set);
+    // The file does not list it: a reload must keep it as the user's own.
+    if (made)
+        NGMarkSetUserMade(*set);
     return 0;
 }

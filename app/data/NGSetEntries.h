@@ -15,10 +15,13 @@
 class XJDataSet;
 class XJDatabase;
 
-// The set tag bit that set editing raises: such sets are saved.
+// The set tag bits: set editing raises the first (such sets are saved);
+// a set that no file lists, made by the set commands or brought back by a
+// project, carries the second too.
 enum
 {
-    kNGSetUserModified = 1
+    kNGSetUserModified = 1,
+    kNGSetUserMade = 2
 };
 
 struct NGSetEntry
@@ -31,6 +34,9 @@ struct NGSetEntry
 XJString NGSetEntryName(int databaseID, int setID);
 bool NGIsSetUserModified(const XJDataSet& set);
 void NGMarkSetUserModified(XJDataSet& set);
+bool NGIsSetUserMade(const XJDataSet& set);
+// Also marks it modified.
+void NGMarkSetUserMade(XJDataSet& set);
 // 12 + 24 n bytes.
 std::vector<uint8_t> NGWriteSetEntry(const XJDataSet& set);
 // 0 when read; else 1007 with the reason in error: "Wrong number of bytes
@@ -39,9 +45,10 @@ std::vector<uint8_t> NGWriteSetEntry(const XJDataSet& set);
 int NGReadSetEntry(const uint8_t* data, size_t length, int expectedID, NGSetEntry& entry,
                    XJString& error);
 // The database's set of the entry's id (made when missing) takes the
-// entry's type and items (ordered, repeats dropped) and the name, through its set-info entry (made
-// when missing), and is marked modified by the user. 0, or 1002 when
-// something could not be allocated.
+// entry's type and items (ordered, repeats dropped) and the name, through
+// its set-info entry (made when missing, and then the set counts as made by
+// the user), and is marked modified by the user. 0, or 1002 when something
+// could not be allocated.
 int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJString& name);
 
 #endif

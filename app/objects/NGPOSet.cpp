@@ -3,6 +3,8 @@
 #include "NGGlobals.h"
 #include "NGSetEntries.h"
 
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataSets.h"
@@ -10,6 +12,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
+#include "XJOPartItemColors.h"
 #include "XJOViewManager.h"
 
 #include <memory>
@@ -137,8 +140,16 @@ void NGPOSet::ApplyName(int* updateFlags)
     if (entry < 0)
         return;
     meta->m_apSetInfo[entry]->m_sName = m_name;
-    // The Info page is headed by that name.
+    // The Info page is headed by that name, and so is the set's row of the
+    // set colours' legend.
     RefreshValue(kInformation);
+    XJFrameSet* frameSet = GetFrameSet();
+    XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
+    XJColorLegend* legend =
+        legends ? legends->FindLegend(XJColorLegend::kItemLegend, XJResultID()) : nullptr;
+    if (generator && legend && generator->GetItemColorSource() == XJPartItemColors::kSourceSets)
+        generator->FillSetColorLegend(legend, false);
     if (updateFlags)
         *updateFlags |= ng_po_set::kTree | ng_po_set::kPane;
     RedrawCase();
@@ -166,8 +177,8 @@ bool NGPOSet::CreateDataSet()
         return false;
     set->SetID(m_iID);
     set->SetType(XJDataSet::kElementSet);
-    // Made by the user, so saved with the project.
-    NGMarkSetUserModified(*set);
+    // Made by the user, so saved with the project and kept by a reload.
+    NGMarkSetUserMade(*set);
     // A set of this id already there stays as it is.
     if (sets->AddSet(set.get()) < 0)
         return false;

@@ -4,6 +4,7 @@
 #include "NGProject.h"
 
 #include "NGApplication.h"
+#include "NGCaseObjectNames.h"
 #include "NGDataManager.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
@@ -18,6 +19,7 @@
 #include "NGPOView.h"
 #include "NGPOViewcase.h"
 #include "NGPropertiesObject.h"
+#include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
@@ -29,10 +31,14 @@
 #include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
+#include "XJOAnnotations.h"
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
 #include "XJODataSets.h"
 #include "XJODatabase.h"
+#include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJONavigation.h"
 #include "XJOPath.h"
@@ -49,6 +55,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,14 +151,14 @@ XJString UnopenedDatabaseFiles(const TiXmlElement* root, const XJDataManager& da
     return XJString();
 }
 
-// A set the file names but the database does not hold (a workspace saved
-// before empty sets were kept): the case neither lists it nor shows it, as
-// a shown set that is not there leaves the views without any picture.
+// A shown set the database does not list (a workspace saved before empty
+// sets were kept, a file that lost the set) is not shown: a shown set that
+// is not there leaves the views without any picture.
 void DropSetsThatAreGone(NGObjectClass* setClass, XJFrameGenerator& generator,
                          const XJDatabase* database)
 {
-    const XJDataSetManager* sets = database ? database->GetSetManager() : nullptr;
-    auto held = [sets](int id) { return sets && sets->GetSetByID(id); };
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    auto held = [meta](int id) { return meta && meta->m_apSetInfo.FindByID(id); };
     for (int i = setClass ? setClass->GetNumPropertiesObjects() - 1 : -1; i >= 0; --i)
         if (!held(setClass->GetPropertiesObject(i)->GetID()))
             setClass->RemovePropertiesObject(i);
@@ -160,6 +167,125 @@ void DropSetsThatAreGone(NGObjectClass* setClass, XJFrameGenerator& generator,
     for (int i = 0; i < shown.GetNumItems(); ++i)
         if (!held(shown[i]))
             generator.RemoveVisibleSetID(shown[i]);
+}
+
+void Warn(const XJString& text)
+{
+    if (NGUILink* link = NGGetUILink())
+        link->ShowWarning(text, false);
+}
+
+// Whether the file lists the part or set a saved object is for; the saved
+// objects of other kinds are the user's own.
+bool FileHolds(const XJDatabaseMetaData& meta, int kind, int id)
+{
+    if (kind == NGPropertiesObject::kSet)
+        return meta.m_apSetInfo.FindByID(id) != nullptr;
+    if (kind != NGPropertiesObject::kPart)
+        return true;
+    for (int g = 0; g < meta.m_apFEMGeometryInfo.GetNumItems(); ++g)
+        if (meta.m_apFEMGeometryInfo[g] && meta.m_apFEMGeometryInfo[g]->m_apPartInfo.FindByID(id))
+            return true;
+    return false;
+}
+
+// A note, distance or angle on an item of a part the file no longer has
+// is not drawn: a warning names it. (An item gone from a part that stands
+// is named by the frames as they place it.)
+void WarnOfAnnotationsWithoutTheirPart(NGViewCase& viewCase)
+{
+    XJAnnotationManager* annotations = viewCase.GetAnnotationManager();
+    const XJFrame* frame = viewCase.GetNumFrames() > 0 ? viewCase.GetFrame(0) : nullptr;
+    const XJDatabase* database = viewCase.GetDatabase();
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    NGObjectClass* objects =
+        classes ? classes->FindByType(NGPropertiesObject::kAnnotation) : nullptr;
+    for (int i = 0; annotations && frame && database && i < annotations->GetNumAnnotations(); ++i)
+    {
+        const XJAnnotation* annotation = annotations->GetAnnotation(i);
+        std::vector<const XJAnnotationAnchor*> anchors;
+        if (const auto* note = dynamic_cast<const XJAnnotationNote*>(annotation))
+            anchors = {&note->GetAnchor()};
+        else if (const auto* distance = dynamic_cast<const XJAnnotationDistance*>(annotation))
+            anchors = {&distance->GetStartAnchor(), &distance->GetEndAnchor()};
+        else if (const auto* angle = dynamic_cast<const XJAnnotationAngle*>(annotation))
+            anchors = {&angle->GetStartAnchor(), &angle->GetCenterAnchor(), &angle->GetEndAnchor()};
+        int gone = -1;
+        for (const XJAnnotationAnchor* a : anchors)
+            if (gone < 0 && a->GetItem().IsValid(a->GetType()) && !frame->FindPart(a->GetItem()))
+                gone = a->GetItem().partID;
+        if (gone < 0)
+            continue;
+        const NGPropertiesObject* object =
+            objects ? objects->FindPropertiesObject(annotation->GetID()) : nullptr;
+        Warn(XJString::Format("Annotation \"%s\" of case \"%s\": part %d is not in \"%s\"; it "
+                              "is not drawn",
+                              object ? ~object->GetName() : "", ~viewCase.GetName(), gone,
+                              ~database->GetName()));
+    }
+}
+
+// A saved state the file no longer has gives way to the file's nearest one
+// (by reference value as two cases' states are matched, else by position),
+// and a warning names it.
+void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
+                       XJFrameGenerator& generator)
+{
+    const XJDatabase* database = viewCase.GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    const XJIntArray saved = generator.GetStateIDs();
+    bool missing = false;
+    for (int i = 0; meta && i < saved.GetNumItems(); ++i)
+        missing = missing || !meta->m_apStateInfo.FindByID(saved[i]);
+    if (!missing)
+        return;
+    XJDatabaseMetaData stored(nullptr);
+    const TiXmlElement* states = XJXmlElement::FirstChildElement(element, "States");
+    for (const TiXmlElement* state = XJXmlElement::FirstChildElement(states, "State"); state;
+         state = XJXmlElement::NextSiblingElement(state, "State"))
+    {
+        std::unique_ptr<XJDataStateInfo> info(new (std::nothrow) XJDataStateInfo);
+        if (!info)
+            return;
+        info->m_iID = XJXmlElement::GetAttributeInt(state, "ID", -1);
+        info->m_sName = XJXmlElement::GetAttributeString(state, "Name", XJString(""));
+        info->m_fReferenceValue = XJXmlElement::GetAttributeFloat(state, "ReferenceValue", 3.0e38f);
+        if (stored.m_apStateInfo.Add(info.get()) < 0)
+            return;
+        info.release();
+    }
+    XJIntArray shown;
+    for (int i = 0; i < saved.GetNumItems(); ++i)
+    {
+        int chosen = saved[i];
+        if (!meta->m_apStateInfo.FindByID(chosen))
+        {
+            XJIntArray one;
+            XJIntArray nearest;
+            one.Add(chosen);
+            const XJDataStateInfo* first = NGViewCase::FirstState(meta);
+            if (NGViewManager::MapStates(&stored, meta, one, nearest))
+                chosen = nearest[0];
+            else
+                chosen = first ? first->m_iID : -1;
+            const XJDataStateInfo* was = stored.m_apStateInfo.FindByID(saved[i]);
+            const XJDataStateInfo* now = meta->m_apStateInfo.FindByID(chosen);
+            const XJString wasName = was && !was->m_sName.IsBlank()
+                                         ? was->m_sName
+                                         : XJString::Format("State %d", saved[i]);
+            if (now)
+                Warn(XJString::Format("State \"%s\" of case \"%s\" is not in \"%s\"; the case "
+                                      "shows \"%s\" instead",
+                                      ~wasName, ~viewCase.GetName(), ~database->GetName(),
+                                      ~now->m_sName));
+            else
+                Warn(XJString::Format("State \"%s\" of case \"%s\" is not in \"%s\"", ~wasName,
+                                      ~viewCase.GetName(), ~database->GetName()));
+        }
+        if (chosen >= 0 && shown.Find(chosen) < 0)
+            shown.Add(chosen);
+    }
+    generator.SetStateIDs(shown);
 }
 
 // The view's "Clip front" and "Clip back" values, as its properties were
@@ -196,6 +322,25 @@ void RestoreClipDistances(const TiXmlElement* element, XJView& view)
 TiXmlElement* AddElement(TiXmlNode* parent, const char* name)
 {
     return XJXmlElement::AddTextElement(parent, name, "");
+}
+
+// The states a case shows, with their names and reference values, so that
+// a file that no longer has one can be asked for the nearest.
+void SaveShownStates(TiXmlElement* element, const XJDatabaseMetaData* meta,
+                     const XJIntArray& stateIDs)
+{
+    TiXmlElement* states = AddElement(element, "States");
+    for (int i = 0; states && i < stateIDs.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta ? meta->m_apStateInfo.FindByID(stateIDs[i]) : nullptr;
+        TiXmlElement* state = AddElement(states, "State");
+        if (!state)
+            return;
+        XJXmlElement::SetAttributeInt(state, "ID", stateIDs[i]);
+        XJXmlElement::SetAttributeString(state, "Name", info ? info->m_sName : XJString(""));
+        XJXmlElement::SetAttributeFloat(state, "ReferenceValue",
+                                        info ? info->m_fReferenceValue : 3.0e38f);
+    }
 }
 
 // A derived curve has no source to compute its points from again: its
@@ -625,6 +770,9 @@ bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
         TiXmlElement* child = AddElement(element, "FrameGeneratorSettings");
         if (!child || !XJXmlElement::AddPropertyGroup(child, group))
             return SetAllocError(XJ_ERROR_LOCATION(kSave));
+        const XJDatabase* database = viewCase->GetDatabase();
+        SaveShownStates(element, database ? database->GetMetaData() : nullptr,
+                        generator->GetStateIDs());
     }
     NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();
     for (int c = 0; classes && c < classes->GetNumObjectClasses(); ++c)
@@ -764,12 +912,12 @@ bool NGProject::Open(const XJString& fileName)
          element = XJXmlElement::NextSiblingElement(element, "View"))
         if (!RestoreViewSecondPass(element))
             return false;
-    if (NGObjectClass* plots = m_pGlobalOCManager ? m_pGlobalOCManager->FindByType(
-                                                        NGGlobalOCManager::kPlotClass)
-                                                  : nullptr)
+    if (NGObjectClass* plots = m_pGlobalOCManager
+                                   ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kPlotClass)
+                                   : nullptr)
     {
-        for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Plot2D");
-             element; element = XJXmlElement::NextSiblingElement(element, "Plot2D"))
+        for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Plot2D"); element;
+             element = XJXmlElement::NextSiblingElement(element, "Plot2D"))
             if (!RestorePlot(plots, element))
                 return SetAllocError(XJ_ERROR_LOCATION(kOpen));
         const int n = plots->GetNumPropertiesObjects();
@@ -778,6 +926,8 @@ bool NGProject::Open(const XJString& fileName)
     }
     if (m_pGlobalOCManager)
         m_pGlobalOCManager->SyncViewsAndViewCases(true);
+    // The metadata is the files' own: the names given go to it again.
+    NGHandOnObjectNames(-1);
     if (m_bUnboundCase)
         return false;
     m_sFileName = path;
@@ -889,6 +1039,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
                 return SetAllocError(XJ_ERROR_LOCATION(kOpen));
             group.SetGroupType(kFrameGeneratorGroup);
             generator->ApplyPropertyGroup(group);
+            ShowNearestStates(element, *viewCase, *generator);
         }
         // Binding chose the database's first section; the saved one must
         // be back before the objects resolve their results against it, or
@@ -929,6 +1080,16 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         {
             const int id = XJXmlElement::GetAttributeInt(child, "ID", -1);
             NGPropertiesObject* target = objectClass->FindPropertiesObject(id);
+            const XJDatabase* database = databaseID >= 0 ? viewCase->GetDatabase() : nullptr;
+            const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+            if (!target && meta && !FileHolds(*meta, objectClass->GetTypeID(), id))
+            {
+                Warn(XJString::Format(
+                    "%s \"%s\" of case \"%s\" is not in \"%s\"; it is left out", name,
+                    ~XJXmlElement::GetAttributeString(child, "Name", XJString("")),
+                    ~viewCase->GetName(), ~database->GetName()));
+                continue;
+            }
             if (!target)
             {
                 target = NGPropertiesObject::CreateForClassType(objectClass->GetTypeID());
@@ -959,6 +1120,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         classes->SyncObjectClasses(false, true, false);
         generator->GenerateDisplayModel(progress, -1, false, false);
         viewCase->ApplyColorLegends();
+        WarnOfAnnotationsWithoutTheirPart(*viewCase);
     }
     viewCase->SetRestoringFlag(false);
     return true;

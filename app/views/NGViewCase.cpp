@@ -29,6 +29,7 @@
 #include "XJOIdArrays.h"
 #include "XJONavigation.h"
 #include "XJOPart.h"
+#include "XJOPartItemColors.h"
 #include "XJOPick.h"
 #include "XJOSelection.h"
 #include "XJOTrace.h"
@@ -251,6 +252,17 @@ void NGViewCase::SetShowNodeAvgResults(bool on)
 void NGViewCase::SetShowSetColors(bool on)
 {
     m_bShowSetColors = on;
+    // The flag is the case's: the generator colours the items by their sets
+    // (and makes the sets' legend) as long as it is on, also after a new
+    // database or a file's stored settings reset it. Off leaves colours of
+    // another source alone.
+    if (XJFrameGenerator* generator = GetFrameGenerator())
+    {
+        if (on)
+            generator->SetItemColorSource(XJPartItemColors::kSourceSets);
+        else if (generator->GetItemColorSource() == XJPartItemColors::kSourceSets)
+            generator->SetItemColorSource(XJPartItemColors::kSourceNone);
+    }
     ApplyFringeModes();
 }
 
@@ -408,6 +420,10 @@ void NGViewCase::OnPartAttributesCreated(XJFrameSetPartAttributes* attributes)
         if (settings->ReadBool("Preferences/SmoothShading", smooth))
             attributes->m_draw.SetSmooth(smooth);
     attributes->m_fringes.SetFringesType(m_bShowNodeAvgResults ? 1 : 3);
+    // A part without fringes shows the set colours when the case does, as
+    // ApplyFringeModes has the parts there were.
+    if (m_bShowSetColors && !attributes->m_fringes.m_bDrawFringeColors)
+        attributes->m_fringes.SetFringesType(2);
     attributes->m_fringes.SetContourColorByScalar(m_bColorContoursByScalar);
     attributes->m_fringes.m_bContourLabels = m_bAnnotateContourLines;
 }
@@ -442,11 +458,11 @@ void DropVanishedAnimationFrames(int caseID, bool otherDatabase)
             control->SetParticleAnimation(false);
             control->ClearAnimationFrames();
             if (NGUILink* link = NGGetUILink())
-                link->ShowWarning(
-                    XJString::Format("Animation in \"%s\" ended: %s", ~view->GetTitle(),
-                                     ended ? "its case shows another database"
-                                           : "the frames it showed are gone"),
-                    false);
+                link->ShowWarning(XJString::Format("Animation in \"%s\" ended: %s",
+                                                   ~view->GetTitle(),
+                                                   ended ? "its case shows another database"
+                                                         : "the frames it showed are gone"),
+                                  false);
             // The view shows the model's first frame, not a place past it.
             if (view->IsValidFrameRef(0, 0))
                 view->SetCurrentFrame(0, 0);
@@ -538,11 +554,11 @@ void NGViewCase::RefitViewsShowingCase()
         navigation->FitView(false, 1.0f);
         navigation->SetRotationPoint(box.GetCenter(), static_cast<signed char>(-1));
         view->FitToBoundingBox(true, true);
-        PostInfo("%s", QCoreApplication::translate(
-                           "NGViewCase",
-                           "NB! New view specification set, as bounding box has changed.")
-                           .toUtf8()
-                           .constData());
+        PostInfo("%s",
+                 QCoreApplication::translate(
+                     "NGViewCase", "NB! New view specification set, as bounding box has changed.")
+                     .toUtf8()
+                     .constData());
     }
 }
 
@@ -717,10 +733,9 @@ bool NGViewCase::UpdateLegendRanges(const XJFramePosition* position)
     // base computes them again.
     bool cutPlanesChanged = false;
     const XJCutPlaneManager* cutPlanes = GetCutPlaneManager();
-    const XJFrame* frame =
-        position && position->frameIndex != -1 && GetNumFrames() > 0 && cutPlanes
-            ? GetFrame(position->frameIndex)
-            : nullptr;
+    const XJFrame* frame = position && position->frameIndex != -1 && GetNumFrames() > 0 && cutPlanes
+                               ? GetFrame(position->frameIndex)
+                               : nullptr;
     if (frame)
     {
         cutPlanesChanged = frame->GetNumDisplayCutPlanes() != cutPlanes->GetNumCutPlanes();
@@ -729,9 +744,8 @@ bool NGViewCase::UpdateLegendRanges(const XJFramePosition* position)
             const XJCutPlane* cutPlane = cutPlanes->GetCutPlane(i);
             const int at = cutPlane ? frame->FindDisplayCutPlane(cutPlane->GetID()) : -1;
             const XJDisplayCutPlane* shown = at >= 0 ? frame->GetDisplayCutPlane(at) : nullptr;
-            cutPlanesChanged = !shown ||
-                               shown->GetSettings().GetModificationCount() !=
-                                   cutPlane->GetModificationCount();
+            cutPlanesChanged = !shown || shown->GetSettings().GetModificationCount() !=
+                                             cutPlane->GetModificationCount();
         }
     }
     const bool result = XJFrameSet::UpdateLegendRanges(position);

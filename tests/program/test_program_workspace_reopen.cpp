@@ -256,7 +256,12 @@ TEST(ProgramWorkspaceReopen, AShownSetThatIsNotThereIsDropped)
     const program_process::Outcome opened =
         OpenAndExport(folder, "set list\nexport image save \"after.png\", png, 640, 480\n");
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
-    EXPECT_EQ(opened.output.find("\"Hand\""), std::string::npos) << opened.output;
+    // Not listed; the warning that it is left out names it once.
+    EXPECT_EQ(opened.output.find("\"Hand\", item type"), std::string::npos) << opened.output;
+    const std::string left = "Set \"Hand\" of case \"Case 1\" is not in \"plate.xjf\"";
+    const size_t said = opened.output.find(left);
+    EXPECT_NE(said, std::string::npos) << opened.output;
+    EXPECT_EQ(opened.output.find(left, said + 1), std::string::npos) << opened.output;
     const QImage after = program_pictures::Load(folder.Path("after.png"));
     ASSERT_FALSE(after.isNull()) << opened.output;
     // The plate in its part colour (red shades) fills much of the view.
