@@ -9,6 +9,7 @@
 #include "NGCommandHandler.h"
 #include "NGDatabase.h"
 #include "NGGlobals.h"
+#include "NGMainWindow.h"
 #include "NGObjectClass.h"
 #include "NGView.h"
 #include "NGViewCase.h"

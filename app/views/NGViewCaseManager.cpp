@@ -1,16 +1,47 @@
 #include "NGViewCaseManager.h"
 
+#include "NGForgeSensorList.h"
+#include "NGGlobals.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGViewCase.h"
 
 #include "XJOArray.h"
+#include "XJODatabase.h"
+#include "XJOStringArray.h"
+
+namespace ng_view_case_manager
+{
+// The sensor files a case shows are read again with its database, so they
+// are files that database reads.
+void ListSensorFiles(const XJDatabase& database, XJStringArray& files)
+{
+    const auto* manager = dynamic_cast<const NGViewCaseManager*>(NGGetFrameSetManager());
+    for (int i = 0; manager && i < manager->GetNumViewCases(); ++i)
+    {
+        const NGViewCase* viewCase = manager->GetViewCase(i);
+        const NGForgeSensorList* list = viewCase && viewCase->GetCurrentDatabase() == &database
+                                            ? viewCase->GetSensorList()
+                                            : nullptr;
+        for (int g = 0; list && g < list->GetNumGroups(); ++g)
+            if (const NGForgeSensorGroup* group = list->GetGroup(g))
+                for (int s = 0; s < group->GetNumSensors(); ++s)
+                    if (const NGForgeSensor* sensor = group->GetSensor(s))
+                        files.Add(sensor->GetFileName());
+    }
+}
+} // namespace ng_view_case_manager
 
 NGViewCaseManager::NGViewCaseManager(XJDisplayManager* displayManager)
     : XJFrameSetManager(displayManager)
 {
     SetClassName("NGViewCaseManag");
+    NGSetDatabaseCaseFilesLister(&ng_view_case_manager::ListSensorFiles);
 }
 
-NGViewCaseManager::~NGViewCaseManager() = default;
+NGViewCaseManager::~NGViewCaseManager()
+{
+    NGSetDatabaseCaseFilesLister(nullptr);
+}
 
 int NGViewCaseManager::AddViewCase(NGViewCase* viewCase)
 {

@@ -18,6 +18,7 @@
 #include "NGForgeTensorList.h"
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
@@ -47,6 +48,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test_program_forge_sensors
 {
@@ -460,5 +462,40 @@ TEST_F(ProgramForgeSensors, AStepWithoutATimeShowsItsSensorAtEveryRecordedStep)
     EXPECT_GT(CountDiffering(allSteps, none), 100);
     EXPECT_EQ(CountDiffering(atTheStep, allSteps), 0);
     dialog->close();
+}
+// A sensor file shown in a case is read again with its database: an export
+// onto it is refused and the file stays as it was.
+TEST_F(ProgramForgeSensors, AnExportOntoAShownSensorFileIsRefused)
+{
+    const std::string don = WriteAnalysis();
+    const std::string sensor = m_folder.Path("sensor.xjf");
+    ASSERT_TRUE(WriteSensorFile(sensor));
+    const std::vector<uint8_t> before = corvex_test::ReadBytes(sensor);
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + don + "\""), 256u);
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database run.don"), 256u);
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    XJDatabase* database = viewCase->GetDatabase();
+    ASSERT_NE(database, nullptr);
+    EXPECT_TRUE(NGFileInUseRefusal(XJString(sensor.c_str())).IsBlank());
+
+    QAction* entry = ReaderMenuEntry(QStringLiteral("Visualize Sensors..."));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    auto* reader = dynamic_cast<NGForgeReader*>(NGGetFEMReader(database));
+    ASSERT_NE(reader, nullptr);
+    auto* dialog = qobject_cast<NGForgeSensorDialog*>(reader->GetSensorDialog());
+    ASSERT_NE(dialog, nullptr);
+    g_chosen = QStringList{QString::fromStdString(sensor)};
+    dialog->m_pAddBtn->click();
+    ASSERT_EQ(viewCase->GetSensorList()->GetNumGroups(), 1);
+    dialog->close();
+
+    EXPECT_NE(std::string(~NGFileInUseRefusal(XJString(sensor.c_str()))).find("run.don"),
+              std::string::npos);
+    EXPECT_NE(Run("export xjf \"" + sensor + "\", asc"), 256u);
+    EXPECT_EQ(corvex_test::ReadBytes(sensor), before);
 }
 } // namespace test_program_forge_sensors
