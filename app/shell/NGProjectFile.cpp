@@ -44,6 +44,7 @@
 #include "XJOPath.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOStringArray.h"
+#include "XJOOutputFile.h"
 #include "XJOXmlDocument.h"
 
 #include <tinyxml.h>
@@ -479,40 +480,6 @@ XJString ArchiveText(const CZipArchive& archive)
     return error ? error->GetDescription(false, 0) : XJString("");
 }
 
-// Where the archive is written before it replaces the target: a fresh
-// file in the target's folder, so that the final rename stays on one file
-// system. Empty when none could be made.
-std::string MakeTemporaryPath(const std::string& target)
-{
-    const size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder + "/." + base + ".XXXXXX";
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[pattern.size() + 1]);
-    if (!buffer)
-        return std::string();
-    std::memcpy(buffer.get(), pattern.c_str(), pattern.size() + 1);
-    const int fd = mkstemp(buffer.get());
-    if (fd < 0)
-        return std::string();
-    // The new file gets the old one's permissions, or those a plain create
-    // would give.
-    struct stat info;
-    mode_t mode;
-    if (stat(target.c_str(), &info) == 0)
-        mode = info.st_mode & 07777;
-    else
-    {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd, mode);
-    close(fd);
-    return std::string(buffer.get());
-}
-
 std::string AbsolutePath(const std::string& path)
 {
     if (path.empty() || path[0] == '/')
@@ -568,27 +535,20 @@ bool NGProject::Save()
                                     "Saving of workspaces with remote analysis is not supported");
             }
         }
-    const std::string target(~m_sFileName);
-    const std::string temporary = MakeTemporaryPath(target);
-    if (temporary.empty())
-        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileCreation,
-                        "Could not create a file beside %s: %s", target.c_str(),
-                        std::strerror(errno));
-    if (!SaveTo(XJString(temporary.c_str())) || FaultAt(5))
+    // Written beside the file and put in place only when complete; the
+    // guard refuses a file an open database reads, through links too.
+    XJOutputFile out(m_sFileName);
+    if (!out.Begin())
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileCreation, "%s", ~out.GetError());
+    if (!SaveTo(out.GetTempName()) || FaultAt(5))
     {
         if (!HasError())
             SetError(XJ_ERROR_LOCATION(kSave), kErrFileRead, "Error returned from ZipArchive : %s",
                      "injected failure");
-        std::remove(temporary.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        const int code = errno;
-        std::remove(temporary.c_str());
-        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "Could not replace %s: %s",
-                        target.c_str(), std::strerror(code));
-    }
+    if (!out.Commit())
+        return SetError(XJ_ERROR_LOCATION(kSave), kErrFileWrite, "%s", ~out.GetError());
     return true;
 }
 
