@@ -56,6 +56,42 @@ std::string TempPattern(const std::string& target, size_t& suffixLength)
     return dir + "." + base.substr(0, base.size() - ext.size()) + "-XXXXXX" + ext;
 }
 
+// Copies the file that stands at source into the open temporary fd; a
+// missing source leaves it empty. errno of the failure, or 0.
+int CopyInto(const std::string& source, int fd)
+{
+    const int in = open(source.c_str(), O_RDONLY);
+    if (in < 0)
+        return errno == ENOENT ? 0 : errno;
+    char buffer[65536];
+    int failed = 0;
+    for (;;)
+    {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            failed = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !failed;)
+        {
+            const ssize_t w = write(fd, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR)
+                failed = errno;
+            else if (w > 0)
+                done += w;
+        }
+        if (failed)
+            break;
+    }
+    close(in);
+    return failed;
+}
+
 mode_t CreationMode()
 {
     // umask can only be read by setting it; put it straight back.
@@ -90,9 +126,16 @@ XJString XJOutputRefusal(const XJStringArray& fileNames)
     return XJString("");
 }
 
+XJString XJOutputTarget(const XJString& fileName)
+{
+    if (fileName.IsBlank())
+        return fileName;
+    return XJString(xjo_output_file::ResolveTarget(std::string(~fileName)).c_str());
+}
+
 XJOutputFile::XJOutputFile(const XJString& fileName)
     : m_fileName(fileName), m_target(""), m_tempName(""), m_error(""), m_pStream(nullptr),
-      m_committed(false)
+      m_committed(false), m_refused(false)
 {
 }
 
@@ -109,14 +152,28 @@ bool XJOutputFile::Fail(const XJString& text)
 
 bool XJOutputFile::Begin()
 {
+    return Start(true, false);
+}
+
+bool XJOutputFile::BeginCopy(bool askGuard)
+{
+    return Start(askGuard, true);
+}
+
+bool XJOutputFile::Start(bool askGuard, bool copy)
+{
     Discard();
     m_committed = false;
+    m_refused = false;
     m_error = "";
     if (m_fileName.IsBlank())
         return Fail(XJString("No file name was given"));
-    const XJString refusal = XJOutputRefusal(m_fileName);
+    const XJString refusal = askGuard ? XJOutputRefusal(m_fileName) : XJString("");
     if (!refusal.IsBlank())
+    {
+        m_refused = true;
         return Fail(refusal);
+    }
 
     const std::string target = xjo_output_file::ResolveTarget(std::string(~m_fileName));
     struct stat info;
@@ -134,7 +191,14 @@ bool XJOutputFile::Begin()
     // The file that is replaced keeps its permissions; a new one gets what
     // a plain open would have given it.
     fchmod(fd, exists ? (info.st_mode & 07777) : xjo_output_file::CreationMode());
+    const int copyFailed = copy && exists ? xjo_output_file::CopyInto(target, fd) : 0;
     close(fd);
+    if (copyFailed)
+    {
+        unlink(pattern.c_str());
+        return Fail(
+            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(copyFailed)));
+    }
     m_target = target.c_str();
     m_tempName = pattern.c_str();
     return true;
@@ -214,4 +278,101 @@ void XJOutputFile::Discard()
         unlink(~m_tempName);
         m_tempName = "";
     }
+}
+
+// ---------------------------------------------------------------------------
+// Several files of one export
+
+int XJOutputFileSet::Add(const XJString& fileName)
+{
+    m_files.emplace_back(new XJOutputFile(fileName));
+    return GetCount() - 1;
+}
+
+void XJOutputFileSet::AddRemoval(const XJString& fileName)
+{
+    m_removals.push_back(fileName);
+}
+
+bool XJOutputFileSet::Begin()
+{
+    Discard();
+    m_error = "";
+    XJStringArray names;
+    for (const std::unique_ptr<XJOutputFile>& file : m_files)
+        names.Add(file->GetFileName());
+    for (const XJString& name : m_removals)
+        names.Add(name);
+    const XJString refusal = XJOutputRefusal(names);
+    if (!refusal.IsBlank())
+    {
+        m_error = refusal;
+        return false;
+    }
+    m_begun = true;
+    return true;
+}
+
+XJString XJOutputFileSet::Open(int index)
+{
+    if (!m_begun || index < 0 || index >= GetCount())
+    {
+        m_error = "The output was not begun";
+        return XJString("");
+    }
+    XJOutputFile& file = *m_files[static_cast<size_t>(index)];
+    if (file.GetTempName().IsEmpty() && !file.Begin())
+    {
+        m_error = file.GetError();
+        return XJString("");
+    }
+    return file.GetTempName();
+}
+
+bool XJOutputFileSet::Commit(bool writerSucceeded)
+{
+    if (!m_begun)
+    {
+        if (m_error.IsBlank())
+            m_error = "The output was not begun";
+        return false;
+    }
+    if (!writerSucceeded)
+    {
+        Discard();
+        if (m_error.IsBlank())
+            m_error = "Error writing the files";
+        return false;
+    }
+    // After a file that could not be put in place the rest are dropped.
+    bool ok = true;
+    for (const std::unique_ptr<XJOutputFile>& file : m_files)
+    {
+        if (!ok)
+            file->Discard();
+        else if (!file->GetTempName().IsEmpty() && !file->Commit(true))
+        {
+            m_error = file->GetError();
+            ok = false;
+        }
+    }
+    for (size_t i = 0; ok && i < m_removals.size(); ++i)
+    {
+        const XJString& name = m_removals[i];
+        const std::string target(~XJOutputTarget(name));
+        if (unlink(target.c_str()) != 0 && errno != ENOENT)
+        {
+            m_error = XJString::Format("Cannot remove \"%s\": %s", ~name, std::strerror(errno));
+            ok = false;
+        }
+    }
+    m_begun = false;
+    return ok;
+}
+
+void XJOutputFileSet::Discard()
+{
+    for (const std::unique_ptr<XJOutputFile>& file : m_files)
+        file->Discard();
+    m_begun = false;
 }
