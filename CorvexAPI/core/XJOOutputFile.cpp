@@ -1,10 +1,12 @@
 #include "XJOOutputFile.h"
 
+#include "XJOAllocation.h"
 #include "XJOStringArray.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -14,6 +16,13 @@
 namespace xjo_output_file
 {
 XJOutputGuard g_guard = nullptr;
+
+// Emptied without a new buffer: nothing on the way out of a write may fail
+// for want of memory.
+void Clear(XJString& text)
+{
+    text = static_cast<const char*>(nullptr);
+}
 
 // The file a write replaces: through links to what they name, so that the
 // link stays a link and an open database behind it is asked about the file
@@ -134,8 +143,9 @@ XJString XJOutputTarget(const XJString& fileName)
 }
 
 XJOutputFile::XJOutputFile(const XJString& fileName)
-    : m_fileName(fileName), m_target(""), m_tempName(""), m_error(""), m_pStream(nullptr),
-      m_committed(false), m_refused(false)
+    : m_fileName(fileName), m_target(static_cast<const char*>(nullptr)),
+      m_tempName(static_cast<const char*>(nullptr)), m_error(static_cast<const char*>(nullptr)),
+      m_pStream(nullptr), m_committed(false), m_refused(false)
 {
 }
 
@@ -165,7 +175,30 @@ bool XJOutputFile::Start(bool askGuard, bool copy)
     Discard();
     m_committed = false;
     m_refused = false;
-    m_error = "";
+    xjo_output_file::Clear(m_error);
+    // Memory refused on the way (a name half kept, a path not made) fails
+    // the begin, with no temporary left behind.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
+    bool begun = false;
+    try
+    {
+        begun = StartFile(askGuard, copy);
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJNoteAllocationFailure();
+    }
+    if (XJGetAllocationFailures() != refusedBefore && !m_refused)
+    {
+        Discard();
+        return Fail(XJString::Format("Cannot write \"%s\": %s", ~m_fileName,
+                                     std::strerror(ENOMEM)));
+    }
+    return begun;
+}
+
+bool XJOutputFile::StartFile(bool askGuard, bool copy)
+{
     if (m_fileName.IsBlank())
         return Fail(XJString("No file name was given"));
     const XJString refusal = askGuard ? XJOutputRefusal(m_fileName) : XJString("");
@@ -201,6 +234,15 @@ bool XJOutputFile::Start(bool askGuard, bool copy)
     }
     m_target = target.c_str();
     m_tempName = pattern.c_str();
+    // A name that could not be kept (memory refused) would leave the
+    // temporary behind with nobody to remove it.
+    if (pattern != ~m_tempName || target != ~m_target)
+    {
+        unlink(pattern.c_str());
+        xjo_output_file::Clear(m_tempName);
+        return Fail(XJString::Format("Cannot write \"%s\": %s", ~m_fileName,
+                                     std::strerror(ENOMEM)));
+    }
     return true;
 }
 
@@ -261,7 +303,7 @@ bool XJOutputFile::Commit(bool writerSucceeded)
         return Fail(
             XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(failed)));
     }
-    m_tempName = "";
+    xjo_output_file::Clear(m_tempName);
     m_committed = true;
     return true;
 }
@@ -276,7 +318,7 @@ void XJOutputFile::Discard()
     if (!m_tempName.IsEmpty())
     {
         unlink(~m_tempName);
-        m_tempName = "";
+        xjo_output_file::Clear(m_tempName);
     }
 }
 

@@ -80,6 +80,7 @@ class XJOutputFile
   private:
     bool Fail(const XJString& text);
     bool Start(bool askGuard, bool copy);
+    bool StartFile(bool askGuard, bool copy);
     // 0, or the errno of the first failure of the owned stream.
     int CloseStream();
 

@@ -285,7 +285,12 @@ bool XJCachingDatabase::CreateCacheFile(XJView* view)
     // next time, and a failed one leaves what stood there.
     XJOutputFile output(cacheName);
     if (!output.Begin())
-        return SetErrorText(location, kErrFileCreation, output.GetError());
+    {
+        if (output.IsRefused())
+            return SetErrorText(location, kErrFileCreation, output.GetError());
+        return SetError(location, kErrFileCreation, "Could not create export cache file. %s",
+                        ~output.GetError());
+    }
     const XJString working = output.GetTempName();
 
     {

@@ -141,11 +141,18 @@ bool CopyFileError(XJASCIIFile& file, XJError* error)
     return false;
 }
 
-// The reason of a refused or failed output, for the caller's error.
-bool OutputError(const XJString& text, XJError* error)
+// The reason of a refused or failed output, for the caller's error: the
+// guard's refusal as it stands, a file that cannot be made as a failed open.
+bool OutputError(const XJOutputFile& out, XJError* error)
 {
-    if (error)
-        error->Set(XJ_ERROR_LOCATION("XJExportVRML1Parts"), kErrFileCreation, "%s", ~text);
+    if (!error)
+        return false;
+    if (out.IsRefused())
+        error->Set(XJ_ERROR_LOCATION("XJExportVRML1Parts"), kErrFileCreation, "%s",
+                   ~out.GetError());
+    else
+        error->Set(XJ_ERROR_LOCATION("XJExportVRML1Parts"), kErrFileOpen,
+                   "Error opening file %s for writing", ~out.GetFileName());
     return false;
 }
 
@@ -154,7 +161,7 @@ bool WriteVRML1(int& counter, const XJString& fileName, const XJPart* const* par
 {
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return OutputError(out.GetError(), error);
+        return OutputError(out, error);
     XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())
         return CopyFileError(file, error);
@@ -167,7 +174,12 @@ bool WriteVRML1(int& counter, const XJString& fileName, const XJPart* const* par
         CopyFileError(file, error);
     ok = file.Close() && ok;
     if (!out.Commit(ok))
-        return ok ? OutputError(out.GetError(), error) : false;
+    {
+        if (ok && error)
+            error->Set(XJ_ERROR_LOCATION("XJExportVRML1Parts"), kErrFileWrite, "%s",
+                       ~out.GetError());
+        return false;
+    }
     return true;
 }
 } // namespace XJVRMLExportImpl
@@ -242,12 +254,18 @@ bool XJVRMLExporter::Export(const XJString& fileName)
     XJOutputFileSet files;
     const int scene = files.Add(fileName);
     m_iTextureFile = m_bUseTextures ? files.Add(XJVRMLTextureFileName(fileName)) : -1;
-    const XJString sceneName = files.Begin() ? files.Open(scene) : XJString("");
-    if (sceneName.IsBlank())
+    if (!files.Begin())
     {
         m_iTextureFile = -1;
         return SetErrorText(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileCreation,
                             files.GetError());
+    }
+    const XJString sceneName = files.Open(scene);
+    if (sceneName.IsBlank())
+    {
+        m_iTextureFile = -1;
+        return SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileOpen,
+                        "Error opening file %s for writing", ~fileName);
     }
     XJASCIIFile file(sceneName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())

@@ -159,12 +159,16 @@ bool XJFExport::CreateXJFFile()
     parser.SetOutputFileName(settings.fileName);
     if (!parser.CreateOutputFile(settings.binary, settings.compress))
     {
+        // Memory refused stays the allocation error; anything else is told
+        // with the target's name.
+        const bool outOfMemory = parser.GetErrorCode() == kErrAllocationFailed;
         parser.ClearError();
-        SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
-                 "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
-                 settings.binary ? "wb" : "w");
         parser.DiscardOutputFile();
-        return false;
+        if (outOfMemory)
+            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"));
+        return SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
+                        "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
+                        settings.binary ? "wb" : "w");
     }
     // A file without its information block is not a finished export.
     if (!WriteExportInfo())

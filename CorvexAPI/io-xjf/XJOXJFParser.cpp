@@ -2002,7 +2002,9 @@ bool XJFParser::CreateOutputFile(bool binary, bool compressed)
     const char* mode = binary ? "wb" : "w";
     m_bOutputAppends = false;
     m_pOutputFile.reset(new (std::nothrow) XJOutputFile(m_sOutputFileName));
-    if (m_pOutputFile && m_pOutputFile->Begin())
+    if (!m_pOutputFile)
+        return SetAllocError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"));
+    if (m_pOutputFile->Begin())
         m_pOutput = std::fopen(~m_pOutputFile->GetTempName(), mode);
     if (!m_pOutput)
     {
@@ -2061,7 +2063,9 @@ bool XJFParser::AppendFile(const XJString& fileName)
     // The blocks go to the end of a copy, which replaces the file at
     // CloseOutputFile: an append that fails leaves the file as it was.
     m_pOutputFile.reset(new (std::nothrow) XJOutputFile(fileName));
-    if (m_pOutputFile && m_pOutputFile->BeginCopy())
+    if (!m_pOutputFile)
+        return SetAllocError(XJ_ERROR_LOCATION("XJFParser::AppendFile"));
+    if (m_pOutputFile->BeginCopy())
         m_pOutput = std::fopen(~m_pOutputFile->GetTempName(), m_bBinary ? "ab" : "a+");
     // Every write lands at the end: a section cannot go out behind a gap.
     m_bOutputAppends = true;
