@@ -470,7 +470,10 @@ void vdm_NatLibioClose(vdm_NatLibio* p)
 {
     if (!ready(p))
         return;
-    if (fclose(p->stream) != 0)
+    /* a write that failed on the way (a full disk) leaves the error flag;
+       the last flush may still succeed */
+    const bool bad = ferror(p->stream) != 0;
+    if (fclose(p->stream) != 0 || bad)
         p->ierr = SYS_ERROR_FILE;
     p->stream = NULL;
 }
