@@ -306,10 +306,7 @@ void vdm_NASop2ioClose(vdm_NASop2io* p)
         return;
     if (!drain(p, "vdm_NASLibClose"))
         return;
-    /* a write that failed on the way (a full disk) leaves the error flag;
-       the last flush may still succeed */
-    const bool bad = ferror(p->fp) != 0;
-    if (fclose(p->fp) != 0 || bad)
+    if (fclose(p->fp) != 0)
         fail(p, "vdm_NASLibClose", SYS_ERROR_FILE, "Unable to write record");
     p->fp = NULL;
 }

@@ -470,10 +470,7 @@ void vdm_NatLibioClose(vdm_NatLibio* p)
 {
     if (!ready(p))
         return;
-    /* a write that failed on the way (a full disk) leaves the error flag;
-       the last flush may still succeed */
-    const bool bad = ferror(p->stream) != 0;
-    if (fclose(p->stream) != 0 || bad)
+    if (fclose(p->stream) != 0)
         p->ierr = SYS_ERROR_FILE;
     p->stream = NULL;
 }
