@@ -14,15 +14,14 @@
 #include "XJOOutputFile.h"
 #include "XJOPropertyGroupAPI.h"
 
+#include "common/corvex_file_size_limit.h"
 #include "common/corvex_test_env.h"
 
-#include <csignal>
 #include <dirent.h>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace test_qt_output_files
@@ -55,28 +54,10 @@ Bytes OldBytes()
     return bytes;
 }
 
-class FileSizeLimit
+// Files may grow to 1 KB: a write past it fails as on a full disk.
+struct FileSizeLimit : corvex_test::FileSizeLimit
 {
-  public:
-    FileSizeLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = 1024;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit m_saved{};
-    void (*m_signal)(int) = nullptr;
+    FileSizeLimit() : corvex_test::FileSizeLimit(1024) {}
 };
 
 std::string g_refused;

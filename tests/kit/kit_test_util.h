@@ -5,10 +5,8 @@
 
 #include "vut_err.h"
 
-#include <csignal>
 #include <cstdio>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace kittest
@@ -56,32 +54,6 @@ private:
 
     vut_ErrorHandler m_previous = nullptr;
     std::vector<Report> m_reports;
-};
-
-// Files may grow only so far while it lives, as on a disk that fills up: a
-// write past the limit fails (EFBIG) instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int) = nullptr;
 };
 
 // Puts the kit's own printing handler in for its lifetime (the test main

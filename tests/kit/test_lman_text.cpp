@@ -1,3 +1,4 @@
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "kit/test_lman_fixture.h"
 #include "vdm_describe.h"
@@ -185,7 +186,7 @@ TEST(LManText, AnExportTheDiskCannotHoldIsAFileError)
     ASSERT_GT(whole, 40u);
     kittest::ReportCapture cap;
     {
-        kittest::FileSizeLimit limit(whole / 2);
+        corvex_test::FileSizeLimit limit(whole / 2);
         vdm_LManExport(a.lm, "*", f.path.c_str());
     }
     EXPECT_EQ(vdm_LManError(a.lm), SYS_ERROR_FILE);

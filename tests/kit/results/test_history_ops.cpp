@@ -1,4 +1,5 @@
 #include "corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
@@ -325,7 +326,7 @@ TEST(KitHistoryOps, AListingTheDiskCannotHoldIsAFileError)
     vis_HistorySetData(hi.h, 1, 7, a);
     const std::string path = tmp.Path("list.txt");
     {
-        kittest::FileSizeLimit limit(40);
+        corvex_test::FileSizeLimit limit(40);
         vis_HistoryList(hi.h, -6, nullptr, path.c_str());
     }
     ASSERT_FALSE(cap.reports().empty());

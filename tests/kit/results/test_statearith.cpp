@@ -1,4 +1,5 @@
 #include "common/corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "kit/results/stateops_fixtures.h"
 #include "vis_group.h"
@@ -497,7 +498,7 @@ TEST(KitStateSummary, ASummaryTheDiskCannotHoldIsAnError)
     const std::string path = tmp.Path("summary.txt");
     int ierr = -1;
     {
-        kittest::FileSizeLimit limit(40);
+        corvex_test::FileSizeLimit limit(40);
         vis_StateSummary(s.s, path.c_str(), nullptr, &ierr);
     }
     EXPECT_EQ(ierr, 1);

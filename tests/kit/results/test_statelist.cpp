@@ -1,4 +1,5 @@
 #include "corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
@@ -325,7 +326,7 @@ TEST(KitStateList, AListingTheDiskCannotHoldIsAnError)
     const std::string path = tmp.Path("nodes.txt");
     int err = -1;
     {
-        kittest::FileSizeLimit limit(20);
+        corvex_test::FileSizeLimit limit(20);
         vis_StateListValues(st.s, path.c_str(), nullptr, &err);
     }
     EXPECT_EQ(err, 1);

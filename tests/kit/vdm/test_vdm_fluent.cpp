@@ -2,6 +2,7 @@
 // from a test-side writer (text, binary in either byte order, gzip), the
 // written mesh is read back by our reader.
 #include "common/corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -1494,7 +1495,7 @@ TEST(FluentWriter, FilesTheDiskCannotHoldAreFileErrors)
         ReportCapture rc;
         const std::string cut = tmp.Path("cut.cas");
         {
-            kittest::FileSizeLimit limit(size / 2);
+            corvex_test::FileSizeLimit limit(size / 2);
             vis_ModelWrite(w.m, 21, cut.c_str());
         }
         ASSERT_FALSE(rc.reports().empty());
@@ -1509,7 +1510,7 @@ TEST(FluentWriter, FilesTheDiskCannotHoldAreFileErrors)
     vis_RPropSetIds(w.r, 5, 0, 0);
     ReportCapture rc;
     {
-        kittest::FileSizeLimit limit(30);
+        corvex_test::FileSizeLimit limit(30);
         vdm_FLUENTLibWriteState(lib, w.r, w.s);
     }
     EXPECT_EQ(vdm_FLUENTLibError(lib), SYS_ERROR_FILE);
