@@ -641,8 +641,7 @@ bool XJGSystemDetailsDialog::SaveDetails(const XJString& fileName)
     // The report takes the name only once written whole.
     return !fileName.IsBlank() &&
            XJWriteOutputStream(fileName,
-                               [&](FILE* file)
-                               {
+                               [&](FILE* file) {
                                    return std::fwrite(text.constData(), 1, size_t(text.size()),
                                                       file) == size_t(text.size());
                                });

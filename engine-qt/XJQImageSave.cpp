@@ -106,7 +106,6 @@ bool AttachAtSize(XJImageExporter& exporter, XJView* view, const int* size)
     return exporter.AttachView(view);
 }
 
-
 XJStringArray UpperNames(const QList<QByteArray>& names)
 {
     XJStringArray list;

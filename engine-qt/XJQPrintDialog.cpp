@@ -338,8 +338,7 @@ bool XJQTextBrowser::SaveHTML(const XJString& fileName)
     const QByteArray bytes = toHtml().toUtf8();
     // The page takes the name only once written whole.
     return XJWriteOutputStream(fileName,
-                               [&](FILE* file)
-                               {
+                               [&](FILE* file) {
                                    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()),
                                                       file) == size_t(bytes.size());
                                });

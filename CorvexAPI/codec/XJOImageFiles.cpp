@@ -76,8 +76,8 @@ class Output
     void Report()
     {
         if (m_pError)
-            *m_pError = m_out.GetError().IsBlank() ? XJString("No file name was given")
-                                                   : m_out.GetError();
+            *m_pError =
+                m_out.GetError().IsBlank() ? XJString("No file name was given") : m_out.GetError();
     }
 
     XJOutputFile m_out;

@@ -148,8 +148,8 @@ void XJZipMemFile::Attach(uint8_t* buffer, unsigned int size)
 bool XJZipMemFile::WriteToFile(const XJString& path)
 {
     const size_t n = m_memory.GetLength();
-    return XJWriteOutputStream(
-        path, [&](FILE* f) { return n == 0 || std::fwrite(m_memory.GetData(), 1, n, f) == n; });
+    return XJWriteOutputStream(path, [&](FILE* f)
+                               { return n == 0 || std::fwrite(m_memory.GetData(), 1, n, f) == n; });
 }
 
 bool XJZipMemFile::ReadFromFile(const XJString& path)

@@ -191,8 +191,8 @@ bool XJOutputFile::Start(bool askGuard, bool copy)
     if (XJGetAllocationFailures() != refusedBefore && !m_refused)
     {
         Discard();
-        return Fail(XJString::Format("Cannot write \"%s\": %s", ~m_fileName,
-                                     std::strerror(ENOMEM)));
+        return Fail(
+            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(ENOMEM)));
     }
     return begun;
 }
@@ -240,8 +240,8 @@ bool XJOutputFile::StartFile(bool askGuard, bool copy)
     {
         unlink(pattern.c_str());
         xjo_output_file::Clear(m_tempName);
-        return Fail(XJString::Format("Cannot write \"%s\": %s", ~m_fileName,
-                                     std::strerror(ENOMEM)));
+        return Fail(
+            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(ENOMEM)));
     }
     return true;
 }

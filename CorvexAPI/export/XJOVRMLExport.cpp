@@ -542,8 +542,8 @@ void XJVRMLExporter::WriteImageTexture(const XJPart* part)
     // The texture goes to disk first: a scene must never name a file that
     // is not there.
     const XJString textureName = XJVRMLTextureFileName(m_sFileName);
-    const XJString written = m_pFiles && m_iTextureFile >= 0 ? m_pFiles->Open(m_iTextureFile)
-                                                             : XJString("");
+    const XJString written =
+        m_pFiles && m_iTextureFile >= 0 ? m_pFiles->Open(m_iTextureFile) : XJString("");
     if (written.IsBlank() || !XJImageSaveRGBDataToBMP(image->GetDataConst(), image->GetSize(),
                                                       written, image->GetBytesPerPixel()))
     {

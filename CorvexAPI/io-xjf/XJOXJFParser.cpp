@@ -2012,8 +2012,8 @@ bool XJFParser::CreateOutputFile(bool binary, bool compressed)
         const XJString refusal = refused ? m_pOutputFile->GetError() : XJString("");
         m_pOutputFile.reset();
         if (refused)
-            return SetErrorText(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"),
-                                kErrFileCreation, refusal);
+            return SetErrorText(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), kErrFileCreation,
+                                refusal);
         return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), kErrFileCreation,
                         "Error creating XJF file: %s (mode: %s)", ~m_sOutputFileName, mode);
     }

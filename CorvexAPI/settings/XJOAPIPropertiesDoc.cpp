@@ -17,7 +17,8 @@ int XJAPIProperties::WriteDocumentationFile(const XJString& fileName, XJString* 
 {
     // The page takes the name only once it was written whole, what still
     // was buffered included; a refused or failed one leaves what stood there.
-    const XJString name = fileName.IsBlank() ? XJString(xjo_api_properties_doc::kDefaultDocumentationFile) : fileName;
+    const XJString name =
+        fileName.IsBlank() ? XJString(xjo_api_properties_doc::kDefaultDocumentationFile) : fileName;
     return XJWriteOutputNamed(
                name,
                [&](const XJString& temporary)
@@ -33,7 +34,8 @@ int XJAPIProperties::WriteDocumentationFile(const XJString& fileName, XJString* 
 
 int XJAPIProperties::WriteHTMLDocumentation(XJASCIIFile& file, const XJString& fileName) const
 {
-    const XJString name = fileName.IsBlank() ? XJString(xjo_api_properties_doc::kDefaultDocumentationFile) : fileName;
+    const XJString name =
+        fileName.IsBlank() ? XJString(xjo_api_properties_doc::kDefaultDocumentationFile) : fileName;
     if (!file.Open(name, XJ_FILE_WRITE | XJ_FILE_TEXT))
         return 0;
 

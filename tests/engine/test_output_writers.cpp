@@ -180,8 +180,8 @@ const std::vector<Writer>& Writers()
              archive.SetCompression(0, 0, 65536);
              XJRGBImage image;
              const bool added =
-                 NoisyImage(image) && archive.WriteDataRaw("noise.bin", image.GetDataConst(),
-                                                           96 * 96 * 3, false);
+                 NoisyImage(image) &&
+                 archive.WriteDataRaw("noise.bin", image.GetDataConst(), 96 * 96 * 3, false);
              return archive.Close() && added;
          }},
         {"signed XJFx archive", "v.xjfx", true,
@@ -224,8 +224,7 @@ const std::vector<Writer>& Writers()
          [](const std::string&, const std::string& p)
          {
              int counter = 0;
-             return XJExportVRML1Parts(counter, XJString(p.c_str()), nullptr, 0, nullptr,
-                                       nullptr);
+             return XJExportVRML1Parts(counter, XJString(p.c_str()), nullptr, 0, nullptr, nullptr);
          }},
         {"command log", "v.log", false,
          [](const std::string&, const std::string& p)
@@ -419,8 +418,7 @@ TEST_F(OutputFileSet, ACommitPutsTheWrittenFilesInPlaceAndRemovesTheStaleOnes)
     EXPECT_EQ(Read("a_2.png"), "second");
     EXPECT_EQ(corvex_test::ReadBytes(Path("a_3.png")), OldBytes());
     EXPECT_FALSE(corvex_test::Exists(Path("stale.png")));
-    const std::set<std::string> expected = {"a_1.png", "a_2.png", "a_3.png", "frames",
-                                            "plate.xjf"};
+    const std::set<std::string> expected = {"a_1.png", "a_2.png", "a_3.png", "frames", "plate.xjf"};
     EXPECT_EQ(Entries(m_folder->Dir()), expected);
 }
 

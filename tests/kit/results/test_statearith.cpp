@@ -492,7 +492,8 @@ TEST(KitStateSummary, LabelsForEveryNumberOfALongType)
 TEST(KitStateSummary, ASummaryTheDiskCannotHoldIsAnError)
 {
     corvex_test::TempFolder tmp("statesummaryfull");
-    Mesh mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{SYS_SHAPE_LINE, 0, {1, 2}}, {SYS_SHAPE_LINE, 0, {2, 3}}});
+    Mesh mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+              {{SYS_SHAPE_LINE, 0, {1, 2}}, {SYS_SHAPE_LINE, 0, {2, 3}}});
     State s(3, SYS_NODE, 0, SYS_VECTOR, mesh.gf);
     s.set(1, {1, 2, 3});
     const std::string path = tmp.Path("summary.txt");
