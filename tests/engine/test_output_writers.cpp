@@ -31,6 +31,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace test_output_writers
@@ -320,6 +321,30 @@ TEST_F(OutputWriters, AWriteLetThroughReplacesTheFileAndLeavesNoTemporary)
         EXPECT_NE(corvex_test::ReadBytes(path), OldBytes());
         EXPECT_EQ(Entries(m_folder->Dir()), before);
     }
+}
+
+// Through a symbolic link a new archive replaces the file the link names,
+// and the link stays a link.
+TEST_F(OutputWriters, AnArchiveWrittenThroughALinkReplacesTheFileItNames)
+{
+    const std::string real = m_folder->Path("real.zip");
+    const std::string link = m_folder->Path("link.zip");
+    corvex_test::WriteBytes(real, OldBytes());
+    ASSERT_EQ(symlink("real.zip", link.c_str()), 0);
+    {
+        XJZipArchive archive;
+        ASSERT_TRUE(archive.Open(XJString(link.c_str()), 2));
+        ASSERT_TRUE(archive.WriteDataString("a.txt", XJString("through the link")));
+        ASSERT_TRUE(archive.Close());
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    XJZipArchive archive;
+    ASSERT_TRUE(archive.Open(XJString(real.c_str()), 1));
+    XJString text;
+    EXPECT_TRUE(archive.ReadDataString("a.txt", &text));
+    EXPECT_EQ(std::string(~text), "through the link");
 }
 
 // The files of one export: asked together, put in place together.
