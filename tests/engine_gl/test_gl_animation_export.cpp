@@ -250,9 +250,9 @@ TEST_F(GlAnimationExport, GifKeepsOtherFilesAndRemovesItsOwn)
     exporter.GetGIFSettings().SetLoopForever(true);
     const std::string out = m_folder.Path("anim.gif");
     ASSERT_TRUE(exporter.SaveAnimGIF(XJString(out.c_str()), nullptr));
-    EXPECT_EQ(
-        ListFolder(m_folder.Dir()),
-        (std::vector<std::string>{"anim.gif", "crx_00000.gif", "crx_00042.gif", "crx_mine.gif"}));
+    EXPECT_EQ(ListFolder(m_folder.Dir()),
+              (std::vector<std::string>{"anim.gif", "crx_00000.gif", "crx_00042.gif",
+                                        "crx_mine.gif"}));
     const std::vector<unsigned char> user = ReadBytes(m_folder.Path("crx_00000.gif"));
     EXPECT_EQ(std::string(user.begin(), user.end()), "not an image");
 
