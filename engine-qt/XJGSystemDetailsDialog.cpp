@@ -2,6 +2,7 @@
 
 #include "XJOFile.h"
 #include "XJOGlobals.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOTrace.h"
 #include "XJQApplication.h"
@@ -636,11 +637,14 @@ QString XJGSystemDetailsDialog::GetDetailsText()
 
 bool XJGSystemDetailsDialog::SaveDetails(const XJString& fileName)
 {
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
-    const bool ok = file.WriteString(XJString(GetDetailsText().toLatin1().constData()));
-    return file.Close() && ok;
+    const QByteArray text = GetDetailsText().toLatin1();
+    // The report takes the name only once written whole.
+    return !fileName.IsBlank() &&
+           XJWriteOutputStream(fileName,
+                               [&](FILE* file) {
+                                   return std::fwrite(text.constData(), 1, size_t(text.size()),
+                                                      file) == size_t(text.size());
+                               });
 }
 
 void XJGSystemDetailsDialog::slotCopyToClipboard()

@@ -1,6 +1,7 @@
 #include "XJPropertyGroupFile.h"
 
 #include "XJOFile.h"
+#include "XJOOutputFile.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOString.h"
 
@@ -54,14 +55,23 @@ XJString FromWide(const unsigned char* bytes, int byteCount)
     out[made < room ? made : room] = '\0';
     return XJString(out.data());
 }
+// The dump itself, into the file of that name.
+bool Write(const XJString& fileName, XJPropertyGroupAPI& group, int count);
 } // namespace XJPropertyGroupFileImpl
 
 bool XJWritePropertyGroupFile(const XJString& fileName, XJPropertyGroupAPI& group)
 {
-    using XJPropertyGroupFileImpl::Skipped;
     const int count = group.GetNumSubGroups();
     if (count < 1)
         return false;
+    // The dump takes the name only once written whole; a refused or failed
+    // one leaves what stood there.
+    return XJWriteOutputNamed(fileName, [&](const XJString& temporary)
+                              { return XJPropertyGroupFileImpl::Write(temporary, group, count); });
+}
+
+bool XJPropertyGroupFileImpl::Write(const XJString& fileName, XJPropertyGroupAPI& group, int count)
+{
     XJBinaryFile file(fileName, XJ_FILE_WRITE, false);
     if (!file.Open())
         return false;

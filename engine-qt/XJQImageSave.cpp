@@ -10,6 +10,7 @@
 
 #include "XJOError.h"
 #include "XJOImageExport.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOView.h"
 
@@ -54,6 +55,12 @@ int CompleteFileName(XJString& fileName, XJString& format)
     return EngineCodeOf(format);
 }
 
+void SetText(XJString* out, const XJString& text)
+{
+    if (out)
+        *out = text;
+}
+
 int QualityOf(const XJString& upperFormat)
 {
     return upperFormat == XJString("PNG") ? -1 : 100;
@@ -64,9 +71,18 @@ bool WriteThroughQt(XJQRGBImage& image, const XJString& fileName, const XJString
     QImage picture;
     if (!image.ToQImage(picture))
         return false;
-    QImageWriter writer(QString::fromLocal8Bit(~fileName), QByteArray(~format));
-    writer.setQuality(QualityOf(format));
-    return writer.write(picture);
+    return XJQWriteImageFile(picture, fileName, format, QualityOf(format), nullptr);
+}
+
+// The refusal of the completed name, when the output guard refuses it; the
+// caller's message otherwise.
+bool Refused(const XJString& completedName, XJString* errorText)
+{
+    const XJString refusal = XJOutputRefusal(completedName);
+    if (refusal.IsBlank())
+        return false;
+    SetText(errorText, refusal);
+    return true;
 }
 
 // The exporter's error, when it holds one, behind a line break.
@@ -88,12 +104,6 @@ bool AttachAtSize(XJImageExporter& exporter, XJView* view, const int* size)
     if (size && !exporter.SetImageSize(size[0], size[1]))
         exporter.ClearError();
     return exporter.AttachView(view);
-}
-
-void SetText(XJString* out, const XJString& text)
-{
-    if (out)
-        *out = text;
 }
 
 XJStringArray UpperNames(const QList<QByteArray>& names)
@@ -196,6 +206,9 @@ bool XJQSaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& 
     XJString name = fileName;
     XJString upper = format;
     const int code = xjq_image_save_impl::CompleteFileName(name, upper);
+    // The name asked is the one written: the extension completed.
+    if (xjq_image_save_impl::Refused(name, errorText))
+        return false;
     const bool ok =
         code != 0 ? copy.Save(code, name) : xjq_image_save_impl::WriteThroughQt(copy, name, upper);
     if (!ok)
@@ -221,6 +234,9 @@ bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* 
     XJString name = fileName;
     XJString upper = format;
     const int code = CompleteFileName(name, upper);
+    // Asked before the view is drawn, of the name the file will have.
+    if (Refused(name, errorText))
+        return false;
     XJImageExporter exporter;
     if (!AttachAtSize(exporter, view, size))
     {
@@ -249,6 +265,23 @@ bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* 
         return false;
     }
     return true;
+}
+
+bool XJQWriteImageFile(const QImage& picture, const XJString& fileName, const XJString& format,
+                       int quality, XJString* errorText)
+{
+    // Qt opens the file for writing before it knows that it can encode the
+    // picture (an unknown format empties the file): it writes a temporary
+    // that keeps the extension, for a blank format to be taken from it.
+    return XJWriteOutputNamed(
+        fileName,
+        [&](const XJString& temporary)
+        {
+            QImageWriter writer(QString::fromLocal8Bit(~temporary), QByteArray(~format));
+            writer.setQuality(quality);
+            return writer.write(picture);
+        },
+        errorText);
 }
 
 bool XJQRenderViewImage(XJRGBImage* image, XJView* view, const int* size, XJString* errorText,

@@ -2,12 +2,17 @@
 // saving an image under a format named by text, and drawing a view off
 // screen into a file, an image or a block of memory. Failures come back as
 // false (or null) with the message in the optional error text.
+// Every file is written whole through XJOutputFile (XJOOutputFile.h): the
+// name asked of the output guard is the one written, its extension
+// completed; a refused name answers with the guard's text, and a refused or
+// failed write leaves what stood at the name.
 #ifndef XJQIMAGESAVE_H
 #define XJQIMAGESAVE_H
 
 #include "XJOString.h"
 #include "XJOStringArray.h"
 
+class QImage;
 class QWidget;
 class XJQRGBImage;
 class XJRGBImage;
@@ -25,6 +30,10 @@ bool XJQSaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& 
                   XJString* errorText);
 bool XJQSaveImageByType(XJQRGBImage* image, const XJString& fileName, int engineCode,
                         XJString* errorText);
+// A picture through Qt's writer of the format (blank: by the extension);
+// quality -1 for Qt's default. The error text, when given, gets the reason.
+bool XJQWriteImageFile(const QImage& picture, const XJString& fileName, const XJString& format,
+                       int quality, XJString* errorText);
 // size: width and height, or null for the view's own size.
 bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* view,
                       const int* size, XJString* errorText);

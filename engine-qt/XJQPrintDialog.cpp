@@ -10,6 +10,7 @@
 #include "XJOBackground.h"
 #include "XJOFile.h"
 #include "XJOImageExport.h"
+#include "XJOOutputFile.h"
 #include "XJOView.h"
 
 #include <QCheckBox>
@@ -333,14 +334,14 @@ bool XJQTextBrowser::SaveHTML(const XJString& fileName)
 {
     if (fileName.IsBlank())
         return false;
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
     // UTF-8: an 8-bit ASCII conversion would lose every other character.
     const QByteArray bytes = toHtml().toUtf8();
-    const bool written =
-        file.Write(bytes.constData(), 1, size_t(bytes.size())) == size_t(bytes.size());
-    return file.Close() && written;
+    // The page takes the name only once written whole.
+    return XJWriteOutputStream(fileName,
+                               [&](FILE* file) {
+                                   return std::fwrite(bytes.constData(), 1, size_t(bytes.size()),
+                                                      file) == size_t(bytes.size());
+                               });
 }
 
 void XJQTextBrowser::slotShowInBrowser() {}

@@ -1,5 +1,7 @@
 #include "XJQRGBImage.h"
 
+#include "XJQImageSave.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -148,8 +150,9 @@ bool XJQRGBImage::Save(int format, const XJString& fileName)
     if (!ToQImage(image))
         return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), kErrImageModule);
     const int quality = format == 906 ? -1 : 100;
-    if (!image.save(QString::fromLocal8Bit(~fileName), name, quality))
-        return SetError(XJ_ERROR_LOCATION("XJQRGBImage::Save"), kErrFileWrite);
+    XJString error;
+    if (!XJQWriteImageFile(image, fileName, XJString(name), quality, &error))
+        return SetErrorText(XJ_ERROR_LOCATION("XJQRGBImage::Save"), kErrFileWrite, error);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "XJQwtPlot.h"
 
+#include "XJQImageSave.h"
+
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -163,10 +165,10 @@ QPixmap XJQwtPlot::GrabPlotImage(QwtPlot* plot)
     return pixmap;
 }
 
-bool XJQwtPlot::SaveImage(const XJString& fileName, const XJString& format)
+bool XJQwtPlot::SaveImage(const XJString& fileName, const XJString& format, XJString* errorText)
 {
     const QPixmap pixmap = GrabPlotImage(this);
-    if (!pixmap.save(QString::fromLocal8Bit(~fileName), ~format))
+    if (!XJQWriteImageFile(pixmap.toImage(), fileName, format, -1, errorText))
         return false;
     SetXStep(m_xStep);
     SetYStep(m_yStep);

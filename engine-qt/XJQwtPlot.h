@@ -37,7 +37,9 @@ class XJQwtPlot : public QwtPlot
     virtual void SaveToFile();
 
     static QPixmap GrabPlotImage(QwtPlot* plot);
-    bool SaveImage(const XJString& fileName, const XJString& format);
+    // Written whole through XJOutputFile (XJQWriteImageFile): a refused or
+    // failed write leaves what stood at the name, the reason in errorText.
+    bool SaveImage(const XJString& fileName, const XJString& format, XJString* errorText = nullptr);
     // The save step after the file dialog: the filter's extension is added
     // unless the name holds it already, the format is the filter's.
     bool SaveImageWithFilter(const XJString& fileName, const QString& selectedFilter);

@@ -6,6 +6,7 @@
 #include "XJOFile.h"
 #include "XJOIdArrays.h"
 #include "XJOInfoHandler.h"
+#include "XJOOutputFile.h"
 
 #include <cstdarg>
 #include <new>
@@ -204,8 +205,18 @@ XJString XJCommandHandlerBase::GetCurrentCommandWord() const
 // ---------------------------------------------------------------------------
 // Command log
 
-bool XJCommandHandlerBase::OpenLogFile(const XJString& fileName)
+bool XJCommandHandlerBase::OpenLogFile(const XJString& fileName, XJString* error)
 {
+    // The log grows while commands run, so it is written in place; only the
+    // output guard's question comes first. A refused name leaves the log
+    // that runs, and the file at the name, as they were.
+    const XJString refusal = XJOutputRefusal(fileName);
+    if (!refusal.IsBlank())
+    {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     delete m_pLogFile;
     m_pLogFile = new (std::nothrow) XJASCIIFile(fileName, XJ_FILE_WRITE);
     if (!m_pLogFile)

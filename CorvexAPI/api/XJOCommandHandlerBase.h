@@ -60,7 +60,9 @@ class XJCommandHandlerBase : public XJObject
     virtual void SetCurrentCommandID(int id);
     virtual int GetCurrentCommandID() const { return m_iCurrentCommandID; }
     virtual XJString GetCurrentCommandWord() const;
-    virtual bool OpenLogFile(const XJString& fileName);
+    // False with the output guard's refusal (XJOOutputFile.h) in error, the
+    // current log left running, when the name is refused.
+    virtual bool OpenLogFile(const XJString& fileName, XJString* error = nullptr);
     virtual bool CloseLogFile();
     virtual bool IsLogging() const { return m_pLogFile != nullptr; }
     virtual void LogCommand(const XJString& argumentText);

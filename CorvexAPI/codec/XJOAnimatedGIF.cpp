@@ -4,6 +4,7 @@
 #include "XJOErrorCodes.h"
 
 #include "XJOInfoHandler.h"
+#include "XJOOutputFile.h"
 
 #include <cstring>
 #include <new>
@@ -291,7 +292,10 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
 {
     if (!XJAnimatedGIFImpl::IsFramePattern(~pattern))
         return kErrIllegalParameters;
-    FILE* output = outputFileName.IsBlank() ? nullptr : std::fopen(~outputFileName, "wb");
+    // The animation is put in place only when it was written whole: a
+    // frame that fails, a cancel or a full disk leave what stood there.
+    XJOutputFile out(outputFileName);
+    FILE* output = !outputFileName.IsBlank() && out.Begin() ? out.GetStream() : nullptr;
     if (!output)
         return kErrFileCreation;
     XJAnimatedGIFImpl::g_settings.loop = loopForever || loopCount > 0;
@@ -312,14 +316,10 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
                                ? kErrFileOpen
                                : XJGifMergeImage(output, XJString(name), i == 0);
         if (result != 0)
-        {
-            std::fclose(output);
             return result;
-        }
         if (XJProgress::IsCancelled(progress))
         {
             XJProgress::Message(progress, "Animated GIF file generation aborted");
-            std::fclose(output);
             return kErrAbortedByUser;
         }
     }
@@ -333,8 +333,7 @@ int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int 
                   std::fwrite(kComment, 1, 23, output) == 23 &&
                   std::fwrite(tail, 1, 2, output) == 2;
     }
-    written = !std::ferror(output) && written;
-    if (std::fclose(output) != 0 || !written)
+    if (!out.Commit(written))
         return kErrFileWrite;
     XJProgress::SetPercent(progress, 100);
     XJProgress::Message(progress, "Done saving animated GIF file.");

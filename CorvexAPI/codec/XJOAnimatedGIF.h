@@ -15,7 +15,9 @@ class XJProgress;
 // delay in hundredths of a second. 0 on success, else the engine error code:
 // 1002 out of memory, 1004 bad pattern, 1102 output not created, 1104 frame
 // not opened, 1105 frame without image or with a broken code stream, 1106
-// output not written, 2001 cancelled.
+// output not written, 2001 cancelled. The output is written whole through
+// XJOutputFile (refused by its guard: 1102); on any failure what stood at
+// its name stays.
 int XJSaveAnimatedGIF(const XJString& pattern, int count, bool loopForever, int loopCount,
                       bool transparent, int transparentIndex, int delay,
                       const XJString& outputFileName, XJProgress* progress);

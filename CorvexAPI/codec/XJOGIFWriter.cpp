@@ -1,6 +1,7 @@
 #include "XJOGIFWriter.h"
 
 #include "XJOObject.h"
+#include "XJOOutputFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -197,7 +198,8 @@ void PutLE16(uint8_t* p, unsigned value)
 }
 } // namespace XJGIFWriterImpl
 
-bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
+bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                             XJString* error)
 {
     const int width = size.first;
     const int height = size.second;
@@ -209,16 +211,18 @@ bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const X
     if (!indices)
         return XJAllocationError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__);
 
-    FILE* file = fileName.IsBlank() ? nullptr : std::fopen(~fileName, "wb");
+    XJOutputFile out(fileName);
+    FILE* file = !fileName.IsBlank() && out.Begin() ? out.GetStream() : nullptr;
     if (!file)
+    {
+        if (error)
+            *error = out.GetError();
         return XJDebugError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__,
                             "Cannot create file: %s", ~fileName);
+    }
     encoder.reset(new (std::nothrow) XJGIFWriterImpl::LZWEncoder(file));
     if (!encoder)
-    {
-        std::fclose(file);
         return XJAllocationError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__);
-    }
 
     uint8_t header[792] = {};
     std::memcpy(header, "GIF87a", 6);
@@ -264,9 +268,12 @@ bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const X
     ok = ok && encoder->Finish();
     const uint8_t closing[2] = {0, 0x3B};
     ok = ok && std::fwrite(closing, 1, 2, file) == 2;
-    ok = ok && std::fflush(file) == 0 && !std::ferror(file);
-    if (std::fclose(file) != 0)
+    if (!out.Commit(ok))
+    {
+        if (error)
+            *error = out.GetError();
         return XJDebugError("XJImageSaveRGBDataToGIF", XJGIFWriterImpl::kSourceName, __LINE__,
-                            "Cannot close file: %s", ~fileName);
-    return ok;
+                            "Cannot write file: %s", ~fileName);
+    }
+    return true;
 }

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
-bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
+// Written whole through XJOutputFile: a refused name or a failed write
+// leaves what stood there, with the reason in the optional error text.
+bool XJImageSaveRGBDataToGIF(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                             XJString* error = nullptr);
 
 #endif

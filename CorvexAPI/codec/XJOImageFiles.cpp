@@ -1,6 +1,7 @@
 #include "XJOImageFiles.h"
 
 #include "XJOObject.h"
+#include "XJOOutputFile.h"
 #include "XJORGBImage.h"
 
 #include <cstdio>
@@ -34,13 +35,55 @@ FilePtr OpenFile(const XJString& fileName, const char* mode)
     return FilePtr(std::fopen(~fileName, mode));
 }
 
-// Closing is part of writing: buffered bytes may fail to reach the disk.
-bool CloseFile(FilePtr& file)
+// A writer's file: the temporary of XJOutputFile, put in place by Finish
+// only when every byte went out (closing included: buffered bytes may fail
+// to reach the disk). A writer that gives up leaves what stood at the name.
+class Output
 {
-    FILE* f = file.release();
-    const bool failed = std::ferror(f) != 0;
-    return std::fclose(f) == 0 && !failed;
-}
+  public:
+    Output(const XJString& fileName, XJString* error)
+        : m_out(fileName), m_pError(error),
+          m_pStream(!fileName.IsBlank() && m_out.Begin() ? m_out.GetStream() : nullptr)
+    {
+        if (!m_pStream)
+            Report();
+    }
+    ~Output()
+    {
+        if (m_pStream && !m_out.IsCommitted())
+        {
+            m_out.Discard();
+            if (m_pError && m_pError->IsBlank())
+                *m_pError = XJString::Format("Error writing \"%s\"", ~m_out.GetFileName());
+        }
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    explicit operator bool() const { return m_pStream != nullptr; }
+    FILE* get() const { return m_pStream; }
+    bool Finish(bool written)
+    {
+        if (!m_pStream)
+            return false;
+        if (m_out.Commit(written))
+            return true;
+        Report();
+        return false;
+    }
+
+  private:
+    void Report()
+    {
+        if (m_pError)
+            *m_pError =
+                m_out.GetError().IsBlank() ? XJString("No file name was given") : m_out.GetError();
+    }
+
+    XJOutputFile m_out;
+    XJString* m_pError;
+    FILE* m_pStream;
+};
 
 bool WriteBytes(FILE* file, const void* data, size_t size)
 {
@@ -142,11 +185,12 @@ int EncodeSGIRow(const uint8_t* values, int count, uint8_t* out, int outSize)
 // ---------------------------------------------------------------------------
 // PPM
 
-bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
+bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                             XJString* error)
 {
     if (!XJImageFilesImpl::ValidRGB(data, size))
         return false;
-    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
+    XJImageFilesImpl::Output file(fileName, error);
     if (!file)
         return false;
     const int width = size.first;
@@ -160,14 +204,14 @@ bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const X
         if (!XJImageFilesImpl::WriteBytes(file.get(), data + size_t(y) * row, row))
             return false;
     }
-    return XJImageFilesImpl::CloseFile(file);
+    return file.Finish(true);
 }
 
 // ---------------------------------------------------------------------------
 // SGI RGB writer
 
 bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
-                                const XJString& fileName)
+                                const XJString& fileName, XJString* error)
 {
     // The header holds the sizes in 16 bits.
     if (!XJImageFilesImpl::ValidRGB(data, size) || size.first > 65535 || size.second > 65535)
@@ -183,7 +227,7 @@ bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
         return XJAllocationError("XJImageSaveRGBDataToSGIRGB", XJImageFilesImpl::kSourceName,
                                  __LINE__);
 
-    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
+    XJImageFilesImpl::Output file(fileName, error);
     if (!file)
         return false;
     uint8_t header[XJImageFilesImpl::kSGIHeaderSize] = {};
@@ -227,7 +271,7 @@ bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
     if (std::fseek(file.get(), XJImageFilesImpl::kSGIHeaderSize, SEEK_SET) != 0 ||
         !XJImageFilesImpl::WriteBytes(file.get(), tables.get(), entries * 8))
         return false;
-    return XJImageFilesImpl::CloseFile(file);
+    return file.Finish(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -430,7 +474,8 @@ bool XJRawSGIImageGetData(const XJString& fileName, XJRGBImage& image)
 // ---------------------------------------------------------------------------
 // TIFF
 
-bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const XJString& fileName)
+bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                              XJString* error)
 {
     if (!XJImageFilesImpl::ValidRGB(data, size))
         return false;
@@ -512,21 +557,21 @@ bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const 
     XJImageFilesImpl::PutLE32(tail, height);
     XJImageFilesImpl::PutLE32(tail, 1);
 
-    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
+    XJImageFilesImpl::Output file(fileName, error);
     if (!file)
         return false;
     if (!XJImageFilesImpl::WriteBytes(file.get(), head.data(), head.size()) ||
         !XJImageFilesImpl::WriteBytes(file.get(), pixels.get(), total) ||
         !XJImageFilesImpl::WriteBytes(file.get(), tail.data(), tail.size()))
         return false;
-    return XJImageFilesImpl::CloseFile(file);
+    return file.Finish(true);
 }
 
 // ---------------------------------------------------------------------------
 // BMP and EPS
 
 bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
-                             int bytesPerPixel)
+                             int bytesPerPixel, XJString* error)
 {
     if (!data || size.first <= 0 || size.second <= 0 ||
         (bytesPerPixel != 3 && bytesPerPixel != 4) ||
@@ -558,7 +603,7 @@ bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const X
     XJImageFilesImpl::PutLE32(head, 0);
     XJImageFilesImpl::PutLE32(head, 0);
 
-    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "wb");
+    XJImageFilesImpl::Output file(fileName, error);
     if (!file)
         return false;
     bool ok = XJImageFilesImpl::WriteBytes(file.get(), head.data(), head.size());
@@ -574,20 +619,17 @@ bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const X
         }
         ok = XJImageFilesImpl::WriteBytes(file.get(), row.data(), row.size());
     }
-    ok = XJImageFilesImpl::CloseFile(file) && ok;
-    // A cut BMP would still open in some viewers: leave none behind.
-    if (!ok)
-        std::remove(~fileName);
-    return ok;
+    // A cut BMP would still open in some viewers: none takes the name.
+    return file.Finish(ok);
 }
 
 bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
-                             int bytesPerPixel)
+                             int bytesPerPixel, XJString* error)
 {
     if (!data || size.first <= 0 || size.second <= 0 || bytesPerPixel <= 0 ||
         int64_t(size.first) * size.second * bytesPerPixel > XJ_IMAGE_MAX_BYTES)
         return false;
-    XJImageFilesImpl::FilePtr file = XJImageFilesImpl::OpenFile(fileName, "w");
+    XJImageFilesImpl::Output file(fileName, error);
     if (!file)
         return false;
     FILE* f = file.get();
@@ -634,5 +676,5 @@ bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const X
     }
     if (std::fprintf(f, "\nshowpage\n\nend\n\ngrestore\n\n\n") < 0)
         return false;
-    return XJImageFilesImpl::CloseFile(file);
+    return file.Finish(true);
 }

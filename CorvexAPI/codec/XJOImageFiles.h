@@ -11,15 +11,20 @@
 
 class XJRGBImage;
 
-bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
+// Each writes the whole file through XJOutputFile (XJOOutputFile.h): a
+// refused name or a failed write leaves what stood there, with the reason
+// in the optional error text.
+bool XJImageSaveRGBDataToPPM(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                             XJString* error = nullptr);
 bool XJImageSaveRGBDataToSGIRGB(const uint8_t* data, const XJIntPair& size,
-                                const XJString& fileName);
-bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const XJString& fileName);
+                                const XJString& fileName, XJString* error = nullptr);
+bool XJImageSaveRGBDataToTIFF(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
+                              XJString* error = nullptr);
 // 24-bit uncompressed BMP of 3 or 4 bytes per pixel (alpha is dropped).
 bool XJImageSaveRGBDataToBMP(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
-                             int bytesPerPixel = 3);
+                             int bytesPerPixel = 3, XJString* error = nullptr);
 bool XJImageSaveRGBDataToEPS(const uint8_t* data, const XJIntPair& size, const XJString& fileName,
-                             int bytesPerPixel);
+                             int bytesPerPixel, XJString* error = nullptr);
 
 // SGI RGB reading. A probing open only answers whether the file starts with
 // the magic number; the record it gives holds the header and nothing open.

@@ -1,5 +1,6 @@
 #include "XJOJPEG.h"
 
+#include "XJOOutputFile.h"
 #include "XJORGBImage.h"
 #include "XJOTrace.h"
 
@@ -425,18 +426,24 @@ bool XJImageLoadJPEGFromMemory(XJRGBImage* image, const uint8_t* data, size_t si
     return XJImageReadJPEG(XJJpegMemStream::Ops, &stream, image);
 }
 
-bool XJImageSaveJPEG(const XJRGBImage* image, const XJString& fileName)
+bool XJImageSaveJPEG(const XJRGBImage* image, const XJString& fileName, XJString* error)
 {
-    FILE* file = fileName.IsBlank() ? nullptr : std::fopen(~fileName, "wb");
+    XJOutputFile out(fileName);
+    FILE* file = !fileName.IsBlank() && out.Begin() ? out.GetStream() : nullptr;
     if (!file)
     {
         XJTracePrintf("Could not open output file!");
+        if (error)
+            *error = out.GetError();
         return false;
     }
-    bool ok = XJImageWriteJPEG(XJJpegFileOps, image, file);
-    // Buffered bytes that never reach the disk are a failed save.
-    ok = (std::fclose(file) == 0) && ok;
-    return ok;
+    // Buffered bytes that never reach the disk are a failed save: the
+    // commit closes the stream and says so.
+    if (out.Commit(XJImageWriteJPEG(XJJpegFileOps, image, file)))
+        return true;
+    if (error)
+        *error = out.GetError();
+    return false;
 }
 
 uint8_t* XJImageSaveJPEGToMemory(const XJRGBImage* image, size_t& length)

@@ -59,7 +59,9 @@ class XJJpegMemStream
 
 bool XJImageLoadJPEG(XJRGBImage* image, const XJString& fileName);
 bool XJImageLoadJPEGFromMemory(XJRGBImage* image, const uint8_t* data, size_t size);
-bool XJImageSaveJPEG(const XJRGBImage* image, const XJString& fileName);
+// Written whole through XJOutputFile: a refused name or a failed write
+// leaves what stood there, with the reason in the optional error text.
+bool XJImageSaveJPEG(const XJRGBImage* image, const XJString& fileName, XJString* error = nullptr);
 // The bytes written, in an array the caller frees with delete[]; null with
 // length 0 when nothing was written.
 uint8_t* XJImageSaveJPEGToMemory(const XJRGBImage* image, size_t& length);

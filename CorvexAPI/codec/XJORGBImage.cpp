@@ -505,21 +505,33 @@ bool XJRGBImage::Save(int format, const XJString& fileName)
     if (fileName.IsBlank())
         return SetError(XJ_ERROR_LOCATION("XJRGBImage::Save"), kErrNoFilename);
     const XJIntPair size = GetSize();
+    XJString error;
+    bool saved = false;
     switch (format)
     {
     case XJ_IMAGE_FORMAT_PPM:
-        return XJImageSaveRGBDataToPPM(m_pData, size, fileName);
+        saved = XJImageSaveRGBDataToPPM(m_pData, size, fileName, &error);
+        break;
     case XJ_IMAGE_FORMAT_SGI_RGB:
-        return XJImageSaveRGBDataToSGIRGB(m_pData, size, fileName);
+        saved = XJImageSaveRGBDataToSGIRGB(m_pData, size, fileName, &error);
+        break;
     case XJ_IMAGE_FORMAT_TIFF:
-        return XJImageSaveRGBDataToTIFF(m_pData, size, fileName);
+        saved = XJImageSaveRGBDataToTIFF(m_pData, size, fileName, &error);
+        break;
     case XJ_IMAGE_FORMAT_BMP:
-        return XJImageSaveRGBDataToBMP(m_pData, size, fileName, m_iBytesPerPixel);
+        saved = XJImageSaveRGBDataToBMP(m_pData, size, fileName, m_iBytesPerPixel, &error);
+        break;
     case XJ_IMAGE_FORMAT_GIF:
-        return XJImageSaveRGBDataToGIF(m_pData, size, fileName);
+        saved = XJImageSaveRGBDataToGIF(m_pData, size, fileName, &error);
+        break;
     case XJ_IMAGE_FORMAT_EPS:
-        return XJImageSaveRGBDataToEPS(m_pData, size, fileName, m_iBytesPerPixel);
+        saved = XJImageSaveRGBDataToEPS(m_pData, size, fileName, m_iBytesPerPixel, &error);
+        break;
     default:
         return false;
     }
+    // The writers' reason (a refused name, a full disk) goes with the image.
+    if (!saved && !error.IsBlank())
+        SetErrorText(XJ_ERROR_LOCATION("XJRGBImage::Save"), kErrFileWrite, error);
+    return saved;
 }

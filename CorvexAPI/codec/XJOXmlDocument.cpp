@@ -4,6 +4,7 @@
 #include "XJOGeometryMath.h"
 #include "XJONumericArrays.h"
 #include "XJOObject.h"
+#include "XJOOutputFile.h"
 #include "XJOStringArray.h"
 
 #include <cfloat>
@@ -239,14 +240,15 @@ bool XJXmlDocument::SaveFile(const XJString& fileName)
     // An incomplete document never replaces a file.
     if (m_bAllocationRefused)
         return false;
-    FILE* file = std::fopen(~fileName, "w");
-    if (!file)
-        return false;
     // Printing encodes every text in a string of its own. A refusal there
-    // leaves the document whole: no node is given to mark.
-    const bool ok = Guard(nullptr, "XJXmlDocument::SaveFile()", false,
-                          [&] { return TiXmlDocument::SaveFile(file); });
-    return std::fclose(file) == 0 && ok;
+    // leaves the document whole: no node is given to mark. The file is put
+    // in place only when it was written whole.
+    return XJWriteOutputStream(fileName,
+                               [&](FILE* file)
+                               {
+                                   return Guard(nullptr, "XJXmlDocument::SaveFile()", false,
+                                                [&] { return TiXmlDocument::SaveFile(file); });
+                               });
 }
 
 bool XJXmlDocument::ParseText(const char* text)

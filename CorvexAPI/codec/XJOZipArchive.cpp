@@ -4,6 +4,7 @@
 #include "XJOFile.h"
 #include "XJOJPEG.h"
 #include "XJONumericArrays.h"
+#include "XJOOutputFile.h"
 #include "XJORGBImage.h"
 #include "XJOStringArray.h"
 #include "XJOUtils.h"
@@ -146,12 +147,9 @@ void XJZipMemFile::Attach(uint8_t* buffer, unsigned int size)
 
 bool XJZipMemFile::WriteToFile(const XJString& path)
 {
-    FILE* f = std::fopen(~path, "wb");
-    if (!f)
-        return false;
     const size_t n = m_memory.GetLength();
-    const bool ok = n == 0 || std::fwrite(m_memory.GetData(), 1, n, f) == n;
-    return std::fclose(f) == 0 && ok;
+    return XJWriteOutputStream(path, [&](FILE* f)
+                               { return n == 0 || std::fwrite(m_memory.GetData(), 1, n, f) == n; });
 }
 
 bool XJZipMemFile::ReadFromFile(const XJString& path)
@@ -224,7 +222,13 @@ bool XJZipArchive::Open(const XJString& fileName, int mode)
     if (!m_layer.HasState())
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (mode >= 0 && mode <= 2 && m_layer.OpenFile(~fileName, mode) != XJ_ZIP_OK)
+    {
+        // The guard's refusal goes to the user as it stands.
+        if (m_layer.IsGuardRefusal())
+            return SetErrorText(XJ_ERROR_LOCATION(method), kErrFileCreation,
+                                m_layer.GetErrorText());
         return RaiseLayerFailure(method, mode == 2 ? kErrFileCreation : kErrFileRead);
+    }
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), kErrFileOpen,
                         "File still closed after opening it.");
@@ -258,18 +262,49 @@ bool XJZipArchive::Open(XJZipMemFile* memFile, int mode)
 
 bool XJZipArchive::Close()
 {
+    return CloseArchive(true);
+}
+
+bool XJZipArchive::CloseForReopen()
+{
+    return CloseArchive(false);
+}
+
+bool XJZipArchive::CloseArchive(bool putInPlace)
+{
     FreeHashTable();
     DropKept();
     if (IsClosed())
+    {
+        // A new archive kept for a reopen that did not come is no archive.
+        if (putInPlace && m_layer.HasPendingOutput() && m_layer.Close(true) != XJ_ZIP_OK)
+            return RaiseLayerFailure("XJZipArchive::Close", kErrFileWrite);
         return true;
+    }
     // A directory that could not be written is a lost archive, not a success.
-    if (m_layer.Close() != XJ_ZIP_OK)
+    if (m_layer.Close(putInPlace) != XJ_ZIP_OK)
         return RaiseLayerFailure("XJZipArchive::Close", kErrFileWrite);
     return true;
 }
 
+void XJZipArchive::Discard()
+{
+    FreeHashTable();
+    DropKept();
+    m_layer.Discard();
+}
+
 bool XJZipArchive::Reopen()
 {
+    if (m_layer.HasPendingOutput())
+    {
+        FreeHashTable();
+        DropKept();
+        if (m_layer.ReopenPending() != XJ_ZIP_OK)
+            return RaiseLayerFailure("XJZipArchive::Reopen", kErrFileRead);
+        m_bReadOnly = false;
+        return true;
+    }
     const int mode = m_bReadOnly ? 1 : 0;
     if (m_pMemFile.Get())
     {

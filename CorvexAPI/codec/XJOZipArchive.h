@@ -65,10 +65,20 @@ class XJZipArchive : public XJObject, public XJErrorBase
     XJZipArchive(const XJZipArchive&) = delete;
     XJZipArchive& operator=(const XJZipArchive&) = delete;
 
-    // Modes: 0 update an existing archive, 1 read-only, 2 create.
+    // Modes: 0 update an existing archive, 1 read-only, 2 create. A new
+    // archive on disk is written to a temporary beside its name and put in
+    // place by Close only when it was written whole; the output guard
+    // (XJOOutputFile.h) is asked for the name before anything is touched,
+    // also before an update.
     virtual bool Open(const XJString& fileName, int mode);
     virtual bool Open(XJZipMemFile* memFile, int mode);
     virtual bool Close();
+    // Writes and closes, a new archive kept in its temporary: Reopen goes on
+    // with it, the next Close puts it in place.
+    bool CloseForReopen();
+    // Closes without writing anything: a new archive leaves what stood at
+    // its name, an update leaves the archive as it was.
+    void Discard();
     bool Reopen();
 
     bool IsClosed() const;
@@ -149,6 +159,7 @@ class XJZipArchive : public XJObject, public XJErrorBase
     void SetKeepBudget(size_t bytes) { m_keepBudget = bytes; }
 
   private:
+    bool CloseArchive(bool putInPlace);
     void FreeHashTable();
     void DropKept();
     // Feeds kept bytes of index to the sink and drops them; false when none

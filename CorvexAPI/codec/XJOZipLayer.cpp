@@ -1,6 +1,7 @@
 #include "XJOZipLayer.h"
 
 #include "XJOAllocation.h"
+#include "XJOOutputFile.h"
 
 #include <zip.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #ifdef __linux__
@@ -357,10 +359,13 @@ struct XJZipLayerImpl
 
     zip_t* archive = nullptr;
     XJZipLayerMemory* memory = nullptr;
+    // The file the library writes: a new archive's temporary.
     XJString path;
     int mode = 0;
     XJString password;
     bool encrypt = false;
+    // A new archive on disk: written to its temporary, put in place at Close.
+    std::unique_ptr<XJOutputFile> output;
 };
 
 // ---------------------------------------------------------------- layer
@@ -404,6 +409,8 @@ void XJZipLayer::Discard()
     if (m_pImpl->archive)
         zip_discard(m_pImpl->archive);
     m_pImpl->archive = nullptr;
+    // A new archive that was not put in place leaves what stood at its name.
+    m_pImpl->output.reset();
     m_pImpl->DropAllPending();
     m_pImpl->memory = nullptr;
     m_pImpl->password = "";
@@ -430,22 +437,72 @@ XJZipLayerResult XJZipLayer::OpenFile(const char* path, int mode)
 {
     using namespace XJZipLayerInternal;
     Discard();
+    m_bGuardRefused = false;
     if (!m_pImpl)
         return Refuse("Out of memory");
     if (!path || !*path)
         return Refuse("No file name");
-    // A new archive exists from the start, as an empty one, not only once
-    // something has been written to it.
-    if (mode == kModeCreate && !WriteEmptyArchive(path))
-        return Fail(std::strerror(errno));
+    XJString written(path);
+    if (mode == kModeCreate)
+    {
+        // A new archive goes to a temporary beside its name and is put in
+        // place only when the library wrote it whole; the guard is asked
+        // for the name before anything is made.
+        std::unique_ptr<XJOutputFile> output(new (std::nothrow) XJOutputFile(XJString(path)));
+        if (!output)
+            return Refuse("Out of memory");
+        if (!output->Begin())
+        {
+            m_bGuardRefused = output->IsRefused();
+            return Refuse(~output->GetError());
+        }
+        written = output->GetTempName();
+        // The temporary starts as an empty archive, not as an empty file,
+        // which the library would not take.
+        if (!WriteEmptyArchive(~written))
+            return Fail(std::strerror(errno));
+        m_pImpl->output = std::move(output);
+    }
+    else if (mode == kModeUpdate)
+    {
+        // The library writes the changes to a file of its own beside the
+        // archive and renames it over the archive: given the file a link
+        // names, the link stays.
+        const XJString refusal = XJOutputRefusal(XJString(path));
+        if (!refusal.IsBlank())
+        {
+            m_bGuardRefused = true;
+            return Refuse(~refusal);
+        }
+        written = XJOutputTarget(XJString(path));
+    }
+    return OpenLibrary(written, mode);
+}
+
+XJZipLayerResult XJZipLayer::OpenLibrary(const XJString& path, int mode)
+{
     int code = 0;
-    zip_t* archive = zip_open(path, OpenFlags(mode), &code);
+    zip_t* archive = zip_open(~path, XJZipLayerInternal::OpenFlags(mode), &code);
     if (!archive)
-        return Fail(~ErrorCodeText(code));
+        return Fail(~XJZipLayerInternal::ErrorCodeText(code));
     m_pImpl->archive = archive;
     m_pImpl->path = path;
     m_pImpl->mode = mode;
     return XJ_ZIP_OK;
+}
+
+XJZipLayerResult XJZipLayer::ReopenPending()
+{
+    if (!m_pImpl || m_pImpl->archive || !m_pImpl->output)
+        return Refuse("No new archive waits to be put in place");
+    m_bGuardRefused = false;
+    // Changed as an existing archive: what Close wrote stays in it.
+    return OpenLibrary(m_pImpl->output->GetTempName(), kModeUpdate);
+}
+
+bool XJZipLayer::HasPendingOutput() const
+{
+    return m_pImpl && m_pImpl->output && !m_pImpl->archive;
 }
 
 XJZipLayerResult XJZipLayer::OpenMemory(XJZipLayerMemory* memory, int mode)
@@ -510,7 +567,7 @@ XJZipLayerResult XJZipLayer::OpenTwin(const XJZipLayer& other)
     return XJ_ZIP_OK;
 }
 
-XJZipLayerResult XJZipLayer::Close()
+XJZipLayerResult XJZipLayer::Close(bool putInPlace)
 {
     using namespace XJZipLayerInternal;
     zip_t* archive = m_pImpl ? m_pImpl->archive : nullptr;
@@ -525,12 +582,27 @@ XJZipLayerResult XJZipLayer::Close()
         return Fail(~text);
     }
     m_pImpl->archive = nullptr;
+    // Held aside while the rest is dropped; it goes (and its temporary with
+    // it) on every way out below that does not put it in place.
+    std::unique_ptr<XJOutputFile> output = std::move(m_pImpl->output);
     Discard();
     // The library removes an archive that lost its last entry; ours stays,
     // empty.
     if (fromFile && writable && !FileExists(~path) && !WriteEmptyArchive(~path))
     {
         m_sError = std::strerror(errno);
+        return XJ_ZIP_FAILED;
+    }
+    if (!output)
+        return XJ_ZIP_OK;
+    if (!putInPlace)
+    {
+        m_pImpl->output = std::move(output);
+        return XJ_ZIP_OK;
+    }
+    if (!output->Commit(true))
+    {
+        m_sError = output->GetError();
         return XJ_ZIP_FAILED;
     }
     return XJ_ZIP_OK;

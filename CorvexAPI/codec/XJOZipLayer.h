@@ -144,6 +144,10 @@ class XJZipLayer
     XJZipLayer(const XJZipLayer&) = delete;
     XJZipLayer& operator=(const XJZipLayer&) = delete;
 
+    // A new archive (kModeCreate) is written to a temporary beside the path
+    // and put in place by Close only when the library wrote it whole; the
+    // output guard (XJOOutputFile.h) is asked for the path first, also
+    // before an update. A refusal is XJ_ZIP_REFUSED, IsGuardRefusal() true.
     XJZipLayerResult OpenFile(const char* path, int mode);
     XJZipLayerResult OpenMemory(XJZipLayerMemory* memory, int mode);
     // Opens, read-only and with its password, the archive another layer has
@@ -153,10 +157,18 @@ class XJZipLayer
     bool IsOpen() const;
     // False when the layer could not get its state: it then never opens.
     bool HasState() const { return m_pImpl != nullptr; }
-    // Writes the changes; a failure discards them.
-    XJZipLayerResult Close();
-    // Closes without writing anything.
+    // Writes the changes; a failure discards them. With putInPlace false a
+    // new archive on disk stays in its temporary: ReopenPending goes on with
+    // it, and a later Close puts it in place (Discard drops it).
+    XJZipLayerResult Close(bool putInPlace = true);
+    XJZipLayerResult ReopenPending();
+    bool HasPendingOutput() const;
+    // Closes without writing anything; a new archive leaves what stood at
+    // its name.
     void Discard();
+    // Whether the last open was refused by the output guard: the error text
+    // is the guard's, for the user as it stands.
+    bool IsGuardRefusal() const { return m_bGuardRefused; }
 
     // Description of the last refusal or failure.
     const XJString& GetErrorText() const { return m_sError; }
@@ -198,9 +210,11 @@ class XJZipLayer
   private:
     XJZipLayerResult Fail(const char* description);
     XJZipLayerResult Refuse(const char* description);
+    XJZipLayerResult OpenLibrary(const XJString& path, int mode);
 
     XJZipLayerImpl* m_pImpl;
     XJString m_sError;
+    bool m_bGuardRefused = false;
 };
 
 // "/" for every backslash.

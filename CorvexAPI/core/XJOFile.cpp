@@ -2,6 +2,7 @@
 // held by the file object (in overwrite mode, so the last one counts); the
 // end of a file only shows as a short read or a false result.
 #include "XJOFile.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOStringArray.h"
 
@@ -627,38 +628,21 @@ int64_t XJFileGetStreamSize(FILE* stream)
 
 namespace XJFileImpl
 {
-// Writes the converted text to a new file beside the original and renames
-// it over the original only when every byte went out; on failure the
-// original stays as it was and the new file is removed.
+// Writes the converted text through XJOutputFile: to a new file beside
+// the original that replaces it only when every byte went out (through a
+// link the file it names, and the link stays). On failure, or when the
+// output guard refuses the file, the original stays as it was.
 bool WriteConverted(const XJString& path, const unsigned char* bytes, size_t size, bool toCRLF,
                     XJString& message)
 {
-    // Through a link the file it names is replaced, and the link stays.
-    XJString target(path);
-    if (char* real = realpath(~path, nullptr))
-    {
-        target = real;
-        std::free(real);
-    }
-    XJString pattern = target + ".XXXXXX";
-    char* name = pattern.GetBuffer();
-    const int fd = mkstemp(name);
-    if (fd < 0)
-    {
-        message.SetFormat("Error writing '%s'.", ~path);
-        return false;
-    }
-    const XJString tempName(name);
-    struct stat info;
-    if (stat(~target, &info) == 0)
-        fchmod(fd, info.st_mode & 07777);
-
-    FILE* out = fdopen(fd, "wb");
+    XJOutputFile output(path);
+    FILE* out = output.Begin() ? output.GetStream() : nullptr;
     if (!out)
     {
-        close(fd);
-        unlink(~tempName);
-        message.SetFormat("Error writing '%s'.", ~path);
+        if (output.IsRefused())
+            message = output.GetError();
+        else
+            message.SetFormat("Error writing '%s'.", ~path);
         return false;
     }
     bool ok = true;
@@ -679,20 +663,12 @@ bool WriteConverted(const XJString& path, const unsigned char* bytes, size_t siz
     }
     if (ok && used > 0)
         ok = std::fwrite(chunk, 1, used, out) == used;
-    if (std::fflush(out) != 0)
-        ok = false;
-    if (ok && fsync(fileno(out)) != 0 && errno != EINVAL)
-        ok = false;
-    if (std::fclose(out) != 0)
-        ok = false;
-    if (ok && std::rename(~tempName, ~target) != 0)
-        ok = false;
-    if (!ok)
+    if (!output.Commit(ok))
     {
-        unlink(~tempName);
         message.SetFormat("Error writing '%s'.", ~path);
+        return false;
     }
-    return ok;
+    return true;
 }
 } // namespace XJFileImpl
 

@@ -1,10 +1,12 @@
 #include "XJOOutputFile.h"
 
+#include "XJOAllocation.h"
 #include "XJOStringArray.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -14,6 +16,13 @@
 namespace xjo_output_file
 {
 XJOutputGuard g_guard = nullptr;
+
+// Emptied without a new buffer: nothing on the way out of a write may fail
+// for want of memory.
+void Clear(XJString& text)
+{
+    text = static_cast<const char*>(nullptr);
+}
 
 // The file a write replaces: through links to what they name, so that the
 // link stays a link and an open database behind it is asked about the file
@@ -56,6 +65,42 @@ std::string TempPattern(const std::string& target, size_t& suffixLength)
     return dir + "." + base.substr(0, base.size() - ext.size()) + "-XXXXXX" + ext;
 }
 
+// Copies the file that stands at source into the open temporary fd; a
+// missing source leaves it empty. errno of the failure, or 0.
+int CopyInto(const std::string& source, int fd)
+{
+    const int in = open(source.c_str(), O_RDONLY);
+    if (in < 0)
+        return errno == ENOENT ? 0 : errno;
+    char buffer[65536];
+    int failed = 0;
+    for (;;)
+    {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            failed = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !failed;)
+        {
+            const ssize_t w = write(fd, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR)
+                failed = errno;
+            else if (w > 0)
+                done += w;
+        }
+        if (failed)
+            break;
+    }
+    close(in);
+    return failed;
+}
+
 mode_t CreationMode()
 {
     // umask can only be read by setting it; put it straight back.
@@ -90,9 +135,17 @@ XJString XJOutputRefusal(const XJStringArray& fileNames)
     return XJString("");
 }
 
+XJString XJOutputTarget(const XJString& fileName)
+{
+    if (fileName.IsBlank())
+        return fileName;
+    return XJString(xjo_output_file::ResolveTarget(std::string(~fileName)).c_str());
+}
+
 XJOutputFile::XJOutputFile(const XJString& fileName)
-    : m_fileName(fileName), m_target(""), m_tempName(""), m_error(""), m_pStream(nullptr),
-      m_committed(false)
+    : m_fileName(fileName), m_target(static_cast<const char*>(nullptr)),
+      m_tempName(static_cast<const char*>(nullptr)), m_error(static_cast<const char*>(nullptr)),
+      m_pStream(nullptr), m_committed(false), m_refused(false)
 {
 }
 
@@ -109,14 +162,51 @@ bool XJOutputFile::Fail(const XJString& text)
 
 bool XJOutputFile::Begin()
 {
+    return Start(true, false);
+}
+
+bool XJOutputFile::BeginCopy(bool askGuard)
+{
+    return Start(askGuard, true);
+}
+
+bool XJOutputFile::Start(bool askGuard, bool copy)
+{
     Discard();
     m_committed = false;
-    m_error = "";
+    m_refused = false;
+    xjo_output_file::Clear(m_error);
+    // Memory refused on the way (a name half kept, a path not made) fails
+    // the begin, with no temporary left behind.
+    const unsigned long refusedBefore = XJGetAllocationFailures();
+    bool begun = false;
+    try
+    {
+        begun = StartFile(askGuard, copy);
+    }
+    catch (const std::bad_alloc&)
+    {
+        XJNoteAllocationFailure();
+    }
+    if (XJGetAllocationFailures() != refusedBefore && !m_refused)
+    {
+        Discard();
+        return Fail(
+            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(ENOMEM)));
+    }
+    return begun;
+}
+
+bool XJOutputFile::StartFile(bool askGuard, bool copy)
+{
     if (m_fileName.IsBlank())
         return Fail(XJString("No file name was given"));
-    const XJString refusal = XJOutputRefusal(m_fileName);
+    const XJString refusal = askGuard ? XJOutputRefusal(m_fileName) : XJString("");
     if (!refusal.IsBlank())
+    {
+        m_refused = true;
         return Fail(refusal);
+    }
 
     const std::string target = xjo_output_file::ResolveTarget(std::string(~m_fileName));
     struct stat info;
@@ -134,9 +224,25 @@ bool XJOutputFile::Begin()
     // The file that is replaced keeps its permissions; a new one gets what
     // a plain open would have given it.
     fchmod(fd, exists ? (info.st_mode & 07777) : xjo_output_file::CreationMode());
+    const int copyFailed = copy && exists ? xjo_output_file::CopyInto(target, fd) : 0;
     close(fd);
+    if (copyFailed)
+    {
+        unlink(pattern.c_str());
+        return Fail(
+            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(copyFailed)));
+    }
     m_target = target.c_str();
     m_tempName = pattern.c_str();
+    // A name that could not be kept (memory refused) would leave the
+    // temporary behind with nobody to remove it.
+    if (pattern != ~m_tempName || target != ~m_target)
+    {
+        unlink(pattern.c_str());
+        xjo_output_file::Clear(m_tempName);
+        return Fail(
+            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(ENOMEM)));
+    }
     return true;
 }
 
@@ -197,7 +303,7 @@ bool XJOutputFile::Commit(bool writerSucceeded)
         return Fail(
             XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(failed)));
     }
-    m_tempName = "";
+    xjo_output_file::Clear(m_tempName);
     m_committed = true;
     return true;
 }
@@ -212,6 +318,103 @@ void XJOutputFile::Discard()
     if (!m_tempName.IsEmpty())
     {
         unlink(~m_tempName);
-        m_tempName = "";
+        xjo_output_file::Clear(m_tempName);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Several files of one export
+
+int XJOutputFileSet::Add(const XJString& fileName)
+{
+    m_files.emplace_back(new XJOutputFile(fileName));
+    return GetCount() - 1;
+}
+
+void XJOutputFileSet::AddRemoval(const XJString& fileName)
+{
+    m_removals.push_back(fileName);
+}
+
+bool XJOutputFileSet::Begin()
+{
+    Discard();
+    m_error = "";
+    XJStringArray names;
+    for (const std::unique_ptr<XJOutputFile>& file : m_files)
+        names.Add(file->GetFileName());
+    for (const XJString& name : m_removals)
+        names.Add(name);
+    const XJString refusal = XJOutputRefusal(names);
+    if (!refusal.IsBlank())
+    {
+        m_error = refusal;
+        return false;
+    }
+    m_begun = true;
+    return true;
+}
+
+XJString XJOutputFileSet::Open(int index)
+{
+    if (!m_begun || index < 0 || index >= GetCount())
+    {
+        m_error = "The output was not begun";
+        return XJString("");
+    }
+    XJOutputFile& file = *m_files[static_cast<size_t>(index)];
+    if (file.GetTempName().IsEmpty() && !file.Begin())
+    {
+        m_error = file.GetError();
+        return XJString("");
+    }
+    return file.GetTempName();
+}
+
+bool XJOutputFileSet::Commit(bool writerSucceeded)
+{
+    if (!m_begun)
+    {
+        if (m_error.IsBlank())
+            m_error = "The output was not begun";
+        return false;
+    }
+    if (!writerSucceeded)
+    {
+        Discard();
+        if (m_error.IsBlank())
+            m_error = "Error writing the files";
+        return false;
+    }
+    // After a file that could not be put in place the rest are dropped.
+    bool ok = true;
+    for (const std::unique_ptr<XJOutputFile>& file : m_files)
+    {
+        if (!ok)
+            file->Discard();
+        else if (!file->GetTempName().IsEmpty() && !file->Commit(true))
+        {
+            m_error = file->GetError();
+            ok = false;
+        }
+    }
+    for (size_t i = 0; ok && i < m_removals.size(); ++i)
+    {
+        const XJString& name = m_removals[i];
+        const std::string target(~XJOutputTarget(name));
+        if (unlink(target.c_str()) != 0 && errno != ENOENT)
+        {
+            m_error = XJString::Format("Cannot remove \"%s\": %s", ~name, std::strerror(errno));
+            ok = false;
+        }
+    }
+    m_begun = false;
+    return ok;
+}
+
+void XJOutputFileSet::Discard()
+{
+    for (const std::unique_ptr<XJOutputFile>& file : m_files)
+        file->Discard();
+    m_begun = false;
 }

@@ -10,6 +10,8 @@
 #include "XJOString.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 class XJStringArray;
 
@@ -26,6 +28,10 @@ XJString XJOutputRefusal(const XJString& fileName);
 // export of several files asks for all of them before it writes one.
 XJString XJOutputRefusal(const XJStringArray& fileNames);
 
+// The file a write of the name replaces: symbolic links are followed to the
+// file they name. A name that does not exist yet stays as given.
+XJString XJOutputTarget(const XJString& fileName);
+
 class XJOutputFile
 {
   public:
@@ -39,6 +45,12 @@ class XJOutputFile
     // Asks the guard and makes the temporary; false with the reason in
     // GetError(). Nothing at the final name is touched.
     bool Begin();
+    // As Begin, for a change of the file that stands at the name (a case
+    // added to an archive): the temporary starts as a copy of it, or empty
+    // when there is none. askGuard is false only where the caller has
+    // settled the file with the databases that read it: they let go of it
+    // around the change and read it again after.
+    bool BeginCopy(bool askGuard = true);
 
     // The name the file ends up under, as given.
     const XJString& GetFileName() const { return m_fileName; }
@@ -60,10 +72,15 @@ class XJOutputFile
     void Discard();
 
     bool IsCommitted() const { return m_committed; }
+    // Whether the last Begin was refused by the guard: GetError() then is
+    // the guard's text, for the user as it stands.
+    bool IsRefused() const { return m_refused; }
     const XJString& GetError() const { return m_error; }
 
   private:
     bool Fail(const XJString& text);
+    bool Start(bool askGuard, bool copy);
+    bool StartFile(bool askGuard, bool copy);
     // 0, or the errno of the first failure of the owned stream.
     int CloseStream();
 
@@ -73,6 +90,77 @@ class XJOutputFile
     XJString m_error;
     FILE* m_pStream;
     bool m_committed;
+    bool m_refused;
+};
+
+// One whole file written through XJOutputFile by a writer of a stream:
+// write(FILE*) fills the temporary and answers whether it wrote everything.
+// False with the reason in *error (the guard's refusal as it stands, or why
+// the file could not be written); what stood at the name then stays.
+template <class Writer>
+bool XJWriteOutputStream(const XJString& fileName, Writer&& write, XJString* error = nullptr)
+{
+    XJOutputFile out(fileName);
+    FILE* stream = out.Begin() ? out.GetStream() : nullptr;
+    const bool ok = stream && out.Commit(write(stream));
+    if (!ok && error)
+        *error = out.GetError();
+    return ok;
+}
+
+// The same for a writer that opens the file itself (Qt, a library):
+// write(const XJString& tempName) writes the temporary, which keeps the
+// final name's extension.
+template <class Writer>
+bool XJWriteOutputNamed(const XJString& fileName, Writer&& write, XJString* error = nullptr)
+{
+    XJOutputFile out(fileName);
+    const bool ok = out.Begin() && out.Commit(write(out.GetTempName()));
+    if (!ok && error)
+        *error = out.GetError();
+    return ok;
+}
+
+// The files of one export (numbered frames, the pieces of a page): Begin
+// asks the guard for every name, the ones to be removed too, before any
+// file is touched; each file is written to its own temporary, made when
+// the writer comes to it; Commit puts all of them in place, and does what
+// was asked to be removed, only when every one was written. Otherwise none
+// of the files that stood at those names changes.
+class XJOutputFileSet
+{
+  public:
+    XJOutputFileSet() = default;
+    // Removes the temporaries unless they were put in place.
+    ~XJOutputFileSet() { Discard(); }
+
+    XJOutputFileSet(const XJOutputFileSet&) = delete;
+    XJOutputFileSet& operator=(const XJOutputFileSet&) = delete;
+
+    // A file the export writes; its index for Open.
+    int Add(const XJString& fileName);
+    // A file the export removes (a stale one of its numbers).
+    void AddRemoval(const XJString& fileName);
+    int GetCount() const { return static_cast<int>(m_files.size()); }
+
+    // False with the first refusal in GetError(); nothing is touched.
+    bool Begin();
+    // The temporary the writer writes for file index, made now; blank with
+    // GetError() set when it cannot be made.
+    XJString Open(int index);
+    // Puts every file opened in place when the writer says all went well;
+    // otherwise removes every temporary. Files never opened stay as they
+    // were. False with GetError() when not all were put in place.
+    bool Commit(bool writerSucceeded = true);
+    void Discard();
+
+    const XJString& GetError() const { return m_error; }
+
+  private:
+    std::vector<std::unique_ptr<XJOutputFile>> m_files;
+    std::vector<XJString> m_removals;
+    XJString m_error;
+    bool m_begun = false;
 };
 
 #endif

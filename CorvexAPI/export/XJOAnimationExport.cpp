@@ -4,6 +4,7 @@
 #include "XJOAnimation.h"
 #include "XJOBackground.h"
 #include "XJOInfoHandler.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJORGBImage.h"
 #include "XJOStringArray.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -213,6 +215,30 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
         XJProgress::MessageText(progress, text);
     };
 
+    // Every number the sequence writes (and every stale one it removes) is
+    // asked of the output guard before the first image is drawn; the images
+    // go to temporaries and take their names together once all were saved.
+    XJOutputFileSet files;
+    std::vector<int> fileOf;
+    for (int k = 1, n = 0; k <= numImages; ++k)
+    {
+        const int copies = m_iFrameRepetition + (k == 1 ? m_iExtraFirstImages : 0) +
+                           (k == numImages ? m_iExtraLastImages : 0);
+        for (int c = 0; c < copies; ++c, ++n)
+        {
+            const XJString name = FormatSequenceName(pattern, firstNumber + n);
+            if (c == 0 || writeEveryCopy)
+                fileOf.push_back(files.Add(name));
+            else
+            {
+                fileOf.push_back(-1);
+                files.AddRemoval(name);
+            }
+        }
+    }
+    if (!files.Begin())
+        return SetError(location, kErrAnimationSave, "%s", ~files.GetError());
+
     XJProgress::SetPercent(progress, 0);
     XJProgress::MessageText(progress, XJString("Generating image sequence"));
     bool cycle = control.IsCycle();
@@ -249,20 +275,21 @@ bool XJAnimationExporter::SaveSequence(int format, const XJString& pattern, int 
         {
             if (cancelled())
                 return false;
-            const XJString name = FormatSequenceName(pattern, firstNumber + done + c);
-            if (c == 0 || writeEveryCopy)
+            const int index = done + c < static_cast<int>(fileOf.size()) ? fileOf[done + c] : -1;
+            if (index >= 0)
             {
                 if (c > 0)
                     show(k, done + c + 1);
-                if (!ExportToFile(format, name, false, nullptr))
+                const XJString temporary = files.Open(index);
+                if (temporary.IsBlank() || !ExportToFile(format, temporary, false, nullptr))
                     return SetError(location, kErrAnimationSave, "%s", "Error saving image");
-                NoteWritten(name);
+                NoteWritten(FormatSequenceName(pattern, firstNumber + done + c));
             }
-            else
-                std::remove(~name);
         }
         done += copies;
     }
+    if (!files.Commit(true))
+        return SetError(location, kErrAnimationSave, "%s", ~files.GetError());
     XJProgress::SetPercent(progress, 100);
     XJProgress::MessageText(progress, XJString("Done generating image sequence"));
     return true;
@@ -275,6 +302,11 @@ bool XJAnimationExporter::SaveAnimGIF(const XJString& outputPath, XJProgress* pr
     if (!view)
         return SetError(location, kErrAnimationExport, "%s",
                         "No view is attached to animation exporter");
+    // Refused before a frame is drawn; the animation itself is written
+    // whole or not at all (XJSaveAnimatedGIF).
+    const XJString refusal = XJOutputRefusal(outputPath);
+    if (!refusal.IsBlank())
+        return SetError(location, kErrAnimationExport, "%s", ~refusal);
     // The frames go into a folder of this export's own beside the output, so
     // no file of the user's (or of a parallel export) is ever overwritten.
     char folderName[4096];

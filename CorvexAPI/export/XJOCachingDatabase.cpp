@@ -7,6 +7,7 @@
 #include "XJOFrameSet.h"
 #include "XJOGlobals.h"
 #include "XJOIdArrays.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOView.h"
 #include "XJOXJFxAccess.h"
@@ -279,6 +280,18 @@ bool XJCachingDatabase::CreateCacheFile(XJView* view)
         return false;
     const XJString source = GetFileNames()[0];
     const XJString cacheName = GetCacheFileName(source);
+    // The cache is made whole in a temporary beside its name and takes the
+    // name only then: a partial cache would be taken for the whole model
+    // next time, and a failed one leaves what stood there.
+    XJOutputFile output(cacheName);
+    if (!output.Begin())
+    {
+        if (output.IsRefused())
+            return SetErrorText(location, kErrFileCreation, output.GetError());
+        return SetError(location, kErrFileCreation, "Could not create export cache file. %s",
+                        ~output.GetError());
+    }
+    const XJString working = output.GetTempName();
 
     {
         XJFxExport exporter;
@@ -288,55 +301,34 @@ bool XJCachingDatabase::CreateCacheFile(XJView* view)
         // whatever the view happens to show or hide.
         settings.PolygonModel = false;
         settings.VisiblePartsOnly = false;
-        if (!exporter.Create(cacheName))
-        {
-            SetErrorFromObject(location, exporter, "Could not create export cache file.");
-            std::remove(~cacheName);
-            return false;
-        }
+        if (!exporter.Create(working))
+            return SetErrorFromObject(location, exporter, "Could not create export cache file.");
         if (exporter.AddCase(view, nullptr, -1, true) < 0)
-        {
-            SetErrorFromObject(location, exporter, "Could not add case to cache file.");
-            exporter.Close();
-            // A partial cache would be taken for the whole model next time.
-            std::remove(~cacheName);
-            return false;
-        }
+            return SetErrorFromObject(location, exporter, "Could not add case to cache file.");
         if (!exporter.Close())
-        {
-            SetErrorFromObject(location, exporter, "Could not add case to cache file.");
-            std::remove(~cacheName);
-            return false;
-        }
+            return SetErrorFromObject(location, exporter, "Could not add case to cache file.");
     }
 
     XJXmlDocument document;
     if (!GetMetaData()->WriteXml(&document))
-    {
-        SetError(location, kErrFileWrite, "Error writing cache file");
-        std::remove(~cacheName);
-        return false;
-    }
+        return SetError(location, kErrFileWrite, "Error writing cache file");
     XJFxAccess archive;
-    if (!archive.Open(cacheName, 0))
-    {
-        SetErrorFromObject(location, archive, "Error opening cache file");
-        std::remove(~cacheName);
-        return false;
-    }
-    // Without its metadata and status the file is no cache: none is left.
+    if (!archive.Open(working, 0))
+        return SetErrorFromObject(location, archive, "Error opening cache file");
+    // Without its metadata and status the file is no cache.
     bool written = archive.WriteXmlFile(kMetaDataEntry, &document, false);
     written = written && WriteCacheFileStatus(&archive, source);
     if (!written)
-        SetErrorFromObject(location, archive, "Error writing cache file");
-    if (!archive.Close() && written)
     {
         SetErrorFromObject(location, archive, "Error writing cache file");
-        written = false;
+        archive.Discard();
+        return false;
     }
-    if (!written)
-        std::remove(~cacheName);
-    return written;
+    if (!archive.Close())
+        return SetErrorFromObject(location, archive, "Error writing cache file");
+    if (!output.Commit(true))
+        return SetErrorText(location, kErrFileWrite, output.GetError());
+    return true;
 }
 
 bool XJCachingDatabase::WriteCacheFileStatus(XJFxAccess* archive, const XJString& sourceFile)

@@ -9,14 +9,11 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
+#include "XJOOutputFile.h"
 #include "XJOPart.h"
 #include "XJOString.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cstdarg>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace XJSTLExportImpl
 {
@@ -30,33 +27,6 @@ bool Print(FILE* file, const char* format, ...)
     const int n = vfprintf(file, format, args);
     va_end(args);
     return n >= 0;
-}
-
-// The temporary file beside the target: same folder, so the final rename
-// never crosses a file system. Created exclusively so nothing of anyone
-// else's is overwritten, with the usual permissions less the umask.
-FILE* OpenTemporary(const XJString& target, XJString& tempName)
-{
-    static std::atomic<int> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        tempName =
-            XJString::Format("%s.%ld.%d.tmp", ~target, static_cast<long>(getpid()), counter++);
-        const int fd = open(~tempName, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0)
-        {
-            FILE* file = fdopen(fd, "w");
-            if (!file)
-            {
-                close(fd);
-                unlink(~tempName);
-            }
-            return file;
-        }
-        if (errno != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
 }
 
 // True when every polygon's node count is known: a count per polygon, or
@@ -112,26 +82,12 @@ bool WritePart(FILE* file, const XJPart& part, const XJString& name)
     return Print(file, "endsolid %s\n", ~name);
 }
 
-// Opens the temporary file, lets the writer fill it and puts it in place
-// of the target only when every byte of it was written.
+// The whole file through XJOutputFile: the name asked of the guard, the
+// solids written to a temporary that takes the name only when every byte
+// of it was written.
 template <class Writer> bool WriteFile(const XJString& fileName, Writer write)
 {
-    if (fileName.IsBlank())
-        return false;
-    XJString tempName;
-    FILE* file = OpenTemporary(fileName, tempName);
-    if (!file)
-        return false;
-    bool ok = write(file);
-    if (ok && (fflush(file) != 0 || ferror(file)))
-        ok = false;
-    if (fclose(file) != 0)
-        ok = false;
-    if (ok && rename(~tempName, ~fileName) != 0)
-        ok = false;
-    if (!ok)
-        unlink(~tempName);
-    return ok;
+    return !fileName.IsBlank() && XJWriteOutputStream(fileName, write);
 }
 
 // The parts of a computed iso object, named by their 1-based number.

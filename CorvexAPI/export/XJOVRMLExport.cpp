@@ -10,6 +10,7 @@
 #include "XJOGlobals.h"
 #include "XJOIFS.h"
 #include "XJOImageFiles.h"
+#include "XJOOutputFile.h"
 #include "XJONavigation.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -140,10 +141,28 @@ bool CopyFileError(XJASCIIFile& file, XJError* error)
     return false;
 }
 
+// The reason of a refused or failed output, for the caller's error: the
+// guard's refusal as it stands, a file that cannot be made as a failed open.
+bool OutputError(const XJOutputFile& out, XJError* error)
+{
+    if (!error)
+        return false;
+    if (out.IsRefused())
+        error->Set(XJ_ERROR_LOCATION("XJExportVRML1Parts"), kErrFileCreation, "%s",
+                   ~out.GetError());
+    else
+        error->Set(XJ_ERROR_LOCATION("XJExportVRML1Parts"), kErrFileOpen,
+                   "Error opening file %s for writing", ~out.GetFileName());
+    return false;
+}
+
 bool WriteVRML1(int& counter, const XJString& fileName, const XJPart* const* parts, int numParts,
                 const unsigned char* colours, XJError* error)
 {
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return OutputError(out, error);
+    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())
         return CopyFileError(file, error);
     static const unsigned char red[3] = {255, 0, 0};
@@ -153,7 +172,15 @@ bool WriteVRML1(int& counter, const XJString& fileName, const XJPart* const* par
     ok = ok && file.WriteLine("}");
     if (!ok)
         CopyFileError(file, error);
-    return file.Close() && ok;
+    ok = file.Close() && ok;
+    if (!out.Commit(ok))
+    {
+        if (ok && error)
+            error->Set(XJ_ERROR_LOCATION("XJExportVRML1Parts"), kErrFileWrite, "%s",
+                       ~out.GetError());
+        return false;
+    }
+    return true;
 }
 } // namespace XJVRMLExportImpl
 
@@ -168,15 +195,10 @@ bool XJExportVRML1Parts(int& counter, const XJString& fileName, const XJPart* co
 bool XJExportVRML1View(int& counter, const XJString& fileName, const XJView* view, XJError* error)
 {
     const XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    // Nothing to export is a failure that writes nothing: a file that
+    // stood at the name stays as it was.
     if (!frame)
-    {
-        // The caller sees an empty file, as before, and a failure.
-        XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
-        if (!file.Open())
-            XJVRMLExportImpl::CopyFileError(file, error);
-        file.Close();
         return false;
-    }
     std::vector<const XJPart*> parts;
     std::vector<unsigned char> colours;
     for (int i = 0; i < frame->GetNumParts(); ++i)
@@ -227,13 +249,32 @@ bool XJVRMLExporter::Export(const XJString& fileName)
     if (!frameSet || !frame)
         return SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrNoData,
                         "No current view, case or frame to export");
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
+    // The scene and its texture are asked of the output guard before
+    // either is written, and take their names together once both went out.
+    XJOutputFileSet files;
+    const int scene = files.Add(fileName);
+    m_iTextureFile = m_bUseTextures ? files.Add(XJVRMLTextureFileName(fileName)) : -1;
+    if (!files.Begin())
+    {
+        m_iTextureFile = -1;
+        return SetErrorText(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileCreation,
+                            files.GetError());
+    }
+    const XJString sceneName = files.Open(scene);
+    if (sceneName.IsBlank())
+    {
+        m_iTextureFile = -1;
+        return SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileOpen,
+                        "Error opening file %s for writing", ~fileName);
+    }
+    XJASCIIFile file(sceneName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())
     {
-        XJError error;
-        file.GetError(error);
-        return SetErrorFrom(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), error);
+        m_iTextureFile = -1;
+        return SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileOpen,
+                        "Error opening file %s for writing", ~fileName);
     }
+    m_pFiles = &files;
     m_pFile = &file;
     m_pView = view;
     m_pFrameSet = frameSet;
@@ -253,12 +294,17 @@ bool XJVRMLExporter::Export(const XJString& fileName)
         ok = SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileCreation,
                       "Cannot finish writing \"%s\"", ~fileName);
     m_pFile = nullptr;
+    m_pFiles = nullptr;
+    m_iTextureFile = -1;
     m_pView = nullptr;
     m_pFrameSet = nullptr;
     m_pFrame = nullptr;
     if (ok && m_bTextureFailed)
         ok = SetError(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileCreation,
                       "Cannot write the texture file \"%s\"", ~XJVRMLTextureFileName(fileName));
+    if (!files.Commit(ok) && ok)
+        ok = SetErrorText(XJ_ERROR_LOCATION("XJVRMLExporter::Export"), kErrFileWrite,
+                          files.GetError());
     return ok;
 }
 
@@ -496,8 +542,10 @@ void XJVRMLExporter::WriteImageTexture(const XJPart* part)
     // The texture goes to disk first: a scene must never name a file that
     // is not there.
     const XJString textureName = XJVRMLTextureFileName(m_sFileName);
-    if (!XJImageSaveRGBDataToBMP(image->GetDataConst(), image->GetSize(), textureName,
-                                 image->GetBytesPerPixel()))
+    const XJString written =
+        m_pFiles && m_iTextureFile >= 0 ? m_pFiles->Open(m_iTextureFile) : XJString("");
+    if (written.IsBlank() || !XJImageSaveRGBDataToBMP(image->GetDataConst(), image->GetSize(),
+                                                      written, image->GetBytesPerPixel()))
     {
         m_bTextureFailed = true;
         return;

@@ -13,6 +13,7 @@ class XJASCIIFile;
 class XJFrame;
 class XJFrameSet;
 class XJIntArray;
+class XJOutputFileSet;
 class XJPart;
 class XJVectorArray;
 class XJView;
@@ -27,7 +28,9 @@ XJString XJVRMLTextureFileName(const XJString& sceneFileName);
 bool XJWriteVRML1Part(XJASCIIFile& file, int& counter, const XJPart* part,
                       const unsigned char colour[3]);
 // colours: 3 bytes per part, or null for red parts. error, when given,
-// receives the file error of a failed open or write.
+// receives the file error of a failed open or write. Scenes are written
+// whole through XJOutputFile (XJOOutputFile.h): a refused or failed write
+// leaves what stood at the name.
 bool XJExportVRML1Parts(int& counter, const XJString& fileName, const XJPart* const* parts,
                         int numParts, const unsigned char* colours, XJError* error = nullptr);
 // The parts of the view's current frame in their front diffuse colours.
@@ -82,6 +85,10 @@ class XJVRMLExporter : public XJErrorBase
     XJFrame* m_pFrame;
     bool m_bColorWritten;
     bool m_bTextureFailed;
+    // The scene and its texture, asked of the output guard and put in
+    // place together; only while Export runs.
+    XJOutputFileSet* m_pFiles = nullptr;
+    int m_iTextureFile = -1;
 };
 
 #endif

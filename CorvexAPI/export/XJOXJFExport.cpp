@@ -109,8 +109,8 @@ XJFExport::XJFExport()
 
 XJFExport::~XJFExport()
 {
-    CloseOutputFile();
-    DiscardTemporaryFile();
+    // An export still open did not complete: it leaves what stood there.
+    parser.DiscardOutputFile();
     Reset();
 }
 
@@ -144,56 +144,36 @@ bool XJFExport::CloseOutputFile()
     return true;
 }
 
-void XJFExport::DiscardTemporaryFile()
-{
-    if (!temporaryFileName.IsEmpty())
-        std::remove(~temporaryFileName);
-    temporaryFileName = XJString();
-}
-
-bool XJFExport::CommitTemporaryFile()
-{
-    if (temporaryFileName.IsEmpty())
-        return true;
-    if (std::rename(~temporaryFileName, ~settings.fileName) != 0)
-    {
-        SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
-                 "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
-                 settings.binary ? "wb" : "w");
-        DiscardTemporaryFile();
-        return false;
-    }
-    temporaryFileName = XJString();
-    return true;
-}
-
 bool XJFExport::CreateXJFFile()
 {
     if (settings.fileName.IsBlank())
         return SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrNoFilename);
-    CloseOutputFile();
-    DiscardTemporaryFile();
-    // Written beside the target so that the final rename stays on one file
-    // system; the process id keeps concurrent exporters apart.
-    temporaryFileName =
-        XJString::Format("%s.%d.part", ~settings.fileName, static_cast<int>(getpid()));
-    parser.SetOutputFileName(temporaryFileName);
+    parser.DiscardOutputFile();
+    // The parser writes a temporary beside the target and puts it in place
+    // at its close, when the whole export went out. A name the output guard
+    // refuses is refused with its own words.
+    const XJString refusal = XJOutputRefusal(settings.fileName);
+    if (!refusal.IsBlank())
+        return SetErrorText(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
+                            refusal);
+    parser.SetOutputFileName(settings.fileName);
     if (!parser.CreateOutputFile(settings.binary, settings.compress))
     {
-        // The parser names the file it tried; the caller knows only the target.
+        // Memory refused stays the allocation error; anything else is told
+        // with the target's name.
+        const bool outOfMemory = parser.GetErrorCode() == kErrAllocationFailed;
         parser.ClearError();
-        SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
-                 "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
-                 settings.binary ? "wb" : "w");
-        CloseOutputFile();
-        DiscardTemporaryFile();
-        return false;
+        parser.DiscardOutputFile();
+        if (outOfMemory)
+            return SetAllocError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"));
+        return SetError(XJ_ERROR_LOCATION("XJFExport::CreateXJFFile"), kErrFileCreation,
+                        "Error creating XJF file: %s (mode: %s)", ~settings.fileName,
+                        settings.binary ? "wb" : "w");
     }
     // A file without its information block is not a finished export.
     if (!WriteExportInfo())
     {
-        CloseOutputFile();
-        DiscardTemporaryFile();
+        parser.DiscardOutputFile();
         return false;
     }
     return true;
@@ -245,14 +225,7 @@ bool XJFExport::RunExportWith(const char* location, bool (*body)(void*), void* c
     try
     {
         if (CreateXJFFile())
-        {
             ok = body(context);
-            if (!CloseOutputFile() && ok)
-            {
-                SetErrorWithCause(XJ_ERROR_LOCATION(location), parser, kErrFileWrite);
-                ok = false;
-            }
-        }
     }
     catch (const std::bad_alloc&)
     {
@@ -267,12 +240,13 @@ bool XJFExport::RunExportWith(const char* location, bool (*body)(void*), void* c
     }
     if (!ok)
     {
-        if (parser.IsOutputOpen())
-            parser.CloseOutputFile();
-        DiscardTemporaryFile();
+        parser.DiscardOutputFile();
         return false;
     }
-    return CommitTemporaryFile();
+    // The close puts the file in place, once every byte went out.
+    if (!CloseOutputFile())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(location), parser, kErrFileWrite);
+    return true;
 }
 
 bool XJFExport::ExportData(XJDatabase* database, XJProgress* progress)
@@ -1951,14 +1925,14 @@ bool XJFExport::Export3DGrid(int nx, int ny, int nz, int numScalarResults, int n
         Write3DGridVectors(numVectorResults, nx, ny, nz);
 
     // A word that did not reach the disk leaves its error on the parser.
-    bool ok = !parser.HasError();
-    if (!CloseOutputFile())
-        ok = false;
-    if (!ok)
+    if (parser.HasError())
     {
-        SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), parser, kErrFileWrite);
-        DiscardTemporaryFile();
-        return false;
+        parser.DiscardOutputFile();
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), parser,
+                                 kErrFileWrite);
     }
-    return CommitTemporaryFile();
+    if (!CloseOutputFile())
+        return SetErrorWithCause(XJ_ERROR_LOCATION("XJFExport::Export3DGrid"), parser,
+                                 kErrFileWrite);
+    return true;
 }

@@ -291,10 +291,9 @@ class XJFExport : public XJObject, public XJErrorBase
     std::vector<XJFElementBlockRecord> elementBlockRecords;
 
   protected:
-    // CreateXJFFile writes a working file beside the target; an export
-    // operation puts it in place on success and removes it on failure.
-    void DiscardTemporaryFile();
-    bool CommitTemporaryFile();
+    // CreateXJFFile has the parser write a temporary beside the target;
+    // the close of a whole export puts it in place, anything else leaves
+    // what stood there.
     // Creates the file, runs the body and closes the file; a failure of
     // any of them, or memory refused anywhere on the way, removes it.
     template <class Body> bool RunExport(const char* location, Body body)
@@ -324,9 +323,6 @@ class XJFExport : public XJObject, public XJErrorBase
     // Per export frame the block of each part it writes (-1 for a part
     // with nothing written), for the values written after the geometry.
     std::vector<std::vector<int>> viewPartBlockIDs;
-    // The file being written; renamed over settings.fileName only once the
-    // export has succeeded, so a failure never costs the old file.
-    XJString temporaryFileName;
 };
 
 // Exports what a view shows.

@@ -259,21 +259,17 @@ XJFxExport::XJFxExport()
 
 XJFxExport::~XJFxExport()
 {
+    // An export that was not closed did not complete: nothing of it takes
+    // the file's name.
     if (m_pAccess)
-        m_pAccess->Close();
+        m_pAccess->Discard();
     delete m_pAccess;
     DropAppendCopy();
 }
 
 void XJFxExport::DropAppendCopy()
 {
-    if (!m_sAppendCopy.IsBlank())
-    {
-        std::error_code ignored;
-        std::filesystem::remove(~m_sAppendCopy, ignored);
-    }
-    m_sAppendCopy = "";
-    m_sAppendTarget = "";
+    m_pAppendOutput.reset();
     XJRefCountClass::Release(m_pAppendCopy);
     m_pAppendCopy = nullptr;
     XJRefCountClass::Release(m_pAppendTarget);
@@ -284,7 +280,7 @@ void XJFxExport::DropAppendCopy()
 bool XJFxExport::Begin(const char* method)
 {
     if (m_pAccess)
-        m_pAccess->Close();
+        m_pAccess->Discard();
     delete m_pAccess;
     m_pAccess = nullptr;
     DropAppendCopy();
@@ -350,20 +346,18 @@ bool XJFxExport::OpenForAppend(const XJString& fileName)
     const char* method = "XJFxExport::OpenForAppend";
     if (!Begin(method))
         return false;
-    // The copy lives beside the file so that replacing it is a rename on
-    // one file system; its name is made unique by the system.
+    // The case goes into a copy beside the file, which replaces it only at
+    // a Close after the whole append went in. The guard is not asked: the
+    // caller closes the databases that read the archive around the append
+    // and opens them again after, with the case added.
     std::error_code error;
     const std::filesystem::path target(~fileName);
     if (!std::filesystem::is_regular_file(target, error))
         return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
-    const XJString copy = XJFxMakeWorkingCopy(fileName);
-    if (copy.IsBlank())
-        return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
-    m_sAppendCopy = copy;
-    m_sAppendTarget = fileName;
-    if (!std::filesystem::copy_file(target, ~copy,
-                                    std::filesystem::copy_options::overwrite_existing, error) ||
-        !m_pAccess->Open(m_sAppendCopy, 0))
+    m_pAppendOutput.reset(new (std::nothrow) XJOutputFile(fileName));
+    if (!m_pAppendOutput)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!m_pAppendOutput->BeginCopy(false) || !m_pAccess->Open(m_pAppendOutput->GetTempName(), 0))
     {
         DropAppendCopy();
         return SetError(XJ_ERROR_LOCATION(method), kErrXJFxNoValidArchive, "Cannot open XJFx file");
@@ -422,22 +416,15 @@ bool XJFxExport::Close()
         DropAppendCopy();
         return ok;
     }
-    if (m_sAppendCopy.IsBlank())
+    if (!m_pAppendOutput)
         return ok;
     // The user's file changes only when the whole append went in.
     if (ok && m_bAppendFailed)
         ok = SetError(XJ_ERROR_LOCATION(method), kErrFileWrite,
                       "A case could not be added: the file was left as it was");
-    if (ok)
-    {
-        std::error_code error;
-        std::filesystem::rename(~m_sAppendCopy, ~m_sAppendTarget, error);
-        if (error)
-            ok = SetError(XJ_ERROR_LOCATION(method), kErrFileWrite, "Could not replace '%s'",
-                          ~m_sAppendTarget);
-        else
-            m_sAppendCopy = "";
-    }
+    if (ok && !m_pAppendOutput->Commit(true))
+        ok = SetError(XJ_ERROR_LOCATION(method), kErrFileWrite, "Could not replace '%s'",
+                      ~m_pAppendOutput->GetFileName());
     DropAppendCopy();
     return ok;
 }

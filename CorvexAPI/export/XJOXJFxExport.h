@@ -9,7 +9,10 @@
 
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJOOutputFile.h"
 #include "XJOString.h"
+
+#include <memory>
 
 class TiXmlElement;
 class XJDatabase;
@@ -319,10 +322,10 @@ class XJFxExport : public XJObject, public XJErrorBase
 
     XJFxAccess* m_pAccess;
     XJFxExportSettings m_settings;
-    // Appending on disk: the user's file and the working copy beside it;
-    // in memory: the user's memory file and the working copy.
-    XJString m_sAppendTarget;
-    XJString m_sAppendCopy;
+    // Appending on disk: the user's file changed in a copy beside it
+    // (XJOOutputFile.h), put in place by Close; in memory: the user's
+    // memory file and the working copy.
+    std::unique_ptr<XJOutputFile> m_pAppendOutput;
     XJZipMemFile* m_pAppendTarget;
     XJZipMemFile* m_pAppendCopy;
     bool m_bAppendFailed;

@@ -317,11 +317,7 @@ void XJFParser::Reset()
     if (m_pBlockDB)
         m_pBlockDB->Clear();
     CloseInput();
-    if (m_pOutput)
-    {
-        std::fclose(m_pOutput);
-        m_pOutput = nullptr;
-    }
+    DiscardOutputFile();
     m_sInputFileName = "";
     m_bLineUnended = false;
     m_iUnendedLine = 0;
@@ -1903,11 +1899,22 @@ bool XJFParser::DumpContents(bool readData)
         return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), kErrFileNotFound,
                         "XJF Parser: No file specified.");
     const XJString dumpName = m_sInputFileName + ".txt";
-    FILE* pDump = std::fopen(~dumpName, "w");
+    XJOutputFile out(dumpName);
+    FILE* pDump = out.Begin() ? out.GetStream() : nullptr;
     if (!pDump)
         return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), kErrFileCreation, "%s",
-                        ~dumpName);
-    std::unique_ptr<FILE, int (*)(FILE*)> closer(pDump, std::fclose);
+                        out.IsRefused() ? ~out.GetError() : ~dumpName);
+    const bool read = DumpInto(pDump, readData);
+    // The dump tells how far the file read: a read that ended early is in
+    // it too. Only a dump that could not be written whole is not kept.
+    if (!out.Commit(true))
+        return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), kErrFileWrite, "%s",
+                        ~out.GetError());
+    return read;
+}
+
+bool XJFParser::DumpInto(FILE* pDump, bool readData)
+{
     auto writeLine = [pDump](const XJString& text)
     {
         std::fputs(~text, pDump);
@@ -1991,17 +1998,25 @@ bool XJFParser::CreateOutputFile(bool binary, bool compressed)
     m_bBinary = binary;
     m_bCompressed = binary && compressed;
     m_bDirectSection = false;
-    if (m_pOutput)
-    {
-        std::fclose(m_pOutput);
-        m_pOutput = nullptr;
-    }
+    DiscardOutputFile();
     const char* mode = binary ? "wb" : "w";
-    m_pOutput = std::fopen(~m_sOutputFileName, mode);
     m_bOutputAppends = false;
+    m_pOutputFile.reset(new (std::nothrow) XJOutputFile(m_sOutputFileName));
+    if (!m_pOutputFile)
+        return SetAllocError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"));
+    if (m_pOutputFile->Begin())
+        m_pOutput = std::fopen(~m_pOutputFile->GetTempName(), mode);
     if (!m_pOutput)
+    {
+        const bool refused = m_pOutputFile && m_pOutputFile->IsRefused();
+        const XJString refusal = refused ? m_pOutputFile->GetError() : XJString("");
+        m_pOutputFile.reset();
+        if (refused)
+            return SetErrorText(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), kErrFileCreation,
+                                refusal);
         return SetError(XJ_ERROR_LOCATION("XJFParser::CreateOutputFile"), kErrFileCreation,
                         "Error creating XJF file: %s (mode: %s)", ~m_sOutputFileName, mode);
+    }
     std::setvbuf(m_pOutput, nullptr, _IOFBF, XJFParserImpl::kStreamBuffer);
     return WriteFileHeader() && !HasError();
 }
@@ -2044,17 +2059,26 @@ bool XJFParser::AppendFile(const XJString& fileName)
                                 "XJF File : \"%s\"has an error in the header.", ~fileName);
     }
     CloseInput();
-    if (m_pOutput)
-    {
-        std::fclose(m_pOutput);
-        m_pOutput = nullptr;
-    }
-    m_pOutput = std::fopen(~fileName, m_bBinary ? "ab" : "a+");
+    DiscardOutputFile();
+    // The blocks go to the end of a copy, which replaces the file at
+    // CloseOutputFile: an append that fails leaves the file as it was.
+    m_pOutputFile.reset(new (std::nothrow) XJOutputFile(fileName));
+    if (!m_pOutputFile)
+        return SetAllocError(XJ_ERROR_LOCATION("XJFParser::AppendFile"));
+    if (m_pOutputFile->BeginCopy())
+        m_pOutput = std::fopen(~m_pOutputFile->GetTempName(), m_bBinary ? "ab" : "a+");
     // Every write lands at the end: a section cannot go out behind a gap.
     m_bOutputAppends = true;
     m_bDirectSection = false;
     if (!m_pOutput)
+    {
+        const bool refused = m_pOutputFile && m_pOutputFile->IsRefused();
+        const XJString refusal = refused ? m_pOutputFile->GetError() : XJString("");
+        m_pOutputFile.reset();
+        if (refused)
+            return SetErrorText(XJ_ERROR_LOCATION("XJFParser::AppendFile"), kErrFileOpen, refusal);
         return SetError(XJ_ERROR_LOCATION("XJFParser::AppendFile"), kErrFileOpen);
+    }
     m_sOutputFileName = fileName;
     return true;
 }
@@ -2063,14 +2087,28 @@ bool XJFParser::CloseOutputFile()
 {
     if (!m_pOutput)
         return false;
+    // A write that failed earlier (a full disk) leaves the stream's error
+    // flag; the last flush may still succeed.
+    const bool writeFailed = std::ferror(m_pOutput) != 0;
     const int result = std::fclose(m_pOutput);
     m_pOutput = nullptr;
     // A section whose header record never came leaves a gap in the file.
     const bool unfinished = m_bDirectSection;
     m_bDirectSection = false;
-    if (result != 0 || unfinished)
+    std::unique_ptr<XJOutputFile> output = std::move(m_pOutputFile);
+    const bool written = result == 0 && !writeFailed && !unfinished;
+    if (!written || (output && !output->Commit(true)))
         return SetError(XJ_ERROR_LOCATION("XJFParser::CloseOutputFile"), kErrFileWrite);
     return true;
+}
+
+void XJFParser::DiscardOutputFile()
+{
+    if (m_pOutput)
+        std::fclose(m_pOutput);
+    m_pOutput = nullptr;
+    m_bDirectSection = false;
+    m_pOutputFile.reset();
 }
 
 // ---------------------------------------------------------------------------

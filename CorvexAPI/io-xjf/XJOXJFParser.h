@@ -14,6 +14,7 @@
 #include "XJOArray.h"
 #include "XJOError.h"
 #include "XJOObject.h"
+#include "XJOOutputFile.h"
 #include "XJOString.h"
 
 #include <cstdint>
@@ -75,9 +76,15 @@ class XJFParser : public XJObject, public XJErrorBase
     virtual void Reset();
     virtual bool IsKnownDatabaseType(const XJString& fileName);
     virtual bool IsUndefinedInt(int value) const { return value == XJF_UNDEFINED_INT; }
+    // The output file is written whole through XJOutputFile: its name is
+    // asked of the output guard, the bytes go to a temporary (an append's
+    // starts as a copy of the file) and CloseOutputFile puts it in place
+    // only when every byte went out. DiscardOutputFile, Reset and the
+    // destructor leave what stood at the name.
     virtual bool CreateOutputFile(bool binary, bool compressed);
     virtual bool AppendFile(const XJString& fileName);
     virtual bool CloseOutputFile();
+    void DiscardOutputFile();
     virtual bool WriteFileHeader();
 
     // Text lines.
@@ -172,6 +179,8 @@ class XJFParser : public XJObject, public XJErrorBase
     bool ResolveAllReferences(XJProgress* pProgress);
     bool ReadFile(XJProgress* pProgress);
     bool ReadBlocks();
+    // Writes "<input>.txt" whole: kept whenever it was written, also when
+    // it ends at a block that could not be read (the answer is then false).
     bool DumpContents(bool readData);
     bool ReadHeaderExtension();
     bool WriteHeaderExtension();
@@ -220,6 +229,7 @@ class XJFParser : public XJObject, public XJErrorBase
     bool AddBlock(XJFBlock* pBlock);
 
   protected:
+    bool DumpInto(FILE* pDump, bool readData);
     bool OpenInput(const XJString& fileName);
     void CloseInput();
     // Decides text or binary from the first bytes of the open input.
@@ -240,6 +250,7 @@ class XJFParser : public XJObject, public XJErrorBase
     XJString m_sOutputFileName;
     FILE* m_pInput;
     FILE* m_pOutput;
+    std::unique_ptr<XJOutputFile> m_pOutputFile;
     bool m_bBinary;
     bool m_bUTF16;
     bool m_bByteSwap;

@@ -74,24 +74,28 @@ bool XJFxAccess::Close()
         return XJZipArchive::Close();
     // The library drops the password with the archive; entries written
     // under it must be read back for the digest.
+    // A new archive stays in its temporary until it is signed: an archive
+    // without its signature never takes the name.
     const XJString password = GetPassword();
-    if (!XJZipArchive::Close())
+    if (!CloseForReopen())
         return false;
     if (!Reopen())
+    {
+        Discard();
         return PushError(XJ_ERROR_LOCATION(method), kErrFileRead,
                          "Could not reopen the archive to sign it");
+    }
     if (!password.IsEmpty() && !SetPassword(password))
     {
-        XJZipArchive::Close();
+        Discard();
         return false;
     }
     XJString signature;
     if (!CreateDigitalSignature(&signature) || !StoreDigitalSignature(signature))
     {
-        // Nothing was changed since the reopen: closing writes nothing and
-        // the file keeps its earlier signature text.
-        if (!IsClosed())
-            XJZipArchive::Close();
+        // Nothing is written: a new archive leaves what stood at its name,
+        // an updated one keeps its earlier signature text.
+        Discard();
         return false;
     }
     return XJZipArchive::Close();

@@ -73,8 +73,10 @@ class XJAPIProperties : public XJObject
     static const XJAPIPropertyClass* GetClass(int index);
 
     // The HTML reference of the table; 1 written, 0 failed. A blank name
-    // writes "c:\CorvexAPIProperties.html" in the working directory.
-    int WriteDocumentationFile(const XJString& fileName) const;
+    // writes "c:\CorvexAPIProperties.html" in the working directory. The
+    // file is written whole through XJOutputFile (XJOOutputFile.h): a
+    // refused or failed write leaves what stood there, the reason in error.
+    int WriteDocumentationFile(const XJString& fileName, XJString* error = nullptr) const;
     int WriteHTMLDocumentation(XJASCIIFile& file, const XJString& fileName) const;
     static void WriteStyleSheet(XJASCIIFile& file);
     static int WriteClassIndex(XJASCIIFile& file);

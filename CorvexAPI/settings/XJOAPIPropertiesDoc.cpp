@@ -6,20 +6,36 @@
 
 #include "XJOClock.h"
 #include "XJOFile.h"
+#include "XJOOutputFile.h"
 
-int XJAPIProperties::WriteDocumentationFile(const XJString& fileName) const
+namespace xjo_api_properties_doc
 {
-    XJASCIIFile file(XJString(""), XJ_FILE_READ | XJ_FILE_WRITE);
-    int result = WriteHTMLDocumentation(file, fileName);
-    // Whatever is still buffered must reach the disk before we call it done.
-    if (!file.Close())
-        result = 0;
-    return result;
+const char kDefaultDocumentationFile[] = "c:\\CorvexAPIProperties.html";
+} // namespace xjo_api_properties_doc
+
+int XJAPIProperties::WriteDocumentationFile(const XJString& fileName, XJString* error) const
+{
+    // The page takes the name only once it was written whole, what still
+    // was buffered included; a refused or failed one leaves what stood there.
+    const XJString name =
+        fileName.IsBlank() ? XJString(xjo_api_properties_doc::kDefaultDocumentationFile) : fileName;
+    return XJWriteOutputNamed(
+               name,
+               [&](const XJString& temporary)
+               {
+                   XJASCIIFile file(XJString(""), XJ_FILE_READ | XJ_FILE_WRITE);
+                   const int result = WriteHTMLDocumentation(file, temporary);
+                   return file.Close() && result != 0;
+               },
+               error)
+               ? 1
+               : 0;
 }
 
 int XJAPIProperties::WriteHTMLDocumentation(XJASCIIFile& file, const XJString& fileName) const
 {
-    const XJString name = fileName.IsBlank() ? XJString("c:\\CorvexAPIProperties.html") : fileName;
+    const XJString name =
+        fileName.IsBlank() ? XJString(xjo_api_properties_doc::kDefaultDocumentationFile) : fileName;
     if (!file.Open(name, XJ_FILE_WRITE | XJ_FILE_TEXT))
         return 0;
 

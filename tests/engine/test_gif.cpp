@@ -390,26 +390,28 @@ TEST(AnimatedGIF, FailuresAndCancel)
     WriteFrames(folder, 2);
     const Bytes f0 = ReadAll(folder.Path("frame0.gif"));
 
-    // Frame 2 is missing: frames 0 and 1 are already out.
+    // Frame 2 is missing after frames 0 and 1 went out: a cut animation
+    // takes no name.
     EXPECT_EQ(Save(folder, 3, true, 0, false, 0, 10), 1104);
-    const Bytes partial = ReadAll(folder.Path("anim.gif"));
-    EXPECT_GT(partial.size(), 2 * 781u);
-    EXPECT_NE(partial.back(), 0x3B);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("anim.gif")));
 
-    // Frame 1 is missing: frame 0 is out, without a trailer.
+    // A whole one stands there: every failure after it leaves it as it was.
+    ASSERT_EQ(Save(folder, 2, true, 0, false, 0, 10), 0);
+    const Bytes whole = ReadAll(folder.Path("anim.gif"));
+    ASSERT_GT(whole.size(), 2 * 781u);
+    EXPECT_EQ(Save(folder, 3, true, 0, false, 0, 10), 1104);
+    EXPECT_EQ(ReadAll(folder.Path("anim.gif")), whole);
+
+    // Frame 1 is missing after frame 0.
     std::filesystem::copy_file(folder.Path("frame0.gif"), folder.Path("solo0.gif"));
     EXPECT_EQ(Save(folder, 2, true, 0, false, 0, 10, nullptr, "solo%d.gif"), 1104);
-    const Bytes lone = ReadAll(folder.Path("anim.gif"));
-    ASSERT_GT(lone.size(), 781u);
-    EXPECT_EQ(Bytes(lone.begin(), lone.begin() + 6), Bytes({'G', 'I', 'F', '8', '9', 'a'}));
-    EXPECT_EQ(lone.back(), 0x00);
+    EXPECT_EQ(ReadAll(folder.Path("anim.gif")), whole);
 
     Progress cancel;
     cancel.cancel = true;
     EXPECT_EQ(Save(folder, 2, true, 0, false, 0, 10, &cancel), 2001);
     EXPECT_EQ(cancel.messages.back(), "Animated GIF file generation aborted");
-    const Bytes one = ReadAll(folder.Path("anim.gif"));
-    EXPECT_EQ(one.back(), 0x00); // the block terminator of frame 0, no trailer
+    EXPECT_EQ(ReadAll(folder.Path("anim.gif")), whole);
 
     EXPECT_EQ(Save(folder, 0, true, 0, false, 0, 10), 0);
     EXPECT_TRUE(ReadAll(folder.Path("anim.gif")).empty());

@@ -220,10 +220,13 @@ TEST(VRMLExport, VRML1ViewUsesDiffuseColoursAndFailsWithoutFrame)
                                                   "\t\t\tambientColor   0.000 1.000 0.000\n"),
               std::string::npos);
 
+    // Nothing to export fails and writes nothing: a file that stood at the
+    // name stays as it was.
     XJView empty(3);
     EXPECT_FALSE(XJExportVRML1View(counter, XJString(dir.Path("empty.wrl").c_str()), &empty));
-    EXPECT_TRUE(Exists(dir.Path("empty.wrl")));
-    EXPECT_EQ(ReadAll(dir.Path("empty.wrl")), "");
+    EXPECT_FALSE(Exists(dir.Path("empty.wrl")));
+    EXPECT_FALSE(XJExportVRML1View(counter, XJString(dir.Path("view.wrl").c_str()), &empty));
+    EXPECT_NE(ReadAll(dir.Path("view.wrl")).find("DEF PART5"), std::string::npos);
 }
 
 TEST(VRMLExport, NothingWrittenWithoutACurrentFrame)
@@ -341,10 +344,8 @@ TEST(VRMLExport, TextureThatCannotBeWrittenIsLeftOutAndFails)
     XJVRMLExporter exporter;
     exporter.SetUseTextures(true);
     EXPECT_FALSE(exporter.Export(XJString(dir.Path("blocked.wrl").c_str())));
-    const std::string text = ReadAll(dir.Path("blocked.wrl"));
-    EXPECT_NE(text.find("coord DEF COORD0"), std::string::npos); // the scene itself is there
-    EXPECT_EQ(text.find("texture"), std::string::npos);
-    EXPECT_EQ(text.find("url"), std::string::npos);
+    // A scene without its texture is no export: nothing takes the name.
+    EXPECT_FALSE(Exists(dir.Path("blocked.wrl")));
     EXPECT_EQ(exporter.GetErrorCode(), 1102);
 }
 

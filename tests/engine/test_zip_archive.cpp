@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -415,11 +416,13 @@ TEST(ZipArchive, EdgeCasesGiveTheirErrors)
     }
     EXPECT_FALSE(Exists(missing));
 
-    // Creating makes the file at once, as an archive without entries.
+    // Creating makes nothing at the name until the close puts the archive
+    // there whole, an archive without entries.
     XJZipArchive archive;
     ASSERT_TRUE(archive.Open(XJString(created.c_str()), 2));
-    EXPECT_TRUE(Exists(created));
+    EXPECT_FALSE(Exists(created));
     EXPECT_TRUE(archive.Close());
+    EXPECT_TRUE(Exists(created));
     ASSERT_TRUE(archive.Open(XJString(created.c_str()), 1));
     EXPECT_EQ(archive.FindFile("XJF.xml"), -1);
     EXPECT_EQ(HeldCode(archive), 0);
@@ -567,8 +570,10 @@ TEST(ZipArchive, CloseThatCannotWriteTheArchiveFailsWithAWriteError)
     XJZipArchive archive;
     ASSERT_TRUE(archive.Open(XJString(path.c_str()), 2));
     ASSERT_TRUE(archive.WriteDataRaw("a.txt", "data", 4, false));
-    ASSERT_EQ(std::remove(path.c_str()), 0);
-    ASSERT_EQ(::rmdir(dir.c_str()), 0);
+    // The folder goes, and the archive's temporary in it.
+    EXPECT_FALSE(Exists(path));
+    std::error_code removed;
+    ASSERT_EQ(std::filesystem::remove_all(dir, removed), 2u) << removed.message();
     corvex_test::ErrorCapture capture;
     capture.Expect(1106);
     EXPECT_FALSE(archive.Close());

@@ -16,11 +16,13 @@
 #include "XJOFrameSetManager.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
+#include "XJOOutputFile.h"
 #include "XJORGBImage.h"
 #include "XJOTrace.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
+#include "corvex_file_size_limit.h"
 #include "corvex_test_env.h"
 #include "gl_test_util.h"
 
@@ -339,6 +341,69 @@ TEST_F(GlAnimationExport, CancelledGifLeavesNoTemporaries)
     EXPECT_EQ(exporter.GetErrorCode(), 2001);
     EXPECT_FALSE(Exists(out));
     EXPECT_EQ(ListFolder(m_folder.Dir()), std::vector<std::string>{});
+    exporter.DetachView();
+}
+
+std::string g_refused;
+
+XJString RefuseOne(const XJString& fileName)
+{
+    return std::string(~fileName) == g_refused ? XJString("The file is in use") : XJString("");
+}
+
+// The guard is asked for every numbered name before an image is drawn, and
+// a sequence that cannot be written whole leaves every file that stood at
+// its numbers as it was; so does an animated GIF whose name is refused.
+TEST_F(GlAnimationExport, ARefusedNumberOrAFullDiskLeavesEveryFileOfTheSequence)
+{
+    ASSERT_NO_FATAL_FAILURE(AddFrames(3));
+    XJAnimationExporter exporter;
+    ASSERT_NO_FATAL_FAILURE(Attach(exporter));
+    // An earlier export's files stand at every number, a stale copy's too.
+    ASSERT_TRUE(exporter.SetFrameRepetition(2));
+    for (int i = 0; i < 6; ++i)
+        Touch(Name("seq%d.ppm", i));
+    const std::vector<std::string> before = ListFolder(m_folder.Dir());
+    const XJString pattern(m_folder.Path("seq%d.ppm").c_str());
+    const std::string touched = "not an image";
+    const std::vector<unsigned char> old(touched.begin(), touched.end());
+    auto unchanged = [&]()
+    {
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(ReadBytes(Name("seq%d.ppm", i)), old) << i;
+        EXPECT_EQ(ListFolder(m_folder.Dir()), before);
+    };
+    // The last image's name, and a stale copy's that would be removed.
+    for (int refused : {4, 5})
+    {
+        SCOPED_TRACE(refused);
+        g_refused = Name("seq%d.ppm", refused);
+        XJSetOutputGuard(&RefuseOne);
+        RecordingProgress progress(m_view);
+        EXPECT_FALSE(exporter.SaveSequence(XJ_IMAGE_FORMAT_PPM, pattern, 0, false, &progress));
+        XJSetOutputGuard(nullptr);
+        EXPECT_TRUE(progress.messages.empty());
+        XJError error;
+        ASSERT_TRUE(exporter.GetError(error, true));
+        EXPECT_EQ(std::string(~error.GetText()), "The file is in use");
+        unchanged();
+    }
+    {
+        bool saved = true;
+        {
+            corvex_test::FileSizeLimit limit(100);
+            saved = exporter.SaveSequence(XJ_IMAGE_FORMAT_PPM, pattern, 0, false, nullptr);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(exporter.GetErrorCode(true), 1807);
+        unchanged();
+    }
+    const std::string out = m_folder.Path("seq0.ppm");
+    g_refused = out;
+    XJSetOutputGuard(&RefuseOne);
+    EXPECT_FALSE(exporter.SaveAnimGIF(XJString(out.c_str()), nullptr));
+    XJSetOutputGuard(nullptr);
+    unchanged();
     exporter.DetachView();
 }
 

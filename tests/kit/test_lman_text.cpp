@@ -1,3 +1,4 @@
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "kit/test_lman_fixture.h"
 #include "vdm_describe.h"
@@ -173,6 +174,26 @@ TEST(LManText, ListPrintsTheEntitiesInRange)
     EXPECT_EQ(vdm_LManError(e.lm), SYS_ERROR_OPERATION);
     EXPECT_EQ(cap.reports().back().text, "No datasets");
 }
+// An export cut by a full disk is reported as a file error.
+TEST(LManText, AnExportTheDiskCannotHoldIsAFileError)
+{
+    Lib a;
+    a.mem.put("ID.N:1", 1, 9, 1, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, -9}));
+    TempFile f;
+    vdm_LManExport(a.lm, "*", f.path.c_str());
+    ASSERT_EQ(vdm_LManError(a.lm), 0);
+    const size_t whole = f.text().size();
+    ASSERT_GT(whole, 40u);
+    kittest::ReportCapture cap;
+    {
+        corvex_test::FileSizeLimit limit(whole / 2);
+        vdm_LManExport(a.lm, "*", f.path.c_str());
+    }
+    EXPECT_EQ(vdm_LManError(a.lm), SYS_ERROR_FILE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().code, SYS_ERROR_FILE);
+}
+
 } // namespace test_lman_text
 
 namespace test_lman_text

@@ -1,4 +1,5 @@
 #include "corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
@@ -313,4 +314,25 @@ TEST(KitHistoryOps, PrintOfAnUnfilledHistory)
               std::string::npos)
         << out.text();
 }
+// A listing cut by a full disk is reported as a file error.
+TEST(KitHistoryOps, AListingTheDiskCannotHoldIsAFileError)
+{
+    corvex_test::TempFolder tmp("histlistfull");
+    ReportCapture cap;
+    History hi;
+    vis_HistoryDef(hi.h, 2, 1, SYS_NODE, 0, SYS_VECTOR);
+    const float a[3] = {1, 2, 3};
+    vis_HistorySetIndep(hi.h, 1, 0.f);
+    vis_HistorySetData(hi.h, 1, 7, a);
+    const std::string path = tmp.Path("list.txt");
+    {
+        corvex_test::FileSizeLimit limit(40);
+        vis_HistoryList(hi.h, -6, nullptr, path.c_str());
+    }
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().code, SYS_ERROR_FILE);
+    EXPECT_EQ(cap.reports().back().text, "pathname= " + path);
+    EXPECT_EQ(vis_HistoryError(hi.h), SYS_ERROR_FILE);
+}
+
 } // namespace test_history_ops

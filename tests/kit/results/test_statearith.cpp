@@ -1,4 +1,5 @@
 #include "common/corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "kit/results/stateops_fixtures.h"
 #include "vis_group.h"
@@ -487,4 +488,21 @@ TEST(KitStateSummary, LabelsForEveryNumberOfALongType)
         lines += ch == '\n';
     EXPECT_EQ(lines, 43u);
 }
+// A summary cut by a full disk is an error, not a summary.
+TEST(KitStateSummary, ASummaryTheDiskCannotHoldIsAnError)
+{
+    corvex_test::TempFolder tmp("statesummaryfull");
+    Mesh mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+              {{SYS_SHAPE_LINE, 0, {1, 2}}, {SYS_SHAPE_LINE, 0, {2, 3}}});
+    State s(3, SYS_NODE, 0, SYS_VECTOR, mesh.gf);
+    s.set(1, {1, 2, 3});
+    const std::string path = tmp.Path("summary.txt");
+    int ierr = -1;
+    {
+        corvex_test::FileSizeLimit limit(40);
+        vis_StateSummary(s.s, path.c_str(), nullptr, &ierr);
+    }
+    EXPECT_EQ(ierr, 1);
+}
+
 } // namespace test_statearith

@@ -1,4 +1,5 @@
 #include "corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
@@ -312,4 +313,23 @@ TEST(KitStateList, StoredFormConversions)
     vis_StateDatadv(t.s, 1, ids, out);
     EXPECT_NEAR(out[5], 0.3, 1e-12);
 }
+// A listing cut by a full disk answers the error.
+TEST(KitStateList, AListingTheDiskCannotHoldIsAnError)
+{
+    corvex_test::TempFolder tmp("statelistfull");
+    QuadMesh mesh;
+    State st;
+    vis_StateSetObject(st.s, VIS_GRIDFUN, mesh.gf);
+    vis_StateDef(st.s, 4, SYS_NODE, 0, SYS_SCALAR);
+    const float a = 1.5f;
+    vis_StateSetData(st.s, 1, &a);
+    const std::string path = tmp.Path("nodes.txt");
+    int err = -1;
+    {
+        corvex_test::FileSizeLimit limit(20);
+        vis_StateListValues(st.s, path.c_str(), nullptr, &err);
+    }
+    EXPECT_EQ(err, 1);
+}
+
 } // namespace test_statelist

@@ -2,6 +2,7 @@
 // from a test-side writer (text, binary in either byte order, gzip), the
 // written mesh is read back by our reader.
 #include "common/corvex_test_env.h"
+#include "corvex_file_size_limit.h"
 #include "kit/kit_test_util.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -1480,6 +1481,44 @@ TEST(FluentWriter, WrittenCaseAndDataReadByThePeer)
     // the renumbered nodes keep the model's order; eleven faces, ten of them walls
     EXPECT_NE(nodes.find(want + "\nF 11\n"), std::string::npos) << nodes;
 }
+// A mesh file or a cell data file cut by a full disk is reported as a file
+// error, not taken for written.
+TEST(FluentWriter, FilesTheDiskCannotHoldAreFileErrors)
+{
+    corvex_test::TempFolder tmp("fluentfull");
+    WrittenPair w;
+    const std::string whole = tmp.Path("whole.cas");
+    vis_ModelWrite(w.m, 21, whole.c_str());
+    const size_t size = ReadText(whole).size();
+    ASSERT_GT(size, 200u);
+    {
+        ReportCapture rc;
+        const std::string cut = tmp.Path("cut.cas");
+        {
+            corvex_test::FileSizeLimit limit(size / 2);
+            vis_ModelWrite(w.m, 21, cut.c_str());
+        }
+        ASSERT_FALSE(rc.reports().empty());
+        EXPECT_EQ(rc.reports().back().code, SYS_ERROR_FILE);
+        EXPECT_EQ(rc.reports().back().text, "path= " + cut);
+    }
+
+    std::string cas = tmp.Path("model.cas");
+    vdm_FLUENTLib* lib = OpenForWriting(cas);
+    vdm_FLUENTLibWriteModel(lib, w.m);
+    ASSERT_EQ(vdm_FLUENTLibError(lib), 0);
+    vis_RPropSetIds(w.r, 5, 0, 0);
+    ReportCapture rc;
+    {
+        corvex_test::FileSizeLimit limit(30);
+        vdm_FLUENTLibWriteState(lib, w.r, w.s);
+    }
+    EXPECT_EQ(vdm_FLUENTLibError(lib), SYS_ERROR_FILE);
+    ASSERT_FALSE(rc.reports().empty());
+    EXPECT_EQ(rc.reports().back().text, "filename= " + tmp.Path("model0005.dat"));
+    vdm_FLUENTLibEnd(lib);
+}
+
 } // namespace test_vdm_fluent
 
 namespace test_vdm_fluent

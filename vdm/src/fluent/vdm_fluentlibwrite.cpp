@@ -56,6 +56,16 @@ bool faceZoneOk(vdm_FLUENTLib* p, const char* op, int zone)
     return false;
 }
 
+/* Closing is part of writing: a write that failed on the way (a full
+   disk) or buffered bytes that do not reach the file are an error, not a
+   cell data file. */
+void closeData(vdm_FLUENTLib* p, FILE* f, const char* file)
+{
+    const bool bad = ferror(f) != 0;
+    if (fclose(f) != 0 || bad)
+        report(p, "WriteState", SYS_ERROR_FILE, "filename= %s", file);
+}
+
 } // namespace vdm_fluentlibwriteimpl
 
 using namespace vdm_fluentlibwriteimpl;
@@ -139,7 +149,7 @@ void vdm_FLUENTLibWriteState(vdm_FLUENTLib* p, vis_RProp* rprop, vis_State* stat
             row = k;
     if (row < 0)
     {
-        fclose(f);
+        closeData(p, f, file);
         return;
     }
     const vdm_FLUENTLibVar* v = vdm_FLUENTLibVarAt(row);
@@ -177,7 +187,7 @@ void vdm_FLUENTLibWriteState(vdm_FLUENTLib* p, vis_RProp* rprop, vis_State* stat
             fprintf(f, "))\n");
         }
     }
-    fclose(f);
+    closeData(p, f, file);
 }
 
 void vdm_FLUENTLibDimension(vdm_FLUENTLib* p, int* dim)

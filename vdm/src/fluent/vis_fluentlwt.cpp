@@ -1171,7 +1171,15 @@ void vis_FLUENTLwtWriteModel(vis_FLUENTLwt* w, vis_Model* model, const char* pat
         fprintf(f, "(45 (%d %s)())\n", i + 1, t->czones[(size_t)i].name.c_str());
     for (int i = 0; i < (int)t->fzones.size(); i++)
         fprintf(f, "(45 (%d %s)())\n", i + 1 + nz, t->fzones[(size_t)i].name.c_str());
-    fclose(f);
+    /* a write that failed on the way (a full disk) shows in the error flag
+       or at the close: an error, not a mesh file */
+    const bool bad = ferror(f) != 0;
+    if (fclose(f) != 0 || bad)
+    {
+        char text[1100];
+        snprintf(text, sizeof text, "path= %s", path ? path : "");
+        report(w, "vis_FLUENTLwtWriteModel", SYS_ERROR_FILE, text);
+    }
 }
 
 void vis_FLUENTLwtGetDimension(vis_FLUENTLwt* w, int* dim)

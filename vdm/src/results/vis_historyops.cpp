@@ -559,7 +559,16 @@ void vis_HistoryList(vis_History* h, int type, vis_Group* group, const char* pat
     else
         vis_historyops::listPlain(h, f, fm, group, labels);
     if (path)
-        fclose(f);
+    {
+        /* a listing cut by a full disk is an error, not a listing */
+        const bool bad = ferror(f) != 0;
+        if (fclose(f) != 0 || bad)
+        {
+            char text[1024];
+            snprintf(text, sizeof text, "pathname= %s", path);
+            vis_historyops::fail(h, name, SYS_ERROR_FILE, text);
+        }
+    }
 }
 
 void vis_HistoryPrint(vis_History* h)

@@ -776,8 +776,8 @@ void vis_StateSummary(vis_State* s, const char* pathname, vis_Group* group, int*
         }
     }
     fprintf(f, "\n");
-    if (pathname)
-        fclose(f);
-    else
-        fflush(f);
+    /* a summary cut by a full disk is an error, not a summary */
+    const bool bad = ferror(f) != 0;
+    if (pathname ? fclose(f) != 0 || bad : fflush(f) != 0 || bad)
+        *ierr = 1;
 }

@@ -307,8 +307,13 @@ void vis_StateListValues(vis_State* s, const char* path, vis_Group* group, int* 
         vis_statelistimpl::listEntity(l, k, v, pos, lay);
     }
     fprintf(f, "\n");
+    /* a listing cut by a full disk is an error, not a listing */
     if (path)
-        fclose(f);
+    {
+        const bool bad = ferror(f) != 0;
+        if (fclose(f) != 0 || bad)
+            *err = 1;
+    }
 }
 
 void vis_StateDemo(vis_State* s, int type, vis_Group* group, float amplitude)

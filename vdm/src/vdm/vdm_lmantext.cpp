@@ -197,7 +197,11 @@ void vdm_LManExport(vdm_LMan* p, const char* pattern, const char* path)
         }
         writeValues(f, s.type, s.lrec, buf.data());
     }
-    fclose(f);
+    /* a write that failed on the way (a full disk) shows in the error flag
+       or at the close: an error, not an export */
+    const bool bad = ferror(f) != 0;
+    if (fclose(f) != 0 || bad)
+        return lmanFail(p, fn, SYS_ERROR_FILE, "filename= %s", path);
 }
 
 void vdm_LManImport(vdm_LMan* p, const char* path)
