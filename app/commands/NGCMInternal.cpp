@@ -22,6 +22,7 @@
 #include "XJOGlobals.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
+#include "XJOOutputFile.h"
 #include "XJOParamParser.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOPart.h"
@@ -279,8 +280,10 @@ unsigned int NGCMInternal::CmdTofile(const XJString& fileName)
     LogCommandQuoted(name);
     NGCommandHandler* handler = GetCommandHandler();
     NGCommandTable* table = handler ? handler->GetCommandTable() : nullptr;
-    if (!table || !table->WriteCommandList(name))
-        return ReportError("Error exporting command list to file %s", ~name);
+    XJString refused;
+    if (!table || !table->WriteCommandList(name, &refused))
+        return refused.IsBlank() ? ReportError("Error exporting command list to file %s", ~name)
+                                 : ReportError("%s", ~refused);
     return PrintInfo("Command list exported to file %s", ~name);
 }
 
@@ -289,8 +292,16 @@ unsigned int NGCMInternal::Propdoc(const XJString& fileName)
     NGCommandScope scope(this, kNGCmdInternalPropdoc);
     LogCommandQuoted(fileName);
     XJAPIProperties* properties = XJGetAPIProperties();
-    if (!properties || !properties->WriteDocumentationFile(fileName))
+    if (!properties)
         return kStatusError;
+    // Without a name the engine writes its own default file.
+    if (fileName.IsBlank())
+        return properties->WriteDocumentationFile(fileName) ? kStatusSuccess : kStatusError;
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError("%s", ~out.GetError());
+    if (!out.Commit(properties->WriteDocumentationFile(out.GetTempName()) != 0))
+        return ReportError("Error writing the property documentation to %s", ~fileName);
     return kStatusSuccess;
 }
 
@@ -633,7 +644,10 @@ unsigned int NGCMInternal::PropertyGroupFileTest(bool dump, const XJString& file
         // The dump leaves out the two kinds of group the file helper drops
         // (type 121, and 119 for target 3), as the developer dumps always did.
         XJPropertyGroupRemoveSubGroups(groups);
-        if (!XJWritePropertyGroupFile(fileName, groups))
+        XJOutputFile out(fileName);
+        if (!out.Begin())
+            return ReportError("%s", ~out.GetError());
+        if (!out.Commit(XJWritePropertyGroupFile(out.GetTempName(), groups)))
             return ReportError("Error writing property groups to %s", ~fileName);
         return PrintInfo("%d property groups written to %s", groups.GetNumSubGroups(), ~fileName);
     }

@@ -4,7 +4,6 @@
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
-#include "NGOpenDatabaseFiles.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
@@ -24,6 +23,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOOutputFile.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJOView.h"
@@ -743,11 +743,14 @@ unsigned int NGCMResult::Sample(const XJString& fileName, int nx, int ny, int nz
         part->GetBoundingBox(box, 0, true);
     frameSet->CreateSearchTrees();
 
-    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
+    // Beside the file until every sample went in: a failure leaves what
+    // stood there.
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError("%s", ~out.GetError());
+    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!file.Open())
-        return XJCommandHandlerBase::kStatusError;
+        return ReportError("Error writing to file: %s", ~fileName);
     const XJVector& lo = box.GetMin();
     const XJVector& hi = box.GetMax();
     const float dx = nx > 1 ? (hi.x - lo.x) / float(nx - 1) : 0.0f;
@@ -775,7 +778,7 @@ unsigned int NGCMResult::Sample(const XJString& fileName, int nx, int ny, int nz
                                         double(point.z), double(value));
             }
     const bool closed = file.Close();
-    if (!ok || !closed)
+    if (!out.Commit(ok && closed))
         return ReportError("Error writing to file: %s", ~fileName);
     const int count = nx > 0 && ny > 0 && nz > 0 ? nx * ny * nz : 0;
     PrintInfo("%d results sampled in %d ms", count, timer.GetElapsedMs());

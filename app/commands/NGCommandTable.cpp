@@ -3,6 +3,7 @@
 #include "NGCommandItem.h"
 
 #include "XJOFile.h"
+#include "XJOOutputFile.h"
 
 #include <ctime>
 #include <new>
@@ -56,18 +57,28 @@ bool NGCommandTable::Build()
     return AddCommandItems(items);
 }
 
-bool NGCommandTable::WriteCommandList(const XJString& fileName)
+bool NGCommandTable::WriteCommandList(const XJString& fileName, XJString* refusal)
 {
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
+    // Beside the file until the list is complete: a failure leaves what
+    // stood there.
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+    {
+        if (refusal)
+            *refusal = out.GetError();
+        return false;
+    }
+    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!file.Open())
         return false;
+    bool ok = true;
     const NGCommandListTime now =
         ng_command_table::g_clock ? ng_command_table::g_clock() : ng_command_table::SystemClock();
-    file.WriteLine(XJString("Corvex Pelta command list"));
-    file.WriteLine(XJString::Format("\nUpdated: %4d-%2d-%2d %2d:%2d\n", now.year, now.month,
-                                    now.day, now.hour, now.minute));
-    file.WriteLine(XJString("Command Token\tParameters\tDescription"));
-    for (int i = 0; i < GetNumItems(); ++i)
+    ok = file.WriteLine(XJString("Corvex Pelta command list")) &&
+         file.WriteLine(XJString::Format("\nUpdated: %4d-%2d-%2d %2d:%2d\n", now.year, now.month,
+                                         now.day, now.hour, now.minute)) &&
+         file.WriteLine(XJString("Command Token\tParameters\tDescription"));
+    for (int i = 0; ok && i < GetNumItems(); ++i)
     {
         const XJCommandItem* item = GetItem(i);
         if (!item)
@@ -76,8 +87,8 @@ bool NGCommandTable::WriteCommandList(const XJString& fileName)
         // stereo separation's) is joined with a blank.
         XJString description = item->GetDescription();
         description.ReplaceChar('\n', ' ');
-        file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" + description);
+        ok = file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" + description);
     }
-    file.Close();
-    return true;
+    const bool closed = file.Close();
+    return out.Commit(ok && closed);
 }

@@ -4,6 +4,7 @@
 #include "NGRegression.h"
 
 #include "XJOFile.h"
+#include "XJOOutputFile.h"
 
 mySystemDetails::mySystemDetails(XJRenderContextUnix* renderContext, QWidget* parent,
                                  const char* name, bool modal)
@@ -25,16 +26,20 @@ XJString NGSystemDetailsVersionLine()
 
 bool NGWriteSystemDetails(const XJString& fileName)
 {
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return false;
+    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!file.Open())
         return false;
-    file.WriteLine("Pelta system details report");
-    file.WriteLine("---------------------");
     mySystemDetails details(XJGSystemDetailsDialog::CurrentRenderContext(), nullptr, nullptr, true);
     details.SetMainSoftwareVersion("CorvexPelta", NGSystemDetailsVersionLine());
     details.AddCustomVersionInfo("DevTools", "447");
-    file.WriteString(XJString(details.GetDetailsText().toLatin1().constData()));
-    return file.Close();
+    const bool ok = file.WriteLine("Pelta system details report") &&
+                    file.WriteLine("---------------------") &&
+                    file.WriteString(XJString(details.GetDetailsText().toLatin1().constData()));
+    const bool closed = file.Close();
+    return out.Commit(ok && closed);
 }
 
 bool NGTestDir::WriteSystemDetails(const XJString& fileName)

@@ -1,6 +1,7 @@
 #include "NGExportDXF.h"
 
 #include "XJOFile.h"
+#include "XJOOutputFile.h"
 
 #include <charconv>
 #include <cstdio>
@@ -78,16 +79,18 @@ bool NGExportTextFile::Write(const XJString& path, const void* owner, const Buil
 {
     if (path.IsBlank())
         return false;
-    XJASCIIFile file(path, XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
+    // Built whole before anything is written; written beside the file and
+    // put in place only when complete.
     XJString texts[3];
     for (int i = 0; i < 3; ++i)
         if (!builders[i](owner, &texts[i]))
-        {
-            file.Close();
             return false;
-        }
+    XJOutputFile out(path);
+    if (!out.Begin())
+        return false;
+    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
+    if (!file.Open())
+        return false;
     bool ok = true;
     for (int i = 0; i < 3 && ok; ++i)
         ok = texts[i].IsEmpty() ||
@@ -95,7 +98,7 @@ bool NGExportTextFile::Write(const XJString& path, const void* owner, const Buil
                  static_cast<size_t>(texts[i].GetLength());
     // The last buffered bytes reach the disk only at the close.
     const bool closed = file.Close();
-    return ok && closed;
+    return out.Commit(ok && closed);
 }
 
 NGExportDXF::NGExportDXF() : m_iMode(0) {}

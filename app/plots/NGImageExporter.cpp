@@ -8,6 +8,8 @@
 
 #include "XJOBackground.h"
 #include "XJODrawSettings.h"
+#include "XJOOutputFile.h"
+#include "XJOPath.h"
 #include "XJOString.h"
 #include "XJOView.h"
 
@@ -23,6 +25,12 @@ const int kSlots[9][4] = {
     {0, 1, 3, -1},   {0, 1, 2, -1},  {0, 1, 2, 3},   {0, 1, 2, 3},
 };
 const int kNumViews[9] = {1, 2, 2, 3, 3, 3, 3, 4, 4};
+
+void SetText(XJString* out, const XJString& text)
+{
+    if (out)
+        *out = text;
+}
 
 int RoundHalfAway(double x)
 {
@@ -382,4 +390,35 @@ int NGImageExporter::RenderViewports(XJRGBImage* image, const XJIntPair* size, i
         return -1;
     }
     return count;
+}
+
+XJString NGImageExporter::ImageFileName(const XJString& fileName, const XJString& format)
+{
+    if (!XJFileGetExtension(fileName).IsBlank())
+        return fileName;
+    return fileName + XJString(".") + format.ToLower();
+}
+
+bool NGImageExporter::SaveImage(XJQRGBImage* image, const XJString& fileName,
+                                const XJString& format, XJString* error, bool* begun)
+{
+    XJOutputFile out(ImageFileName(fileName, format));
+    const bool started = out.Begin();
+    if (begun)
+        *begun = started;
+    if (!started)
+    {
+        ng_image_exporter::SetText(error, out.GetError());
+        return false;
+    }
+    // The temporary keeps the extension, so the writer adds none to it.
+    XJString failed;
+    const bool written = XJQSaveImage(image, out.GetTempName(), format, &failed);
+    if (out.Commit(written))
+        return true;
+    ng_image_exporter::SetText(
+        error, written || failed.IsBlank()
+                   ? out.GetError()
+                   : XJString::Format("Error saving image to file %s.", ~out.GetFileName()));
+    return false;
 }
