@@ -8,6 +8,7 @@
 #include "NGImageExporter.h"
 #include "NGMainWindowStartup.h"
 #include "NGOpenDatabaseFiles.h"
+#include "NGOutputFiles.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
@@ -603,7 +604,8 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool allViews, int wi
         return refused;
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return ReportError("%s", ~out.GetError());
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(out, XJString("Error exporting animation to file")));
     WaitCursor wait;
     NGAnimationExporter exporter;
     if (!SetUpAnimationExporter(exporter, view, allViews, width, height, frameRepetition))
@@ -640,7 +642,8 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
         return refused;
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return ReportError("%s", ~out.GetError());
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(out, XJString("Error exporting animation to file")));
     WaitCursor wait;
     NGAnimationExporter exporter;
     XJString reason;
@@ -730,7 +733,8 @@ unsigned int NGCMExport::Stl(const XJString& fileName)
         return ReportError("No data to export");
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return ReportError("%s", ~out.GetError());
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(out, XJString("Error exporting model to STL file.")));
     WaitCursor wait;
     if (!out.Commit(XJExportFrameSTL(database, frame, out.GetTempName(), true)))
         return ReportError("Error exporting model to STL file.");
@@ -772,7 +776,8 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
         return ReportError("A file name must be specified");
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return ReportError("%s", ~out.GetError());
+        return ReportError("%s",
+                           ~NGOutputNotBegunText(out, XJString("Error exporting to XJF file")));
     XJClockTimer timer;
     XJFExExporter exporter;
     XJFExportSettings& settings = exporter.settings;
@@ -851,7 +856,11 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     // Made before the exporter, so that the temporary goes once it is closed.
     XJOutputFile newArchive(fileName);
     if (creating && !newArchive.Begin())
-        return ReportError("%s", ~newArchive.GetError());
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(
+                      newArchive, std::filesystem::exists(std::filesystem::path(~fileName), missing)
+                                      ? XJString::Format("Could not replace '%s'", ~fileName)
+                                      : XJString("Could not create export file.")));
     // The view is checked before any file is touched: a refused export
     // leaves an existing archive as it was and makes no new one.
     XJView* view = NGGetActiveView();
@@ -969,7 +978,8 @@ unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy,
         return ReportError("State Skip-By must be >= 1");
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return ReportError("%s", ~out.GetError());
+        return ReportError("%s", ~NGOutputNotBegunText(
+                                     out, XJString("Error exporting polygon model to XJF file")));
     XJFExport exporter;
     exporter.settings.binary = binary;
     exporter.settings.fileName = out.GetTempName();

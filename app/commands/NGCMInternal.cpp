@@ -5,6 +5,7 @@
 #include "NGCommandTable.h"
 #include "NGGlobals.h"
 #include "NGLSDYNAReader.h"
+#include "NGOutputFiles.h"
 #include "NGPovRayWriter.h"
 #include "NGSettings.h"
 #include "NGVdmFrontEnds.h"
@@ -297,11 +298,13 @@ unsigned int NGCMInternal::Propdoc(const XJString& fileName)
     // Without a name the engine writes its own default file.
     if (fileName.IsBlank())
         return properties->WriteDocumentationFile(fileName) ? kStatusSuccess : kStatusError;
+    const XJString failed =
+        XJString::Format("Error writing the property documentation to %s", ~fileName);
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return ReportError("%s", ~out.GetError());
+        return ReportError("%s", ~NGOutputNotBegunText(out, failed));
     if (!out.Commit(properties->WriteDocumentationFile(out.GetTempName()) != 0))
-        return ReportError("Error writing the property documentation to %s", ~fileName);
+        return ReportError("%s", ~failed);
     return kStatusSuccess;
 }
 
@@ -644,11 +647,12 @@ unsigned int NGCMInternal::PropertyGroupFileTest(bool dump, const XJString& file
         // The dump leaves out the two kinds of group the file helper drops
         // (type 121, and 119 for target 3), as the developer dumps always did.
         XJPropertyGroupRemoveSubGroups(groups);
+        const XJString failed = XJString::Format("Error writing property groups to %s", ~fileName);
         XJOutputFile out(fileName);
         if (!out.Begin())
-            return ReportError("%s", ~out.GetError());
+            return ReportError("%s", ~NGOutputNotBegunText(out, failed));
         if (!out.Commit(XJWritePropertyGroupFile(out.GetTempName(), groups)))
-            return ReportError("Error writing property groups to %s", ~fileName);
+            return ReportError("%s", ~failed);
         return PrintInfo("%d property groups written to %s", groups.GetNumSubGroups(), ~fileName);
     }
     XJPropertyGroupAPI groups;

@@ -5,6 +5,7 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
+#include "NGOutputFiles.h"
 #include "NGPOParticleTrace.h"
 #include "NGPropVal.h"
 #include "NGSettings.h"
@@ -183,7 +184,9 @@ unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
     // latest when the stream closes): a failure leaves what stood there.
     XJOutputFile out(fileName);
     if (!out.Begin())
-        return ReportError("%s", ~out.GetError());
+        return ReportError(
+            "%s",
+            ~NGOutputNotBegunText(out, XJString::Format("Cannot create file \"%s\"", ~fileName)));
     XJView* view = GetActiveView(true);
     if (!view)
         return kStatusNotStarted;

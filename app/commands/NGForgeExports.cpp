@@ -12,6 +12,7 @@
 #include "NGExportDXF.h"
 #include "NGExportIGES.h"
 #include "NGGlobals.h"
+#include "NGOutputFiles.h"
 #include "NGTransvalorUNV.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -72,7 +73,8 @@ bool Begin(XJOutputFile& out)
 {
     if (out.Begin())
         return true;
-    ReportNotBegun(out.GetError());
+    ReportNotBegun(NGOutputNotBegunText(
+        out, XJString::Format("Error opening file: %s for writing", ~out.GetFileName())));
     return false;
 }
 

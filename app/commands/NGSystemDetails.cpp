@@ -1,10 +1,10 @@
 #include "NGSystemDetails.h"
 
 #include "NGMainWindowStartup.h"
+#include "NGOutputFiles.h"
 #include "NGRegression.h"
 
 #include "XJOFile.h"
-#include "XJOOutputFile.h"
 
 mySystemDetails::mySystemDetails(XJRenderContextUnix* renderContext, QWidget* parent,
                                  const char* name, bool modal)
@@ -26,20 +26,17 @@ XJString NGSystemDetailsVersionLine()
 
 bool NGWriteSystemDetails(const XJString& fileName)
 {
-    XJOutputFile out(fileName);
-    if (!out.Begin())
-        return false;
-    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
     mySystemDetails details(XJGSystemDetailsDialog::CurrentRenderContext(), nullptr, nullptr, true);
     details.SetMainSoftwareVersion("CorvexPelta", NGSystemDetailsVersionLine());
     details.AddCustomVersionInfo("DevTools", "447");
-    const bool ok = file.WriteLine("Pelta system details report") &&
-                    file.WriteLine("---------------------") &&
-                    file.WriteString(XJString(details.GetDetailsText().toLatin1().constData()));
-    const bool closed = file.Close();
-    return out.Commit(ok && closed);
+    const XJString text(details.GetDetailsText().toLatin1().constData());
+    return NGWriteTextOutput(fileName,
+                             [&text](XJASCIIFile& file)
+                             {
+                                 return file.WriteLine("Pelta system details report") &&
+                                        file.WriteLine("---------------------") &&
+                                        file.WriteString(text);
+                             });
 }
 
 bool NGTestDir::WriteSystemDetails(const XJString& fileName)

@@ -6,6 +6,7 @@
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGMainWindowStartup.h"
+#include "NGOutputFiles.h"
 #include "NGTransvalorUNV.h"
 
 #include "XJOAnimation.h"
@@ -136,6 +137,14 @@ bool GetPartToWrite(NGCMExport& module, const XJPart& part, const XJString& name
     return true;
 }
 
+// The count of part files the user reads after the geometry went out.
+unsigned int PrintPartsWritten(NGCMExport& module, int written, int visible)
+{
+    return module.PrintInfo("%d of %d visible parts in the current view %s exported to UNV file%s",
+                            written, visible, written == 1 ? "was" : "were",
+                            written > 1 ? "s" : "");
+}
+
 // The file opened with the flags, written through one writer and closed;
 // false when the open, a write or the close failed.
 template <class Write> bool WriteUNVFile(const XJString& fileName, uint32_t flags, Write write)
@@ -170,7 +179,10 @@ class NGCMExport::UNVOutputs
         std::unique_ptr<XJOutputFile> out(new XJOutputFile(fileName));
         if (!out->Begin())
         {
-            module.ReportError("%s", ~out->GetError());
+            module.ReportError(
+                "%s",
+                ~NGOutputNotBegunText(*out, XJString::Format("Unable to open UNV export file (%s)",
+                                                             ~out->GetFileName())));
             return nullptr;
         }
         m_files.push_back(std::move(out));
@@ -191,7 +203,10 @@ class NGCMExport::UNVOutputs
         for (const std::unique_ptr<XJOutputFile>& out : m_files)
             if (!out->Commit())
             {
-                module.ReportError("%s", ~out->GetError());
+                module.ReportError("%s",
+                                   ~NGOutputNotBegunText(
+                                       *out, XJString::Format("Unable to open UNV export file (%s)",
+                                                              ~out->GetFileName())));
                 ++failed;
             }
         m_files.clear();
@@ -343,8 +358,7 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
     if (written == 0 && failed > 0)
         return kStatusError;
     LogCommandFormatted("\"%s\", %s, %s", ~base, OnOff(visiblePartsOnly), OnOff(overwrite));
-    return PrintInfo("%d of %d visible parts in the current view %s exported to UNV file%s",
-                     written, visible, written == 1 ? "was" : "were", written > 1 ? "s" : "");
+    return PrintPartsWritten(*this, written, visible);
 }
 
 int NGCMExport::AppendUNVResults(const XJString& base, bool visiblePartsOnly, bool ownGeometry,
@@ -402,10 +416,9 @@ int NGCMExport::AppendUNVResults(const XJString& base, bool visiblePartsOnly, bo
                 continue;
             }
             std::error_code copyFailed;
-            std::filesystem::copy_file(std::filesystem::path(~fileName),
-                                       std::filesystem::path(~out->GetTempName()),
-                                       std::filesystem::copy_options::overwrite_existing,
-                                       copyFailed);
+            std::filesystem::copy_file(
+                std::filesystem::path(~fileName), std::filesystem::path(~out->GetTempName()),
+                std::filesystem::copy_options::overwrite_existing, copyFailed);
             if (copyFailed)
             {
                 ReportError("Unable to open UNV export file (%s)", ~fileName);
@@ -524,9 +537,7 @@ unsigned int NGCMExport::Transvalorunv(const XJString& base, bool visiblePartsOn
     const int lost = outputs.CommitAll(*this);
     if (lost > 0 && lost >= parts)
         return ReportError("UNV Export failed: no part file was written");
-    PrintInfo("%d of %d visible parts in the current view %s exported to UNV file%s",
-              parts - lost, visible, parts - lost == 1 ? "was" : "were",
-              parts - lost > 1 ? "s" : "");
+    PrintPartsWritten(*this, parts - lost, visible);
     PrintInfo("Result(s) exported");
     LogCommandFormatted("\"%s\", %s, %s", ~base, OnOff(visiblePartsOnly), OnOff(overwrite));
     return PrintInfo("UNV Export done!");

@@ -1,7 +1,8 @@
 #include "NGExportDXF.h"
 
+#include "NGOutputFiles.h"
+
 #include "XJOFile.h"
-#include "XJOOutputFile.h"
 
 #include <charconv>
 #include <cstdio>
@@ -85,20 +86,17 @@ bool NGExportTextFile::Write(const XJString& path, const void* owner, const Buil
     for (int i = 0; i < 3; ++i)
         if (!builders[i](owner, &texts[i]))
             return false;
-    XJOutputFile out(path);
-    if (!out.Begin())
-        return false;
-    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
-    bool ok = true;
-    for (int i = 0; i < 3 && ok; ++i)
-        ok = texts[i].IsEmpty() ||
-             file.Write(~texts[i], 1, static_cast<size_t>(texts[i].GetLength())) ==
-                 static_cast<size_t>(texts[i].GetLength());
-    // The last buffered bytes reach the disk only at the close.
-    const bool closed = file.Close();
-    return out.Commit(ok && closed);
+    return NGWriteTextOutput(path,
+                             [&texts](XJASCIIFile& file)
+                             {
+                                 bool ok = true;
+                                 for (int i = 0; i < 3 && ok; ++i)
+                                     ok = texts[i].IsEmpty() ||
+                                          file.Write(~texts[i], 1,
+                                                     static_cast<size_t>(texts[i].GetLength())) ==
+                                              static_cast<size_t>(texts[i].GetLength());
+                                 return ok;
+                             });
 }
 
 NGExportDXF::NGExportDXF() : m_iMode(0) {}

@@ -1,6 +1,7 @@
 #include "NGExportHTML.h"
 
 #include "NGMainWindowStartup.h"
+#include "NGOutputFiles.h"
 
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
@@ -304,7 +305,9 @@ bool NGExportHTML::Export(XJView* view, XJProgress* progress, XJString* errorTex
     for (XJOutputFile* out : {&xjf, &thumbnail, &page})
         if (!out->Begin())
         {
-            Report(errorText, out->GetError());
+            Report(errorText, NGOutputNotBegunText(
+                                  *out, XJString::Format("Unable to open the file %s for output",
+                                                         ~out->GetFileName())));
             return false;
         }
     m_bWriteError = false;
@@ -327,8 +330,7 @@ bool NGExportHTML::WritePageFile(XJString* errorText)
     return WritePageTo(path, path, errorText);
 }
 
-bool NGExportHTML::WritePageTo(const XJString& path, const XJString& shownPath,
-                               XJString* errorText)
+bool NGExportHTML::WritePageTo(const XJString& path, const XJString& shownPath, XJString* errorText)
 {
     using namespace ng_export_html;
     m_bWriteError = false;

@@ -75,8 +75,7 @@ class NGExportHTML
   protected:
     // Each into the file at the path; the texts name the file the export
     // ends up in.
-    bool ExportXJF(XJView* view, XJProgress* progress, const XJString& path,
-                   XJString* errorText);
+    bool ExportXJF(XJView* view, XJProgress* progress, const XJString& path, XJString* errorText);
     bool CreateThumbnail(XJView* view, const XJString& path, XJString* errorText);
     bool WritePageTo(const XJString& path, const XJString& shownPath, XJString* errorText);
     // Steps 4 to 6 of an export: the page alone, straight to directory +

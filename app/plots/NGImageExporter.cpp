@@ -1,6 +1,7 @@
 #include "NGImageExporter.h"
 
 #include "NGGlobals.h"
+#include "NGOutputFiles.h"
 #include "NGView.h"
 
 #include "XJQImageSave.h"
@@ -8,7 +9,6 @@
 
 #include "XJOBackground.h"
 #include "XJODrawSettings.h"
-#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOString.h"
 #include "XJOView.h"
@@ -400,25 +400,24 @@ XJString NGImageExporter::ImageFileName(const XJString& fileName, const XJString
 }
 
 bool NGImageExporter::SaveImage(XJQRGBImage* image, const XJString& fileName,
-                                const XJString& format, XJString* error, bool* begun)
+                                const XJString& format, XJString* error, XJString* refusal)
 {
     XJOutputFile out(ImageFileName(fileName, format));
-    const bool started = out.Begin();
-    if (begun)
-        *begun = started;
-    if (!started)
+    const XJString failed = XJString::Format("Error saving image to file %s.", ~out.GetFileName());
+    if (!out.Begin())
     {
-        ng_image_exporter::SetText(error, out.GetError());
+        const XJString text = NGOutputNotBegunText(out, failed);
+        ng_image_exporter::SetText(error, text);
+        if (text != failed)
+            ng_image_exporter::SetText(refusal, text);
         return false;
     }
     // The temporary keeps the extension, so the writer adds none to it.
-    XJString failed;
-    const bool written = XJQSaveImage(image, out.GetTempName(), format, &failed);
+    // The writer's own text names the temporary; the user's file is named.
+    XJString ignored;
+    const bool written = XJQSaveImage(image, out.GetTempName(), format, &ignored);
     if (out.Commit(written))
         return true;
-    ng_image_exporter::SetText(
-        error, written || failed.IsBlank()
-                   ? out.GetError()
-                   : XJString::Format("Error saving image to file %s.", ~out.GetFileName()));
+    ng_image_exporter::SetText(error, written ? out.GetError() : failed);
     return false;
 }

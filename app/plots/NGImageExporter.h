@@ -33,10 +33,10 @@ class NGImageExporter
     // Saves the picture (top row first) in the format into ImageFileName:
     // refused when an open database reads that file, and put in place only
     // once the whole picture was written, so a failure leaves the file that
-    // stood there. False with the reason in the error text; begun (when
-    // given) tells whether writing started, false after a refusal.
+    // stood there. False with the reason in the error text, and the
+    // refusal alone (when given) in its own.
     static bool SaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& format,
-                          XJString* error, bool* begun = nullptr);
+                          XJString* error, XJString* refusal = nullptr);
     // False without text when the view is missing, hidden or empty.
     static bool RenderView(XJRGBImage* image, XJView* view, const XJIntPair* size,
                            const XJColor* textColor, const XJColor* backgroundColor,

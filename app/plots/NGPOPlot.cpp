@@ -3,6 +3,7 @@
 #include "NGGlobals.h"
 #include "NGImageExporter.h"
 #include "NGOCCurve.h"
+#include "NGOutputFiles.h"
 #include "NGPOCurve.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
@@ -224,14 +225,13 @@ bool NGPOPlot::SaveImage(const XJString& fileName, const XJString& format, XJStr
         if (!out.Begin())
         {
             if (error)
-                *error = out.GetError();
+                *error = NGOutputNotBegunText(out, XJString(""));
             return false;
         }
         QByteArray bytes;
         FILE* stream = window->EncodeImage(format, bytes) ? out.GetStream() : nullptr;
-        const bool written =
-            stream && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) ==
-                          size_t(bytes.size());
+        const bool written = stream && std::fwrite(bytes.constData(), 1, size_t(bytes.size()),
+                                                   stream) == size_t(bytes.size());
         return out.Commit(written);
     }
     // The formats Qt cannot write (EPS, SGI RGB, GIF, ...) go through the
@@ -245,10 +245,7 @@ bool NGPOPlot::SaveImage(const XJString& fileName, const XJString& format, XJStr
     // Only a refusal is the user's to read; a write that failed has the
     // command's own message.
     XJString failed;
-    bool begun = false;
-    const bool saved = NGImageExporter::SaveImage(&image, fileName, format, &failed, &begun);
-    if (!begun && error)
-        *error = failed;
+    const bool saved = NGImageExporter::SaveImage(&image, fileName, format, &failed, error);
     window->SetXStep(window->GetRememberedXStep());
     window->SetYStep(window->GetRememberedYStep());
     window->Replot();
@@ -776,7 +773,7 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
     if (!output.Begin())
     {
         if (error)
-            *error = output.GetError();
+            *error = NGOutputNotBegunText(output, XJString(""));
         return 0;
     }
     XJASCIIFile file(output.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);

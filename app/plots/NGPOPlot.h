@@ -101,8 +101,7 @@ class NGPOPlot : public NGPropertiesObject
     // the error text) or cannot be written completely; what stood at the
     // name is then left as it was.
     int ExportData(const XJString& fileName, const XJString& curveNames, const XJString& format,
-                   const XJString& separator, const XJString& header,
-                   XJString* error = nullptr);
+                   const XJString& separator, const XJString& header, XJString* error = nullptr);
     // One value as "%12.05g" writes it, into out (size bytes); its length.
     static int FormatValue(double value, char* out, int size);
 

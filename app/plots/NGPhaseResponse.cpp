@@ -1,5 +1,7 @@
 #include "NGPhaseResponse.h"
 
+#include "NGOutputFiles.h"
+
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
 #include "XJODataMetaData.h"
@@ -219,7 +221,9 @@ bool NGCreatePhaseResponse(XJDatabase* source, int stateID, const NGPhaseRespons
     XJOutputFile output(outputPath);
     if (!output.Begin())
     {
-        messages.Add(output.GetError());
+        messages.Add(NGOutputNotBegunText(
+            output,
+            XJString::Format("File %s cannot be overwritten, maybe it is in use.", ~outputPath)));
         return false;
     }
     if (XJFileAccess(outputPath, 3) && !options.overwrite)
@@ -575,8 +579,8 @@ bool NGCreatePhaseResponse(XJDatabase* source, int stateID, const NGPhaseRespons
     }
     if (!output.Commit())
     {
-        messages.Add(XJString::Format("File %s cannot be overwritten: %s", ~outputPath,
-                                      ~output.GetError()));
+        messages.Add(
+            XJString::Format("File %s cannot be overwritten: %s", ~outputPath, ~output.GetError()));
         return false;
     }
     return true;

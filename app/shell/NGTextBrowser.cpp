@@ -58,9 +58,8 @@ bool NGTextBrowser::SaveHTML(const QString& path) const
         return false;
     FILE* stream = out.GetStream();
     const QByteArray bytes = toHtml().toUtf8();
-    const bool written =
-        stream && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) ==
-                      size_t(bytes.size());
+    const bool written = stream && std::fwrite(bytes.constData(), 1, size_t(bytes.size()),
+                                               stream) == size_t(bytes.size());
     return out.Commit(written);
 }
 
@@ -94,7 +93,8 @@ void NGTextBrowser::slotSaveHTML()
         if (link)
             link->ReportErrorText(
                 refusal.IsBlank()
-                    ? XJString(QStringLiteral("Cannot write file %1").arg(path).toUtf8().constData())
+                    ? XJString(
+                          QStringLiteral("Cannot write file %1").arg(path).toUtf8().constData())
                     : refusal);
         return;
     }

@@ -112,8 +112,8 @@ TEST_F(DetailsSaveWindow, TheOpenAnalysisFileIsRefusedAfterTheDialogsOwnQuestion
     std::ofstream(page) << "old page";
     EXPECT_EQ(SaveDetailsAs(page), 1);
     EXPECT_NE(ReadFile(page).find("17"), std::string::npos) << ReadFile(page);
-    EXPECT_TRUE(m_messages->Text().contains(
-        QString::fromStdString("Info window exported to " + page)))
+    EXPECT_TRUE(
+        m_messages->Text().contains(QString::fromStdString("Info window exported to " + page)))
         << m_messages->Text().toStdString();
 }
 

@@ -9,7 +9,8 @@
 
 #include "program_exports_support.h"
 
-#include <QProcess>
+#include <QString>
+#include <QStringList>
 
 #include <fstream>
 #include <random>
@@ -22,8 +23,7 @@ namespace test_program_output_files
 {
 using namespace program_exports_support;
 
-const char* const kModes =
-    "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
+const char* const kModes = "nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
 
 const char* const kHistoryPlot = "plot new\n"
                                  "curve new A, history\n"
@@ -44,26 +44,12 @@ program_process::Outcome RunLimited(const std::string& folder, const std::string
 {
     if (kilobytes <= 0)
         return program_process::RunCommandFile(folder, commandFile);
-    QProcess process;
-    program_process::Prepare(process, folder);
     const QString script =
         QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" -c \"$1\"").arg(kilobytes);
-    process.start(QStringLiteral("/bin/bash"),
-                  {QStringLiteral("-c"), script, QStringLiteral(CORVEX_PROGRAM_PATH),
-                   QString::fromStdString(commandFile)});
-    program_process::Outcome run;
-    if (!process.waitForStarted(60000))
-        return run;
-    const bool finished = process.waitForFinished(600000);
-    run.output = QString::fromLocal8Bit(process.readAll()).toStdString();
-    if (!finished)
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    else if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    return run;
+    return program_process::RunStartedBy(folder, QStringLiteral("/bin/bash"),
+                                         {QStringLiteral("-c"), script,
+                                          QStringLiteral(CORVEX_PROGRAM_PATH),
+                                          QString::fromStdString(commandFile)});
 }
 
 // The plain files of the folder: a temporary left behind is one of them.
@@ -130,8 +116,8 @@ void ExpectRefused(const Refused& c, const std::string& extraFile = std::string(
         << command << "\nexit\n";
     const program_process::Outcome run =
         program_process::RunCommandFile(folder.Dir(), folder.Path("batch.pxc"));
-    const std::string line =
-        LineWith(run.output, "is read by the open database \"plate.xjf\" and cannot be written over");
+    const std::string line = LineWith(
+        run.output, "is read by the open database \"plate.xjf\" and cannot be written over");
     EXPECT_NE(line.find("ERROR"), std::string::npos) << run.output;
     EXPECT_TRUE(ReadFile(folder.Path("plate.xjf")) == before) << run.output;
     struct stat info;
@@ -224,15 +210,16 @@ void ExpectOldFileKept(const CutShort& c)
 TEST(ProgramOutputFiles, AWriteThatFailsLeavesTheFileThatStoodThere)
 {
     EXPORTS_REQUIRE_DISPLAY();
-    const std::string longHeader = "plot exportdata \"old.txt\", , txt, ;, " + std::string(3000, 'h');
+    const std::string longHeader =
+        "plot exportdata \"old.txt\", , txt, ;, " + std::string(3000, 'h');
     const CutShort cases[] = {
         {"plot data", kHistoryPlot, longHeader.c_str(), "old.txt", "2D plot data exported", 1},
         {"plot image", kHistoryPlot, "plot saveimage \"old.png\", png", "old.png",
          "Plot image exported", 1},
         {"plot image in a format no writer knows", kHistoryPlot,
          "plot saveimage \"old.png\", nosuchformat", "old.png", "Plot image exported", 0},
-        {"view image in a format no writer knows", "", "export image save \"old.png\", nosuchformat",
-         "old.png", "Active view rendered", 0},
+        {"view image in a format no writer knows", "",
+         "export image save \"old.png\", nosuchformat", "old.png", "Active view rendered", 0},
         {"result samples", "", "result sample \"old.txt\", 20, 20, 2", "old.txt",
          "Result values sampled and written", 1},
         {"command list", "", "internal cmd tofile old.txt", "old.txt", "Command list exported", 1},
