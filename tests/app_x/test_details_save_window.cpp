@@ -20,19 +20,19 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace test_details_save_window
 {
-std::string ReadFile(const std::string& path)
+// The bytes of the file as text.
+std::string Text(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    const std::vector<uint8_t> bytes = corvex_test::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class DetailsSaveWindow : public main_window_test::MainWindowTest
@@ -91,8 +91,8 @@ TEST_F(DetailsSaveWindow, TheOpenAnalysisFileIsRefusedAfterTheDialogsOwnQuestion
 {
     corvex_test::TempFolder folder("details-save");
     const std::string plate = folder.Path("plate.xjf");
-    std::ofstream(plate, std::ios::binary) << ReadFile(corvex_test::ExamplePath("plate.xjf"));
-    const std::string before = ReadFile(plate);
+    corvex_test::WriteBytes(plate, corvex_test::ReadBytes(corvex_test::ExamplePath("plate.xjf")));
+    const std::string before = Text(plate);
     ASSERT_FALSE(before.empty());
     Run("project new");
     Run("database add \"" + plate + "\"");
@@ -100,7 +100,7 @@ TEST_F(DetailsSaveWindow, TheOpenAnalysisFileIsRefusedAfterTheDialogsOwnQuestion
     Run("case database \"plate.xjf\"");
 
     EXPECT_EQ(SaveDetailsAs(plate), 1);
-    EXPECT_TRUE(ReadFile(plate) == before) << "the open analysis file was written over";
+    EXPECT_TRUE(Text(plate) == before) << "the open analysis file was written over";
     const QString text = m_messages->Text();
     EXPECT_TRUE(text.contains(QStringLiteral("is read by the open database \"plate.xjf\" and "
                                              "cannot be written over")))
@@ -111,7 +111,7 @@ TEST_F(DetailsSaveWindow, TheOpenAnalysisFileIsRefusedAfterTheDialogsOwnQuestion
     const std::string page = folder.Path("page.html");
     std::ofstream(page) << "old page";
     EXPECT_EQ(SaveDetailsAs(page), 1);
-    EXPECT_NE(ReadFile(page).find("17"), std::string::npos) << ReadFile(page);
+    EXPECT_NE(Text(page).find("17"), std::string::npos) << Text(page);
     EXPECT_TRUE(
         m_messages->Text().contains(QString::fromStdString("Info window exported to " + page)))
         << m_messages->Text().toStdString();
