@@ -14,7 +14,6 @@
 #include "NGViewCase.h"
 #include "NGViewCaseOCManager.h"
 
-#include "XJQImageSave.h"
 #include "XJQRGBImage.h"
 
 #include "XJOBoundingBox.h"
@@ -23,9 +22,11 @@
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
+#include "XJOOutputFile.h"
 #include "XJONavigation.h"
 #include "XJOPart.h"
 #include "XJOString.h"
+#include "XJOStringArray.h"
 #include "XJOView.h"
 
 #include <QRegularExpression>
@@ -264,6 +265,19 @@ unsigned int NGCMCutplane::Exportslices(const XJString& baseName, int numX, int 
     }
     if (!haveBox || !box.IsValid())
         return ReportError(failed, ~baseName);
+    const int counts[3] = {numX, numY, numZ};
+    const char* const axes[3] = {"X", "Y", "Z"};
+    auto sliceName = [&](int axis, int i)
+    { return XJString::Format("%s_%s_%d", ~baseName, axes[axis], i + 1); };
+    // Every slice's file is asked before the first is drawn: a refusal
+    // leaves no slices half exported.
+    XJStringArray names;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int i = 0; i < counts[axis]; ++i)
+            names.Add(NGImageExporter::ImageFileName(sliceName(axis, i), XJString("PNG")));
+    const XJString refusal = XJOutputRefusal(names);
+    if (!refusal.IsBlank())
+        return ReportError("%s", ~refusal);
 
     TemporaryPlanes temporary(viewCase);
     const int index = cutPlanes->Add(-1, false);
@@ -291,8 +305,6 @@ unsigned int NGCMCutplane::Exportslices(const XJString& baseName, int numX, int 
 
     const XJVector extent = box.GetExtent();
     const float shift = 0.0005f * box.GetMaxExtent();
-    const int counts[3] = {numX, numY, numZ};
-    const char* const axes[3] = {"X", "Y", "Z"};
     const XJIntPair size(width, height);
     XJNavigationHandler* navigation = view->GetNavigationHandler();
     for (int axis = 0; axis < 3; ++axis)
@@ -330,8 +342,8 @@ unsigned int NGCMCutplane::Exportslices(const XJString& baseName, int numX, int 
                 ReportError("Error rendering view");
                 return ReportError(failed, ~baseName);
             }
-            const XJString name = XJString::Format("%s_%s_%d", ~baseName, axes[axis], i + 1);
-            if (!XJQSaveImage(&image, name, XJString("PNG"), &error))
+            const XJString name = sliceName(axis, i);
+            if (!NGImageExporter::SaveImage(&image, name, XJString("PNG"), &error))
             {
                 ReportError("%s", ~error);
                 return ReportError(failed, ~baseName);

@@ -8,13 +8,13 @@
 #include "NGImageExporter.h"
 #include "NGMainWindowStartup.h"
 #include "NGOpenDatabaseFiles.h"
+#include "NGOutputFiles.h"
 #include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewCase.h"
 
 #include "XJQRGBImage.h"
 #include "XJQStatusBar.h"
-#include "XJQImageSave.h"
 #include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
@@ -25,6 +25,7 @@
 #include "XJODatabase.h"
 #include "XJOFrameSet.h"
 #include "XJONumericArrays.h"
+#include "XJOOutputFile.h"
 #include "XJOParamParser.h"
 #include "XJOPath.h"
 #include "XJOSTLExport.h"
@@ -40,10 +41,6 @@
 
 #include <filesystem>
 #include <vector>
-
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ng_cm_export
 {
@@ -84,15 +81,6 @@ class WaitCursor
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// The file an image is saved to: a name without extension gets the
-// format's, as the image writer gives it.
-XJString WrittenImageName(const XJString& fileName, const XJString& format)
-{
-    if (!XJFileGetExtension(fileName).IsBlank())
-        return fileName;
-    return fileName + XJString(".") + format.ToLower();
-}
 
 const char* const kTransparencyWords[4] = {"off", "auto", "white", "black"};
 
@@ -208,63 +196,6 @@ class FilesInUse
 
   private:
     std::vector<XJDatabase*> m_closed;
-};
-
-// A new XJFx archive is written to a working copy beside the target (one
-// file system, so the move is a rename) and replaces the target only when
-// the whole export went in: a failed one leaves the target as it was. The
-// copy gets the target's permissions, or a new file's where there is none.
-class NewArchiveCopy
-{
-  public:
-    ~NewArchiveCopy() { Drop(); }
-    bool Make(const XJString& target)
-    {
-        std::error_code error;
-        const std::filesystem::path path(~target);
-        const XJString copy = XJFxMakeWorkingCopy(target);
-        if (copy.IsBlank())
-            return false;
-        mode_t mode = 0;
-        const std::filesystem::file_status status = std::filesystem::status(path, error);
-        if (!error && std::filesystem::is_regular_file(status))
-            mode = static_cast<mode_t>(status.permissions()) & 07777;
-        else
-        {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        const bool ok = chmod(~copy, mode) == 0;
-        m_copy = ~copy;
-        m_target = path.string();
-        if (!ok)
-            Drop();
-        return ok;
-    }
-    XJString Path() const { return m_copy.c_str(); }
-    // Moves the finished copy over the target.
-    bool Replace()
-    {
-        std::error_code error;
-        std::filesystem::rename(m_copy, m_target, error);
-        if (error)
-            return false;
-        m_copy.clear();
-        return true;
-    }
-    void Drop()
-    {
-        if (m_copy.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove(m_copy, ignored);
-        m_copy.clear();
-    }
-
-  private:
-    std::string m_copy;
-    std::string m_target;
 };
 
 // The version line the XJF writer stores as the file's creator.
@@ -543,8 +474,6 @@ unsigned int NGCMExport::ImageSave(const XJString& fileName, const XJString& for
     NGCommandScope scope(this, kImageSave);
     if (!RequireProject())
         return kNotStarted;
-    if (const unsigned int refused = RefuseFileInUse(WrittenImageName(fileName, format)))
-        return refused;
     XJIntPair imageSize;
     if (const unsigned int refused = ResolveImageSize(size, false, imageSize))
         return refused;
@@ -570,7 +499,7 @@ unsigned int NGCMExport::ImageSave(const XJString& fileName, const XJString& for
             return ReportError("%s", error.IsEmpty() ? "Couldn't render the image." : ~error);
     }
     XJString error;
-    if (!XJQSaveImage(&image, fileName, format, &error))
+    if (!NGImageExporter::SaveImage(&image, fileName, format, &error))
         return ReportError("%s", ~error);
     return FinishImageSave(
         fileName, format, size, textColor, backgroundColor,
@@ -585,8 +514,6 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
     NGCommandScope scope(this, kImageSaveall);
     if (!RequireProject())
         return kNotStarted;
-    if (const unsigned int refused = RefuseFileInUse(WrittenImageName(fileName, format)))
-        return refused;
     XJIntPair imageSize;
     if (const unsigned int refused = ResolveImageSize(size, true, imageSize))
         return refused;
@@ -597,7 +524,7 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
         NGImageExporter::RenderViewports(&image, &imageSize, 0, textColor, backgroundColor, &error);
     if (count < 0)
         return ReportError("%s", ~error);
-    if (count > 0 && !XJQSaveImage(&image, fileName, format, &error))
+    if (count > 0 && !NGImageExporter::SaveImage(&image, fileName, format, &error))
         return ReportError("%s", ~error);
     // The size the tiles came to, which may differ from the one asked.
     const XJIntPair written(image.GetWidth(), image.GetHeight());
@@ -675,6 +602,10 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool allViews, int wi
     XJView* view = nullptr;
     if (const unsigned int refused = FindAnimationView(view))
         return refused;
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(out, XJString("Error exporting animation to file")));
     WaitCursor wait;
     NGAnimationExporter exporter;
     if (!SetUpAnimationExporter(exporter, view, allViews, width, height, frameRepetition))
@@ -685,9 +616,11 @@ unsigned int NGCMExport::AnimGif(const XJString& fileName, bool allViews, int wi
     gif.SetTransparencyMode(transparencyMode);
     gif.SetFramesPerSecond(float(framesPerSecond));
     XJQBusyOperation busy;
-    const bool saved = exporter.SaveAnimGIF(fileName, busy.GetProgress());
+    const bool saved = exporter.SaveAnimGIF(out.GetTempName(), busy.GetProgress());
     if (const unsigned int failed = FinishAnimation(exporter, saved, "GIF"))
         return failed;
+    if (!out.Commit())
+        return ReportError("Error exporting animation to file: %s", ~out.GetError());
     LogCommandFormatted("\"%s\", %d, %d, %d, %d, \"%s\", %d, %s", ~fileName, width, height,
                         frameRepetition, numLoops, kTransparencyWords[transparencyMode],
                         framesPerSecond, allViews ? "all" : "active");
@@ -707,6 +640,10 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
     XJView* view = nullptr;
     if (const unsigned int refused = FindAnimationView(view))
         return refused;
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(out, XJString("Error exporting animation to file")));
     WaitCursor wait;
     NGAnimationExporter exporter;
     XJString reason;
@@ -727,23 +664,20 @@ unsigned int NGCMExport::AnimMpeg(const XJString& fileName, bool allViews, int w
                   mpegWidth, mpegHeight, width, height);
     XJQBusyOperation busy;
     XJString error;
-    const bool saved = exporter.SaveMPEG(fileName, &error, busy.GetProgress());
+    const bool saved = exporter.SaveMPEG(out.GetTempName(), &error, busy.GetProgress());
     if (const unsigned int failed = FinishAnimation(exporter, saved, "MPEG"))
         return failed;
+    if (!out.Commit())
+        return ReportError("Error exporting animation to file: %s", ~out.GetError());
     LogCommandFormatted("\"%s\", %d, %d, %d, %d, %d, %d, %s", ~fileName, width, height,
                         frameRepetition, framesInGop, bitRate, pFrameDistance,
                         allViews ? "all" : "active");
     return PrintInfo("Animation in active view exported to animated MPEG file: %s", ~fileName);
 }
 
-XJString NGCMExport::GetFileInUseText(const XJString& fileName)
-{
-    return NGFileInUseRefusal(fileName);
-}
-
 unsigned int NGCMExport::RefuseFileInUse(const XJString& fileName)
 {
-    const XJString refusal = NGFileInUseRefusal(fileName);
+    const XJString refusal = XJOutputRefusal(fileName);
     return refusal.IsBlank() ? 0 : ReportError("%s", ~refusal);
 }
 
@@ -754,8 +688,6 @@ unsigned int NGCMExport::CheckAnimation(const XJString& fileName, int width, int
     // size or repetition.
     if (fileName.IsBlank())
         return ReportError("No filename specified");
-    if (const unsigned int refused = RefuseFileInUse(fileName))
-        return refused;
     if (width <= 0)
         return ReportError("Width (%d) to small", width);
     if (height <= 0)
@@ -799,10 +731,12 @@ unsigned int NGCMExport::Stl(const XJString& fileName)
     XJFrame* frame = view->GetCurrentFrame();
     if (!database || !frame)
         return ReportError("No data to export");
-    if (const unsigned int refused = RefuseFileInUse(fileName))
-        return refused;
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(out, XJString("Error exporting model to STL file.")));
     WaitCursor wait;
-    if (!XJExportFrameSTL(database, frame, fileName, true))
+    if (!out.Commit(XJExportFrameSTL(database, frame, out.GetTempName(), true)))
         return ReportError("Error exporting model to STL file.");
     LogCommandQuoted(fileName);
     return PrintInfo("Current model exported to STL file: %s", ~fileName);
@@ -840,13 +774,15 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
         return kNotStarted;
     if (fileName.IsBlank())
         return ReportError("A file name must be specified");
-    if (const unsigned int refused = RefuseFileInUse(fileName))
-        return refused;
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError("%s",
+                           ~NGOutputNotBegunText(out, XJString("Error exporting to XJF file")));
     XJClockTimer timer;
     XJFExExporter exporter;
     XJFExportSettings& settings = exporter.settings;
     settings.binary = formatCode != 0;
-    settings.fileName = fileName;
+    settings.fileName = out.GetTempName();
     settings.compress = compress;
     settings.startAnimation = startAnimation;
     settings.visiblePartsOnly = visiblePartsOnly;
@@ -884,6 +820,8 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
             text += XJString::Format("\n\n%s", ~first->GetDescription(false, 0));
         return ReportError("%s", text.IsBlank() ? "Error exporting to XJF file" : ~text);
     }
+    if (!out.Commit())
+        return ReportError("Error exporting to XJF file: %s", ~out.GetError());
     LogCommandFormatted("\"%s\", %s, %s, %s, %s, %s, %s, %d, %d, %s, %s", ~fileName,
                         FormatWord(formatCode), OnOff(compress), OnOff(polygonModel),
                         OnOff(startAnimation), OnOff(visiblePartsOnly), OnOff(previewImage),
@@ -907,12 +845,22 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
         return kNotStarted;
     if (fileName.IsBlank())
         return ReportError("A file name must be specified");
-    // A new archive in place of one an open database reads would take its
-    // cases away; appending keeps them, the databases reopen after it.
+    // A new archive goes to a temporary beside the target and replaces it
+    // only when the whole export went in; one in place of an archive an
+    // open database reads would take its cases away, and is refused.
+    // Appending keeps them: the databases reopen after it. Appending onto
+    // a file that is not there yet starts it.
     std::error_code missing;
-    if (!append || !std::filesystem::exists(std::filesystem::path(~fileName), missing))
-        if (const unsigned int refused = RefuseFileInUse(fileName))
-            return refused;
+    const bool creating =
+        !append || !std::filesystem::exists(std::filesystem::path(~fileName), missing);
+    // Made before the exporter, so that the temporary goes once it is closed.
+    XJOutputFile newArchive(fileName);
+    if (creating && !newArchive.Begin())
+        return ReportError(
+            "%s", ~NGOutputNotBegunText(
+                      newArchive, std::filesystem::exists(std::filesystem::path(~fileName), missing)
+                                      ? XJString::Format("Could not replace '%s'", ~fileName)
+                                      : XJString("Could not create export file.")));
     // The view is checked before any file is touched: a refused export
     // leaves an existing archive as it was and makes no new one.
     XJView* view = NGGetActiveView();
@@ -926,8 +874,6 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     // Made before the databases close their files, so that it is gone (and
     // with it any working copy) before they open them again.
     FilesInUse inUse;
-    // Made before the exporter, so that the copy goes once it is closed.
-    NewArchiveCopy newArchive;
     XJFxExport exporter;
     XJFxExportSettings& options = exporter.GetSettings();
     options.PolygonModel = polygonModel;
@@ -963,15 +909,9 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
             return ReportErrorObject(failed, "Could not open file after export.");
         return status;
     };
-    // Appending onto a file that is not there yet starts it.
-    std::error_code ignored;
-    const bool exists = std::filesystem::exists(std::filesystem::path(~fileName), ignored);
-    const bool creating = !append || !exists;
     if (creating)
     {
-        if (!newArchive.Make(fileName))
-            return reopen(ReportError("Could not create export file."));
-        if (!exporter.Create(newArchive.Path()))
+        if (!exporter.Create(newArchive.GetTempName()))
             return reopen(ReportErrorObject(&exporter, "Could not create export file."));
     }
     else
@@ -1008,7 +948,7 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
         return reopen(ReportError("Error exporting to XJFx file"));
     if (!closed)
         return reopen(ReportErrorObject(&exporter, "Error exporting to XJFx file"));
-    if (creating && !newArchive.Replace())
+    if (creating && !newArchive.Commit())
         return reopen(ReportError("Could not replace '%s'", ~fileName));
     const unsigned int reopened = reopen(kDone);
     if (reopened != kDone)
@@ -1036,11 +976,13 @@ unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy,
         return ReportError("A file name must be specified");
     if (stateSkipBy < 1)
         return ReportError("State Skip-By must be >= 1");
-    if (const unsigned int refused = RefuseFileInUse(fileName))
-        return refused;
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError("%s", ~NGOutputNotBegunText(
+                                     out, XJString("Error exporting polygon model to XJF file")));
     XJFExport exporter;
     exporter.settings.binary = binary;
-    exporter.settings.fileName = fileName;
+    exporter.settings.fileName = out.GetTempName();
     // The listed states are read as the export needs them: a state the
     // views never loaded is written too, not dropped.
     exporter.settings.loadOnDemand = true;
@@ -1064,7 +1006,7 @@ unsigned int NGCMExport::Datamodelxjf(const XJString& fileName, int stateSkipBy,
         // What only the export needed goes again, as after a model build.
         database->FreeUnusedData();
     }
-    if (!ok)
+    if (!out.Commit(ok))
         return ReportErrorObject(&exporter, "Error exporting polygon model to XJF file");
     LogCommandFormatted("\"%s\", %d", ~fileName, stateSkipBy);
     return PrintInfo("Database %s exported with state skip-by = %d to %s file: %s",

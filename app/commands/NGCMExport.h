@@ -156,20 +156,29 @@ class NGCMExport : public NGCommandModule
     // The process-wide switch the VRML exporter copies into each export.
     static bool GetVrmlUseTextures();
 
-    // The refusal naming the database when an open database reads the
-    // file, blank when none does: the dialogs ask it here, as their module
-    // reaches the data layer only through the commands.
-    static XJString GetFileInUseText(const XJString& fileName);
-
   private:
-    // 0 when no open database reads the file, else the status of the
-    // reported refusal, which names the database: an export never writes
-    // over a file a database still reads.
+    // 0 when the output guard lets the file be written, else the status of
+    // the reported refusal, which names the database that reads it: for the
+    // commands that write nothing themselves or change a file in place.
     unsigned int RefuseFileInUse(const XJString& fileName);
     // The checks both UNV writers make after the active view: 0 when they
     // pass, else the status of the reported refusal.
     unsigned int CheckUNVPreconditions(XJView* view, XJFrame*& frame,
                                        XJDatabaseMetaData*& metaData);
+    // The part files of one UNV export, each written to a temporary beside
+    // it and put in place only once everything the command writes into it
+    // went in (NGTransvalorUNVCommands.cpp).
+    class UNVOutputs;
+    // The geometry of each part into a new output; the number written, or
+    // -1 after a refusal of the whole run (no view, no frame).
+    int WriteUNVParts(const XJString& base, bool visiblePartsOnly, bool overwrite,
+                      UNVOutputs& outputs, int& visible, int& failed);
+    // The current results appended to each part's file: to the output the
+    // geometry went to, else (unless the geometry was this run's own) to a
+    // copy of the file on disk that replaces it. The number appended, or -1
+    // as above.
+    int AppendUNVResults(const XJString& base, bool visiblePartsOnly, bool ownGeometry,
+                         UNVOutputs& outputs, int& failed);
     unsigned int SendImage(int commandID, XJView* view, const XJString* texts,
                            const NGReporterImageOptions& options, bool update);
     unsigned int SendPlotImage(XJRGBImage* image, const XJString& title,

@@ -7,6 +7,7 @@
 
 #include "XJQ3DMouse.h"
 
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOStringArray.h"
 
@@ -58,11 +59,17 @@ unsigned int NGCMGlobal::Log(const XJString& fileName)
 {
     NGCommandScope scope(this, kNGCmdLog);
     const XJString name = fileName.IsBlank() ? XJString(ng_cm_global::kDefaultLogName) : fileName;
+    // The log grows as commands run, so it is written in place; a file an
+    // open database reads is never opened for it.
+    const XJString refusal = XJOutputRefusal(name);
+    if (!refusal.IsBlank())
+        return ReportError("%s", ~refusal);
     if (!m_pCommandHandler->OpenLogFile(name))
     {
-        // A log that cannot be written is no log: nothing is kept open.
+        // A log that cannot be written is no log: nothing is kept open, and
+        // logging did not start.
         m_pCommandHandler->CloseLogFile();
-        PrintWarning("Unable to create the command log file %s", ~name);
+        return ReportError("Unable to create the command log file %s", ~name);
     }
     return PrintInfo("Started logging of commands to file: %s", ~name);
 }

@@ -5,6 +5,7 @@
 #include "NGCommandTable.h"
 #include "NGGlobals.h"
 #include "NGLSDYNAReader.h"
+#include "NGOutputFiles.h"
 #include "NGPovRayWriter.h"
 #include "NGSettings.h"
 #include "NGVdmFrontEnds.h"
@@ -22,6 +23,7 @@
 #include "XJOGlobals.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
+#include "XJOOutputFile.h"
 #include "XJOParamParser.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOPart.h"
@@ -279,8 +281,10 @@ unsigned int NGCMInternal::CmdTofile(const XJString& fileName)
     LogCommandQuoted(name);
     NGCommandHandler* handler = GetCommandHandler();
     NGCommandTable* table = handler ? handler->GetCommandTable() : nullptr;
-    if (!table || !table->WriteCommandList(name))
-        return ReportError("Error exporting command list to file %s", ~name);
+    XJString refused;
+    if (!table || !table->WriteCommandList(name, &refused))
+        return refused.IsBlank() ? ReportError("Error exporting command list to file %s", ~name)
+                                 : ReportError("%s", ~refused);
     return PrintInfo("Command list exported to file %s", ~name);
 }
 
@@ -289,8 +293,18 @@ unsigned int NGCMInternal::Propdoc(const XJString& fileName)
     NGCommandScope scope(this, kNGCmdInternalPropdoc);
     LogCommandQuoted(fileName);
     XJAPIProperties* properties = XJGetAPIProperties();
-    if (!properties || !properties->WriteDocumentationFile(fileName))
+    if (!properties)
         return kStatusError;
+    // Without a name the engine writes its own default file.
+    if (fileName.IsBlank())
+        return properties->WriteDocumentationFile(fileName) ? kStatusSuccess : kStatusError;
+    const XJString failed =
+        XJString::Format("Error writing the property documentation to %s", ~fileName);
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError("%s", ~NGOutputNotBegunText(out, failed));
+    if (!out.Commit(properties->WriteDocumentationFile(out.GetTempName()) != 0))
+        return ReportError("%s", ~failed);
     return kStatusSuccess;
 }
 
@@ -633,8 +647,12 @@ unsigned int NGCMInternal::PropertyGroupFileTest(bool dump, const XJString& file
         // The dump leaves out the two kinds of group the file helper drops
         // (type 121, and 119 for target 3), as the developer dumps always did.
         XJPropertyGroupRemoveSubGroups(groups);
-        if (!XJWritePropertyGroupFile(fileName, groups))
-            return ReportError("Error writing property groups to %s", ~fileName);
+        const XJString failed = XJString::Format("Error writing property groups to %s", ~fileName);
+        XJOutputFile out(fileName);
+        if (!out.Begin())
+            return ReportError("%s", ~NGOutputNotBegunText(out, failed));
+        if (!out.Commit(XJWritePropertyGroupFile(out.GetTempName(), groups)))
+            return ReportError("%s", ~failed);
         return PrintInfo("%d property groups written to %s", groups.GetNumSubGroups(), ~fileName);
     }
     XJPropertyGroupAPI groups;

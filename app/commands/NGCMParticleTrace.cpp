@@ -5,7 +5,7 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
-#include "NGOpenDatabaseFiles.h"
+#include "NGOutputFiles.h"
 #include "NGPOParticleTrace.h"
 #include "NGPropVal.h"
 #include "NGSettings.h"
@@ -16,6 +16,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOOutputFile.h"
 #include "XJOStringArray.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -23,8 +24,6 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ng_cm_particle_trace
 {
@@ -54,14 +53,6 @@ bool WriteTrace(FILE* file, int position, const XJDisplayParticleTrace& trace)
     return true;
 }
 
-// A partial export goes; only a plain file is removed (never a device or
-// pipe the name may stand for).
-void RemovePartialFile(const XJString& fileName)
-{
-    struct stat info;
-    if (::stat(~fileName, &info) == 0 && S_ISREG(info.st_mode))
-        ::unlink(~fileName);
-}
 } // namespace ng_cm_particle_trace
 
 NGCMParticleTrace::NGCMParticleTrace()
@@ -188,8 +179,14 @@ unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
     NGCommandScope scope(this, kNGCmdParticletraceExportdata);
     if (!RequireProject())
         return kStatusNotStarted;
-    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
+    // Asked first: a refused file is refused whatever the view holds. The
+    // traces go beside the file until all went in (a full disk shows at the
+    // latest when the stream closes): a failure leaves what stood there.
+    XJOutputFile out(fileName);
+    if (!out.Begin())
+        return ReportError(
+            "%s",
+            ~NGOutputNotBegunText(out, XJString::Format("Cannot create file \"%s\"", ~fileName)));
     XJView* view = GetActiveView(true);
     if (!view)
         return kStatusNotStarted;
@@ -205,22 +202,15 @@ unsigned int NGCMParticleTrace::Exportdata(const XJString& fileName)
     const int count = frame->GetNumDisplayParticleTraces();
     if (count == 0)
         return ReportError("No traces found in current frame");
-    FILE* file = std::fopen(~fileName, "w");
+    FILE* file = out.GetStream();
     if (!file)
         return ReportError("Cannot create file \"%s\"", ~fileName);
     bool written = true;
     for (int i = 1; i <= count && written; ++i)
         if (const XJDisplayParticleTrace* trace = frame->GetDisplayParticleTrace(i - 1))
             written = WriteTrace(file, i, *trace);
-    // A full disk shows only when the buffer goes out, at the latest on
-    // closing.
-    written = std::fflush(file) == 0 && written;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-    {
-        RemovePartialFile(fileName);
+    if (!out.Commit(written))
         return ReportError("Error writing file \"%s\"", ~fileName);
-    }
     PrintInfo("Particle trace data exported to file \"%s\".", ~fileName);
     LogCommandQuoted(fileName);
     return kStatusSuccess;

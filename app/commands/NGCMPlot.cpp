@@ -7,7 +7,6 @@
 #include "NGOCCurve.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
-#include "NGOpenDatabaseFiles.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
@@ -350,8 +349,6 @@ unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& forma
     NGCommandScope scope(this, kNGCmdPlotSaveimage);
     if (!RequireProject())
         return kStatusNotStarted;
-    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     XJString format = formatText;
     format.Trim();
     format.MakeUpper();
@@ -367,8 +364,12 @@ unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& forma
     NGPOPlot* plot = SelectedPlot();
     if (!plot)
         return kStatusError;
-    if (!plot->SaveImage(fileName, format))
-        return ReportError("Error saving 2D plot to file: %s", ~fileName);
+    // A refusal (an open database reads the file the image would go to)
+    // is reported as it is; any other failure has the command's message.
+    XJString refused;
+    if (!plot->SaveImage(fileName, format, &refused))
+        return refused.IsBlank() ? ReportError("Error saving 2D plot to file: %s", ~fileName)
+                                 : ReportError("%s", ~refused);
     LogCommandFormatted("\"%s\", %s", ~fileName, ~format);
     return PrintInfo("Plot image exported to file %s", ~fileName);
 }
@@ -380,13 +381,14 @@ unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curv
     NGCommandScope scope(this, kNGCmdPlotExportdata);
     if (!RequireProject())
         return kStatusNotStarted;
-    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
     NGPOPlot* plot = SelectedPlot();
     if (!plot)
         return kStatusError;
-    if (!plot->ExportData(fileName, curves, format, separator, header))
-        return ReportError("Error exporting 2D plot data to file: %s", ~fileName);
+    XJString refused;
+    if (!plot->ExportData(fileName, curves, format, separator, header, &refused))
+        return refused.IsBlank()
+                   ? ReportError("Error exporting 2D plot data to file: %s", ~fileName)
+                   : ReportError("%s", ~refused);
     LogCommandFormatted("\"%s\", %s, %s, %s, %s", ~fileName, ~curves, ~format, ~separator, ~header);
     return PrintInfo("2D plot data exported to file %s", ~fileName);
 }

@@ -7,6 +7,7 @@
 #include "XJQRecentFiles.h"
 
 #include "XJOCommandHandlerBase.h"
+#include "XJOOutputFile.h"
 #include "XJOViewManager.h"
 
 NGCMProject::NGCMProject()
@@ -91,6 +92,10 @@ unsigned int NGCMProject::Save()
     NGCommandScope scope(this, kNGCmdProjectSave);
     if (!NGGetProject())
         return ReportError("No project loaded");
+    // The file the project was saved to may since be one a database reads.
+    const XJString refusal = XJOutputRefusal(NGGetProjectFileName());
+    if (!refusal.IsBlank())
+        return ReportError("%s", ~refusal);
     NGWaitCursorScope cursor(GetUILink());
     if (!NGSaveProject())
         return ReportErrorObject(NGGetProjectErrorHolder(), "Error saving project");
@@ -104,6 +109,12 @@ unsigned int NGCMProject::Saveas(const XJString& fileName)
     NGCommandScope scope(this, kNGCmdProjectSaveas);
     if (!NGGetProject())
         return ReportError("No project loaded");
+    // A workspace in place of a file an open database reads (also through a
+    // link to it) would take that analysis away: refused before the project
+    // takes the name.
+    const XJString refusal = XJOutputRefusal(fileName);
+    if (!refusal.IsBlank())
+        return ReportError("%s", ~refusal);
     NGWaitCursorScope cursor(GetUILink());
     // The name is kept even when the save fails, so "project save" uses it.
     NGSetProjectFileName(fileName);

@@ -4,7 +4,7 @@
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
-#include "NGOpenDatabaseFiles.h"
+#include "NGOutputFiles.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewManager.h"
@@ -743,40 +743,42 @@ unsigned int NGCMResult::Sample(const XJString& fileName, int nx, int ny, int nz
         part->GetBoundingBox(box, 0, true);
     frameSet->CreateSearchTrees();
 
-    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
-        return ReportError("%s", ~NGFileInUseText(fileName, *reading));
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return XJCommandHandlerBase::kStatusError;
     const XJVector& lo = box.GetMin();
     const XJVector& hi = box.GetMax();
     const float dx = nx > 1 ? (hi.x - lo.x) / float(nx - 1) : 0.0f;
     const float dy = ny > 1 ? (hi.y - lo.y) / float(ny - 1) : 0.0f;
     const float dz = nz > 1 ? (hi.z - lo.z) / float(nz - 1) : 0.0f;
     XJClockTimer timer;
-    bool ok = true;
-    for (int k = 0; ok && k < nz; ++k)
-        for (int j = 0; ok && j < ny; ++j)
-            for (int i = 0; ok && i < nx; ++i)
-            {
-                const XJVector point(lo.x + float(i) * dx, lo.y + float(j) * dy,
-                                     lo.z + float(k) * dz);
-                int slot = -1, element = -1, face = -1;
-                float value = 3.0e38f;
-                if (frame->FindPartContainingPoint(point, &slot, &element, &face, nullptr, 0.0f,
-                                                   true))
-                    if (const XJPart* part = frame->GetPart(slot))
-                        value = ng_cm_result::SampleValue(*part, element, point);
-                if (value > 2.99e38f)
-                    ok = file.WriteForm("%g\t%g\t%g\tN/A\n", double(point.x), double(point.y),
-                                        double(point.z));
-                else
-                    ok = file.WriteForm("%g\t%g\t%g\t%g\n", double(point.x), double(point.y),
-                                        double(point.z), double(value));
-            }
-    const bool closed = file.Close();
-    if (!ok || !closed)
-        return ReportError("Error writing to file: %s", ~fileName);
+    auto write = [&](XJASCIIFile& file)
+    {
+        bool ok = true;
+        for (int k = 0; ok && k < nz; ++k)
+            for (int j = 0; ok && j < ny; ++j)
+                for (int i = 0; ok && i < nx; ++i)
+                {
+                    const XJVector point(lo.x + float(i) * dx, lo.y + float(j) * dy,
+                                         lo.z + float(k) * dz);
+                    int slot = -1, element = -1, face = -1;
+                    float value = 3.0e38f;
+                    if (frame->FindPartContainingPoint(point, &slot, &element, &face, nullptr,
+                                                       0.0f, true))
+                        if (const XJPart* part = frame->GetPart(slot))
+                            value = ng_cm_result::SampleValue(*part, element, point);
+                    if (value > 2.99e38f)
+                        ok = file.WriteForm("%g\t%g\t%g\tN/A\n", double(point.x), double(point.y),
+                                            double(point.z));
+                    else
+                        ok = file.WriteForm("%g\t%g\t%g\t%g\n", double(point.x), double(point.y),
+                                            double(point.z), double(value));
+                }
+        return ok;
+    };
+    // Beside the file until every sample went in: a failure leaves what
+    // stood there.
+    XJString refusal;
+    if (!NGWriteTextOutput(fileName, write, &refusal))
+        return refusal.IsBlank() ? ReportError("Error writing to file: %s", ~fileName)
+                                 : ReportError("%s", ~refusal);
     const int count = nx > 0 && ny > 0 && nz > 0 ? nx * ny * nz : 0;
     PrintInfo("%d results sampled in %d ms", count, timer.GetElapsedMs());
     return PrintInfo("Result values sampled and written to file: \"%s\"", ~fileName);

@@ -1,6 +1,7 @@
 #include "NGCommandTable.h"
 
 #include "NGCommandItem.h"
+#include "NGOutputFiles.h"
 
 #include "XJOFile.h"
 
@@ -56,28 +57,30 @@ bool NGCommandTable::Build()
     return AddCommandItems(items);
 }
 
-bool NGCommandTable::WriteCommandList(const XJString& fileName)
+bool NGCommandTable::WriteCommandList(const XJString& fileName, XJString* refusal)
 {
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
     const NGCommandListTime now =
         ng_command_table::g_clock ? ng_command_table::g_clock() : ng_command_table::SystemClock();
-    file.WriteLine(XJString("Corvex Pelta command list"));
-    file.WriteLine(XJString::Format("\nUpdated: %4d-%2d-%2d %2d:%2d\n", now.year, now.month,
-                                    now.day, now.hour, now.minute));
-    file.WriteLine(XJString("Command Token\tParameters\tDescription"));
-    for (int i = 0; i < GetNumItems(); ++i)
+    // Beside the file until the list is complete: a failure leaves what
+    // stood there.
+    auto write = [this, &now](XJASCIIFile& file)
     {
-        const XJCommandItem* item = GetItem(i);
-        if (!item)
-            continue;
-        // One line per command: a help text written over two lines (the
-        // stereo separation's) is joined with a blank.
-        XJString description = item->GetDescription();
-        description.ReplaceChar('\n', ' ');
-        file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" + description);
-    }
-    file.Close();
-    return true;
+        bool ok = file.WriteLine(XJString("Corvex Pelta command list")) &&
+                  file.WriteLine(XJString::Format("\nUpdated: %4d-%2d-%2d %2d:%2d\n", now.year,
+                                                  now.month, now.day, now.hour, now.minute)) &&
+                  file.WriteLine(XJString("Command Token\tParameters\tDescription"));
+        for (int i = 0; ok && i < GetNumItems(); ++i)
+        {
+            const XJCommandItem* item = GetItem(i);
+            if (!item)
+                continue;
+            // One line per command: a help text written over two lines (the
+            // stereo separation's) is joined with a blank.
+            XJString description = item->GetDescription();
+            description.ReplaceChar('\n', ' ');
+            ok = file.WriteLine(item->GetToken() + "\t" + item->GetSyntax() + "\t" + description);
+        }
+        return ok;
+    };
+    return NGWriteTextOutput(fileName, write, refusal);
 }

@@ -28,8 +28,10 @@ class NGCommandTable : public XJCommandTableBase
 
     // One item per record, added in record order; not yet finalised.
     bool Build();
-    // False, writing nothing, when the file cannot be opened.
-    bool WriteCommandList(const XJString& fileName);
+    // False when the list cannot be written whole; what stood at the name
+    // is then left as it was. A refused file (an open database reads it)
+    // has the reason in the refusal text.
+    bool WriteCommandList(const XJString& fileName, XJString* refusal = nullptr);
 
     // Null restores the system clock; returns the one replaced.
     static NGCommandListClock SetClock(NGCommandListClock clock);

@@ -12,7 +12,7 @@
 #include "NGExportDXF.h"
 #include "NGExportIGES.h"
 #include "NGGlobals.h"
-#include "NGOpenDatabaseFiles.h"
+#include "NGOutputFiles.h"
 #include "NGTransvalorUNV.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -36,6 +36,7 @@
 #include "XJOGlobals.h"
 #include "XJOIFS.h"
 #include "XJONumericArrays.h"
+#include "XJOOutputFile.h"
 #include "XJOParamParser.h"
 #include "XJOPart.h"
 #include "XJOPath.h"
@@ -54,19 +55,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace ng_forge_exports
 {
-// True, with the refusal reported, when an open database reads the file:
-// no export writes over it.
-bool RefusedInUse(const XJString& path)
+// The reason a file cannot be written (an open database reads it, or no
+// temporary can be made beside it), for the user.
+void ReportNotBegun(const XJString& reason)
 {
-    const XJDatabase* reading = NGFindDatabaseReadingFile(path);
-    if (!reading)
-        return false;
     if (NGCommandHandler* handler = NGGetCommandHandler())
-        handler->ReportErrorFormatted("%s", ~NGFileInUseText(path, *reading));
-    return true;
+        handler->ReportErrorFormatted("%s", ~reason);
+}
+
+// Begins the output; false after the reason was reported.
+bool Begin(XJOutputFile& out)
+{
+    if (out.Begin())
+        return true;
+    ReportNotBegun(NGOutputNotBegunText(
+        out, XJString::Format("Error opening file: %s for writing", ~out.GetFileName())));
+    return false;
 }
 
 // The command log line that repeats a sub-command.
@@ -208,11 +217,14 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGFEMReaderCon
     using namespace ng_forge_exports;
     NGViewCase* viewCase = NGGetActiveViewCase();
     XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
-    if (RefusedInUse(path))
+    // Beside the file until the list is complete: a failure leaves what
+    // stood there.
+    XJOutputFile out(path);
+    if (!Begin(out))
         return false;
     if (!selection || selection->GetNumItems() <= 0)
         return false;
-    XJASCIIFile file(path, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
+    XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
     if (!file.Open())
         return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
                         "Error opening file: %s for writing", ~path);
@@ -257,7 +269,8 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGFEMReaderCon
                                 ~PartName(database, item->m_iGeometryID, item->m_part.second));
         }
     }
-    if (!file.Close() || !ok)
+    const bool closed = file.Close();
+    if (!out.Commit(closed && ok))
         return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
                         "Error opening file: %s for writing", ~path);
     PostInfoMessage(XJString::Format(
@@ -346,11 +359,20 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         if (axis.x != 0.0f || axis.y != 0.0f || axis.z != 0.0f)
             angle = n.GetAngle(z);
     }
-    // Every name is looked at before any file is written: a refusal leaves
-    // no boundaries half exported.
+    // Every name is asked before any file is written: a refusal leaves no
+    // boundaries half exported. Each file goes beside its name and all are
+    // put in place once every one was written, so a failure leaves them all
+    // as they were.
+    XJStringArray names;
     for (int k = 1; k <= cut->GetNumParts(); ++k)
-        if (RefusedInUse(XJString::Format("%s-%03d.", ~base, k) + Extension(format)))
-            return false;
+        names.Add(XJString::Format("%s-%03d.", ~base, k) + Extension(format));
+    const XJString refusal = XJOutputRefusal(names);
+    if (!refusal.IsBlank())
+    {
+        ReportNotBegun(refusal);
+        return false;
+    }
+    std::vector<std::unique_ptr<XJOutputFile>> outputs;
     const XJDatabase* database = viewCase->GetDatabase();
     int written = 0;
     for (int k = 1; k <= cut->GetNumParts(); ++k)
@@ -362,8 +384,12 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
             !nodes->GetCoordinates())
             continue;
         const XJString name = PartName(database, *part);
-        XJString fileName = XJString::Format("%s-%03d.", ~base, k) + Extension(format);
-        XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
+        const XJString fileName = names[k - 1];
+        outputs.emplace_back(new XJOutputFile(fileName));
+        XJOutputFile& out = *outputs.back();
+        if (!Begin(out))
+            return false;
+        XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);
         if (!file.Open())
             return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportCutplaneBoundaries"),
                             kErrFileOpen, "Error opening file: %s for writing", ~fileName);
@@ -417,14 +443,14 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
             if (format == 2)
             {
                 NGExportIGES iges;
-                iges.SetFileName(fileName);
+                iges.SetFileName(out.GetTempName());
                 iges.SetPoints(points);
                 exported = iges.Export();
             }
             else
             {
                 NGExportDXF dxf;
-                dxf.SetFileName(fileName);
+                dxf.SetFileName(out.GetTempName());
                 dxf.SetPoints(points);
                 dxf.SetMode(format == 3 ? 0 : 1);
                 exported = dxf.Export();
@@ -435,6 +461,10 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
         }
         ++written;
     }
+    for (const std::unique_ptr<XJOutputFile>& out : outputs)
+        if (!out->Commit())
+            return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportCutplaneBoundaries"),
+                            kErrFileOpen, "%s", ~out->GetError());
     PostInfoMessage(XJString::Format(
         "\n%s %d %s %s", ~Translate(XJString("Cutplane boundaries exported to"), XJString("")),
         written, ~Translate(XJString("file(s) with the base name:"), XJString("")), ~base));
@@ -526,7 +556,8 @@ bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind
     XJString path;
     if (!viewCase || !frame || !ReadIsoPath(parameters, path))
         return false;
-    if (RefusedInUse(path))
+    XJOutputFile out(path);
+    if (!Begin(out))
         return false;
     const int index = (viewCase->*kind.selected)();
     const XJDerivedObjectList* list = kind.list(*viewCase);
@@ -534,9 +565,9 @@ bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind
         return false;
     (frame->*kind.update)(*list, false, nullptr);
     const int displayIndex = (frame->*kind.find)(list->GetID(index));
-    // The engine writes beside the file and replaces it only when complete,
-    // so a failed export keeps what the last one wrote.
-    if (displayIndex < 0 || !kind.write(*frame, displayIndex, path))
+    // Written beside the file and put in place only when complete, so a
+    // failed export keeps what the last one wrote.
+    if (displayIndex < 0 || !out.Commit(kind.write(*frame, displayIndex, out.GetTempName())))
         return false;
     PostInfoMessage(
         XJString::Format("\n%s %s", ~Translate(XJString(kind.exported), XJString("")), ~path));

@@ -13,6 +13,7 @@
 #include "XJODatabase.h"
 #include "XJOGlobals.h"
 #include "XJOInfoHandler.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOValueTypes.h"
 #include "XJOView.h"
@@ -277,7 +278,10 @@ bool NGTestDir::Load(const XJString& path, XJString* errorText)
 
 bool NGTestDir::Save(const XJString& path)
 {
-    FILE* file = std::fopen(~path, "w");
+    // Beside the file until written whole: a failed save keeps the list of
+    // runs that stood there.
+    XJOutputFile out(path);
+    FILE* file = out.Begin() ? out.GetStream() : nullptr;
     if (!file)
         return false;
     if (m_folders.GetNumItems() > 0)
@@ -299,7 +303,7 @@ bool NGTestDir::Save(const XJString& path)
         std::fprintf(file, "[Run]\nNAME     %s\nID       %d\nDIR      %s\n\n", ~run->m_name,
                      run->m_id, ~run->m_directory);
     }
-    return std::fclose(file) == 0;
+    return out.Commit();
 }
 
 NGTestDirRun* NGTestDir::FindRunByName(const XJString& name)

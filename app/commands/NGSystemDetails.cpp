@@ -1,6 +1,7 @@
 #include "NGSystemDetails.h"
 
 #include "NGMainWindowStartup.h"
+#include "NGOutputFiles.h"
 #include "NGRegression.h"
 
 #include "XJOFile.h"
@@ -25,16 +26,17 @@ XJString NGSystemDetailsVersionLine()
 
 bool NGWriteSystemDetails(const XJString& fileName)
 {
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
-    file.WriteLine("Pelta system details report");
-    file.WriteLine("---------------------");
     mySystemDetails details(XJGSystemDetailsDialog::CurrentRenderContext(), nullptr, nullptr, true);
     details.SetMainSoftwareVersion("CorvexPelta", NGSystemDetailsVersionLine());
     details.AddCustomVersionInfo("DevTools", "447");
-    file.WriteString(XJString(details.GetDetailsText().toLatin1().constData()));
-    return file.Close();
+    const XJString text(details.GetDetailsText().toLatin1().constData());
+    return NGWriteTextOutput(fileName,
+                             [&text](XJASCIIFile& file)
+                             {
+                                 return file.WriteLine("Pelta system details report") &&
+                                        file.WriteLine("---------------------") &&
+                                        file.WriteString(text);
+                             });
 }
 
 bool NGTestDir::WriteSystemDetails(const XJString& fileName)

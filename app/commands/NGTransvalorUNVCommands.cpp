@@ -6,6 +6,7 @@
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGMainWindowStartup.h"
+#include "NGOutputFiles.h"
 #include "NGTransvalorUNV.h"
 
 #include "XJOAnimation.h"
@@ -20,6 +21,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
+#include "XJOOutputFile.h"
 #include "XJOGeometryMath.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
@@ -31,6 +33,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace ng_transvalor_unv_commands
 {
@@ -132,6 +137,14 @@ bool GetPartToWrite(NGCMExport& module, const XJPart& part, const XJString& name
     return true;
 }
 
+// The count of part files the user reads after the geometry went out.
+unsigned int PrintPartsWritten(NGCMExport& module, int written, int visible)
+{
+    return module.PrintInfo("%d of %d visible parts in the current view %s exported to UNV file%s",
+                            written, visible, written == 1 ? "was" : "were",
+                            written > 1 ? "s" : "");
+}
+
 // The file opened with the flags, written through one writer and closed;
 // false when the open, a write or the close failed.
 template <class Write> bool WriteUNVFile(const XJString& fileName, uint32_t flags, Write write)
@@ -148,6 +161,61 @@ template <class Write> bool WriteUNVFile(const XJString& fileName, uint32_t flag
     return file.Close() && good;
 }
 } // namespace ng_transvalor_unv_commands
+
+class NGCMExport::UNVOutputs
+{
+  public:
+    // The output of the file, or null when it has none yet.
+    XJOutputFile* Find(const XJString& fileName)
+    {
+        for (const std::unique_ptr<XJOutputFile>& out : m_files)
+            if (out->GetFileName() == fileName)
+                return out.get();
+        return nullptr;
+    }
+    // A new output for the file, begun; null after the reason was reported.
+    XJOutputFile* Begin(NGCMExport& module, const XJString& fileName)
+    {
+        std::unique_ptr<XJOutputFile> out(new XJOutputFile(fileName));
+        if (!out->Begin())
+        {
+            module.ReportError(
+                "%s",
+                ~NGOutputNotBegunText(*out, XJString::Format("Unable to open UNV export file (%s)",
+                                                             ~out->GetFileName())));
+            return nullptr;
+        }
+        m_files.push_back(std::move(out));
+        return m_files.back().get();
+    }
+    // A write into the file failed: what stood there stays.
+    void Drop(const XJOutputFile* out)
+    {
+        for (size_t i = 0; i < m_files.size(); ++i)
+            if (m_files[i].get() == out)
+                m_files.erase(m_files.begin() + long(i));
+    }
+    // Every file whose writes all went in put in place; the number that
+    // could not be, each reported.
+    int CommitAll(NGCMExport& module)
+    {
+        int failed = 0;
+        for (const std::unique_ptr<XJOutputFile>& out : m_files)
+            if (!out->Commit())
+            {
+                module.ReportError("%s",
+                                   ~NGOutputNotBegunText(
+                                       *out, XJString::Format("Unable to open UNV export file (%s)",
+                                                              ~out->GetFileName())));
+                ++failed;
+            }
+        m_files.clear();
+        return failed;
+    }
+
+  private:
+    std::vector<std::unique_ptr<XJOutputFile>> m_files;
+};
 
 XJString NGCMExport::PlainResultName(const XJDatabaseMetaData* metaData, int resultID, bool vector)
 {
@@ -189,30 +257,25 @@ unsigned int NGCMExport::CheckUNVPreconditions(XJView* view, XJFrame*& frame,
     return 0;
 }
 
-unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePartsOnly,
-                                            bool overwrite)
+int NGCMExport::WriteUNVParts(const XJString& base, bool visiblePartsOnly, bool overwrite,
+                              UNVOutputs& outputs, int& visible, int& failed)
 {
     using namespace ng_transvalor_unv_commands;
-    NGCommandScope scope(this, kNGCmdExportPartstransvalorunv);
-    if (!RequireProject())
-        return kStatusNotStarted;
     XJView* view = NGGetActiveView();
     XJFrame* frame = nullptr;
     XJDatabaseMetaData* metaData = nullptr;
     if (!view)
-        return ReportError("No view is active");
+        return ReportError("No view is active"), -1;
     // Held from here on, so that the frame checked is the frame written.
     AnimationHold hold(view);
-    if (const unsigned int refused = CheckUNVPreconditions(view, frame, metaData))
-        return refused;
+    if (CheckUNVPreconditions(view, frame, metaData))
+        return -1;
 
     const XJString versionLine = VersionLine();
     const std::time_t now = std::time(nullptr);
     std::tm when{};
     localtime_r(&now, &when);
-    int visible = 0;
     int written = 0;
-    int failed = 0;
     for (int i = 0; i < frame->GetNumParts(); ++i)
     {
         const XJPart* part = frame->GetPart(i);
@@ -232,8 +295,9 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
             ++failed;
             continue;
         }
-        // Not even with overwrite on: the database would read the new file.
-        if (RefuseFileInUse(fileName))
+        // Refused even with overwrite on: the database would read the new file.
+        XJOutputFile* out = outputs.Begin(*this, fileName);
+        if (!out)
         {
             ++failed;
             continue;
@@ -243,6 +307,7 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
             if (!overwrite)
             {
                 ReportError("Unable to export file (%s). Already exist", ~fileName);
+                outputs.Drop(out);
                 ++failed;
                 continue;
             }
@@ -251,7 +316,7 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
         XJMatrix4 matrix;
         const bool moved = part->GetEffectiveTransformationMatrix(matrix);
         const bool good = WriteUNVFile(
-            fileName, XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE,
+            out->GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE,
             [&](NGTransvalorUNVWriter& writer)
             {
                 writer.WriteHeader(fileName, NGGetApplicationName(), versionLine, when);
@@ -262,38 +327,54 @@ unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePa
         if (!good)
         {
             ReportError("Unable to open UNV export file (%s)", ~fileName);
+            outputs.Drop(out);
             ++failed;
             continue;
         }
         ++written;
     }
     view->RequestRedraw(false);
+    return written;
+}
+
+unsigned int NGCMExport::Partstransvalorunv(const XJString& base, bool visiblePartsOnly,
+                                            bool overwrite)
+{
+    using namespace ng_transvalor_unv_commands;
+    NGCommandScope scope(this, kNGCmdExportPartstransvalorunv);
+    if (!RequireProject())
+        return kStatusNotStarted;
+    UNVOutputs outputs;
+    int visible = 0;
+    int failed = 0;
+    int written = WriteUNVParts(base, visiblePartsOnly, overwrite, outputs, visible, failed);
+    if (written < 0)
+        return kStatusError;
+    const int lost = outputs.CommitAll(*this);
+    written -= lost;
+    failed += lost;
     // Every part failing is a failed export, not a success with nothing in
     // it: the caller (and a command file stopping on errors) must see it.
     if (written == 0 && failed > 0)
         return kStatusError;
     LogCommandFormatted("\"%s\", %s, %s", ~base, OnOff(visiblePartsOnly), OnOff(overwrite));
-    return PrintInfo("%d of %d visible parts in the current view %s exported to UNV file%s",
-                     written, visible, written == 1 ? "was" : "were", written > 1 ? "s" : "");
+    return PrintPartsWritten(*this, written, visible);
 }
 
-unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visiblePartsOnly)
+int NGCMExport::AppendUNVResults(const XJString& base, bool visiblePartsOnly, bool ownGeometry,
+                                 UNVOutputs& outputs, int& failed)
 {
     using namespace ng_transvalor_unv_commands;
-    NGCommandScope scope(this, kNGCmdExportResultstransvalorunv);
-    if (!RequireProject())
-        return kStatusNotStarted;
     XJView* view = NGGetActiveView();
     XJFrame* frame = nullptr;
     XJDatabaseMetaData* metaData = nullptr;
     if (!view)
-        return ReportError("No view is active");
+        return ReportError("No view is active"), -1;
     AnimationHold hold(view);
-    if (const unsigned int refused = CheckUNVPreconditions(view, frame, metaData))
-        return refused;
+    if (CheckUNVPreconditions(view, frame, metaData))
+        return -1;
 
     int appended = 0;
-    int failed = 0;
     for (int i = 0; i < frame->GetNumParts(); ++i)
     {
         const XJPart* part = frame->GetPart(i);
@@ -308,16 +389,43 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
             continue;
         }
         const XJDataFEMElements* elements = what.elements;
-        if (RefuseFileInUse(fileName))
-        {
-            ++failed;
+        // The geometry written by this command already, else the file on
+        // disk, copied: a failed append leaves it as it was.
+        XJOutputFile* out = outputs.Find(fileName);
+        // A part whose geometry failed in this run keeps its old file whole.
+        if (!out && ownGeometry)
             continue;
-        }
-        if (!XJFileCheckAccess(fileName, 3))
+        if (!out)
         {
-            ReportError("File (%s) don't exist. Unable to append result.", ~fileName);
-            ++failed;
-            continue;
+            if (!XJFileCheckAccess(fileName, 3))
+            {
+                // Asked first: an open database's file is refused, not
+                // reported missing.
+                const XJString refusal = XJOutputRefusal(fileName);
+                if (!refusal.IsBlank())
+                    ReportError("%s", ~refusal);
+                else
+                    ReportError("File (%s) don't exist. Unable to append result.", ~fileName);
+                ++failed;
+                continue;
+            }
+            out = outputs.Begin(*this, fileName);
+            if (!out)
+            {
+                ++failed;
+                continue;
+            }
+            std::error_code copyFailed;
+            std::filesystem::copy_file(
+                std::filesystem::path(~fileName), std::filesystem::path(~out->GetTempName()),
+                std::filesystem::copy_options::overwrite_existing, copyFailed);
+            if (copyFailed)
+            {
+                ReportError("Unable to open UNV export file (%s)", ~fileName);
+                outputs.Drop(out);
+                ++failed;
+                continue;
+            }
         }
         const auto appendResults = [&](NGTransvalorUNVWriter& writer)
         {
@@ -375,15 +483,33 @@ unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visible
             }
             writer.EndVectorDataset();
         };
-        if (!WriteUNVFile(fileName, XJ_FILE_APPEND | XJ_FILE_TEXT, appendResults))
+        if (!WriteUNVFile(out->GetTempName(), XJ_FILE_APPEND | XJ_FILE_TEXT, appendResults))
         {
             ReportError("Unable to open UNV export file (%s)", ~fileName);
+            outputs.Drop(out);
             ++failed;
             continue;
         }
         ++appended;
     }
     view->RequestRedraw(false);
+    return appended;
+}
+
+unsigned int NGCMExport::Resultstransvalorunv(const XJString& base, bool visiblePartsOnly)
+{
+    using namespace ng_transvalor_unv_commands;
+    NGCommandScope scope(this, kNGCmdExportResultstransvalorunv);
+    if (!RequireProject())
+        return kStatusNotStarted;
+    UNVOutputs outputs;
+    int failed = 0;
+    int appended = AppendUNVResults(base, visiblePartsOnly, false, outputs, failed);
+    if (appended < 0)
+        return kStatusError;
+    const int lost = outputs.CommitAll(*this);
+    appended -= lost;
+    failed += lost;
     if (appended == 0 && failed > 0)
         return kStatusError;
     LogCommandFormatted("\"%s\", %s", ~base, OnOff(visiblePartsOnly));
@@ -396,12 +522,23 @@ unsigned int NGCMExport::Transvalorunv(const XJString& base, bool visiblePartsOn
     NGCommandScope scope(this, kNGCmdExportTransvalorunv);
     if (!RequireProject())
         return kStatusNotStarted;
-    const unsigned int parts = Partstransvalorunv(base, visiblePartsOnly, overwrite);
-    if (parts < kStatusSuccess)
+    // The geometry and the results go into the same temporaries: a file is
+    // replaced only with both in it, and a failure leaves the old one.
+    UNVOutputs outputs;
+    int visible = 0;
+    int failed = 0;
+    const int parts = WriteUNVParts(base, visiblePartsOnly, overwrite, outputs, visible, failed);
+    if (parts < 0 || (parts == 0 && failed > 0))
         return ReportError("UNV Export failed: no part file was written");
-    const unsigned int results = Resultstransvalorunv(base, visiblePartsOnly);
-    if (results < kStatusSuccess)
+    failed = 0;
+    const int results = AppendUNVResults(base, visiblePartsOnly, true, outputs, failed);
+    if (results < 0 || (results == 0 && failed > 0))
         return ReportError("UNV Export failed: the results were not appended");
+    const int lost = outputs.CommitAll(*this);
+    if (lost > 0 && lost >= parts)
+        return ReportError("UNV Export failed: no part file was written");
+    PrintPartsWritten(*this, parts - lost, visible);
+    PrintInfo("Result(s) exported");
     LogCommandFormatted("\"%s\", %s, %s", ~base, OnOff(visiblePartsOnly), OnOff(overwrite));
     return PrintInfo("UNV Export done!");
 }

@@ -1,7 +1,6 @@
 #include "NGExportFileCheck.h"
 
-#include "NGCMExport.h"
-
+#include "XJOOutputFile.h"
 #include "XJOString.h"
 
 #include <QMessageBox>
@@ -21,5 +20,5 @@ bool NGShowFileInUse(QWidget* parent, const XJString& refusal, const QString& ca
 
 bool NGRefuseFileInUse(QWidget* parent, const XJString& fileName, const QString& caption)
 {
-    return NGShowFileInUse(parent, NGCMExport::GetFileInUseText(fileName), caption);
+    return NGShowFileInUse(parent, XJOutputRefusal(fileName), caption);
 }

@@ -56,7 +56,9 @@ class NGAnimationExporter : public XJAnimationExporter
 
     // The frames are written into a folder of this export's own beside the
     // output and removed again whatever happens. A cancel fails with 2001
-    // and leaves no video.
+    // and leaves no video. The video goes to the path as given: a command
+    // hands it the temporary of its output file, which replaces the user's
+    // file only after a video was written whole.
     bool SaveMPEG(const XJString& path, XJString* errorText = nullptr,
                   XJProgress* progress = nullptr);
     bool SaveSequence(int format, const XJString& pattern, int firstNumber, bool writeRepeats,

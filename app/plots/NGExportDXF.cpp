@@ -1,5 +1,7 @@
 #include "NGExportDXF.h"
 
+#include "NGOutputFiles.h"
+
 #include "XJOFile.h"
 
 #include <charconv>
@@ -78,24 +80,23 @@ bool NGExportTextFile::Write(const XJString& path, const void* owner, const Buil
 {
     if (path.IsBlank())
         return false;
-    XJASCIIFile file(path, XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!file.Open())
-        return false;
+    // Built whole before anything is written; written beside the file and
+    // put in place only when complete.
     XJString texts[3];
     for (int i = 0; i < 3; ++i)
         if (!builders[i](owner, &texts[i]))
-        {
-            file.Close();
             return false;
-        }
-    bool ok = true;
-    for (int i = 0; i < 3 && ok; ++i)
-        ok = texts[i].IsEmpty() ||
-             file.Write(~texts[i], 1, static_cast<size_t>(texts[i].GetLength())) ==
-                 static_cast<size_t>(texts[i].GetLength());
-    // The last buffered bytes reach the disk only at the close.
-    const bool closed = file.Close();
-    return ok && closed;
+    return NGWriteTextOutput(path,
+                             [&texts](XJASCIIFile& file)
+                             {
+                                 bool ok = true;
+                                 for (int i = 0; i < 3 && ok; ++i)
+                                     ok = texts[i].IsEmpty() ||
+                                          file.Write(~texts[i], 1,
+                                                     static_cast<size_t>(texts[i].GetLength())) ==
+                                              static_cast<size_t>(texts[i].GetLength());
+                                 return ok;
+                             });
 }
 
 NGExportDXF::NGExportDXF() : m_iMode(0) {}

@@ -1,7 +1,7 @@
 #include "NGExportHTML.h"
 
 #include "NGMainWindowStartup.h"
-#include "NGOpenDatabaseFiles.h"
+#include "NGOutputFiles.h"
 
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
@@ -11,7 +11,9 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOImageExport.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
+#include "XJOStringArray.h"
 #include "XJOView.h"
 #include "XJOXJFExport.h"
 
@@ -274,13 +276,10 @@ XJString NGExportHTML::GetFileInUseText() const
 {
     XJString paths[3];
     GetPaths(paths);
+    XJStringArray names;
     for (const XJString& path : paths)
-    {
-        const XJString refusal = NGFileInUseRefusal(path);
-        if (!refusal.IsBlank())
-            return refusal;
-    }
-    return XJString("");
+        names.Add(path);
+    return XJOutputRefusal(names);
 }
 
 bool NGExportHTML::Export(XJView* view, XJProgress* progress, XJString* errorText)
@@ -291,29 +290,54 @@ bool NGExportHTML::Export(XJView* view, XJProgress* progress, XJString* errorTex
         Report(errorText, XJString("Unable to write HTML page, no file name specified"));
         return false;
     }
+    // All three are asked before any is begun: a refusal writes nothing.
     const XJString inUse = GetFileInUseText();
     if (!inUse.IsBlank())
     {
         Report(errorText, inUse);
         return false;
     }
+    XJString paths[3];
+    GetPaths(paths);
+    XJOutputFile page(paths[0]);
+    XJOutputFile xjf(paths[1]);
+    XJOutputFile thumbnail(paths[2]);
+    for (XJOutputFile* out : {&xjf, &thumbnail, &page})
+        if (!out->Begin())
+        {
+            Report(errorText, NGOutputNotBegunText(
+                                  *out, XJString::Format("Unable to open the file %s for output",
+                                                         ~out->GetFileName())));
+            return false;
+        }
     m_bWriteError = false;
-    if (!ExportXJF(view, progress, errorText))
+    if (!ExportXJF(view, progress, xjf.GetTempName(), errorText) ||
+        !CreateThumbnail(view, thumbnail.GetTempName(), errorText) ||
+        !WritePageTo(page.GetTempName(), paths[0], errorText))
         return false;
-    if (!CreateThumbnail(view, errorText))
-        return false;
-    return WritePageFile(errorText);
+    for (XJOutputFile* out : {&xjf, &thumbnail, &page})
+        if (!out->Commit())
+        {
+            Report(errorText, out->GetError());
+            return false;
+        }
+    return true;
 }
 
 bool NGExportHTML::WritePageFile(XJString* errorText)
 {
-    using namespace ng_export_html;
     const XJString path = m_directory + m_fileName;
+    return WritePageTo(path, path, errorText);
+}
+
+bool NGExportHTML::WritePageTo(const XJString& path, const XJString& shownPath, XJString* errorText)
+{
+    using namespace ng_export_html;
     m_bWriteError = false;
     m_pFile = std::fopen(~path, "wt");
     if (!m_pFile)
     {
-        Report(errorText, XJString::Format("Unable to open the file %s for output", ~path));
+        Report(errorText, XJString::Format("Unable to open the file %s for output", ~shownPath));
         return false;
     }
     m_iIndent = 0;
@@ -325,17 +349,18 @@ bool NGExportHTML::WritePageFile(XJString* errorText)
     m_iIndent = 0;
     if (m_bWriteError)
     {
-        Report(errorText, XJString::Format("Error writing HTML page %s", ~path));
+        Report(errorText, XJString::Format("Error writing HTML page %s", ~shownPath));
         return false;
     }
     return true;
 }
 
-bool NGExportHTML::ExportXJF(XJView* view, XJProgress* progress, XJString* errorText)
+bool NGExportHTML::ExportXJF(XJView* view, XJProgress* progress, const XJString& path,
+                             XJString* errorText)
 {
     using namespace ng_export_html;
     XJFExExporter exporter;
-    exporter.settings.fileName = m_directory + GetXJFFileName();
+    exporter.settings.fileName = path;
     exporter.settings.startAnimation = m_bStartAnimation;
     if (view && exporter.Export(view, progress, false))
         return true;
@@ -343,7 +368,7 @@ bool NGExportHTML::ExportXJF(XJView* view, XJProgress* progress, XJString* error
     return false;
 }
 
-bool NGExportHTML::CreateThumbnail(XJView* view, XJString* errorText)
+bool NGExportHTML::CreateThumbnail(XJView* view, const XJString& path, XJString* errorText)
 {
     using namespace ng_export_html;
     if (!view)
@@ -356,7 +381,7 @@ bool NGExportHTML::CreateThumbnail(XJView* view, XJString* errorText)
     // 5: GIF, through the engine's own writer.
     const bool ok = exporter.AttachView(view) &&
                     exporter.SetImageSize(m_iThumbnailWidth, m_iThumbnailHeight) &&
-                    exporter.ExportToFile(5, m_directory + GetThumbnailFileName(), true, nullptr);
+                    exporter.ExportToFile(5, path, true, nullptr);
     if (!ok)
         Report(errorText, ErrorText(exporter, "Error creating thumbnail image."));
     exporter.DetachView();

@@ -35,16 +35,19 @@ class NGExportHTML
     XJString GetThumbnailFileName() const { return GetBaseName() + "_thumb.gif"; }
     // The full paths of the page, the XJF file and the thumbnail.
     void GetPaths(XJString paths[3]) const;
-    // The refusal for the user when an open database reads one of the
-    // three files (naming that database); blank when none does.
+    // The output guard's refusal for the user when one of the three files
+    // may not be written (an open database reads it, naming the database);
+    // blank when all may.
     XJString GetFileInUseText() const;
 
     void ResetInfo();
     void FillFromView(XJView* view);
 
-    // The XJF file, then the thumbnail, then the page; the first failure
-    // stops with its text in errorText (when given). Files already written
-    // stay. Nothing is written when an open database reads one of them.
+    // The XJF file, then the thumbnail, then the page, each beside its
+    // name; all three are put in place once all were written. The first
+    // failure stops with its text in errorText (when given) and leaves the
+    // files that stood there as they were; nothing is written when one of
+    // them is refused.
     bool Export(XJView* view, XJProgress* progress, XJString* errorText);
 
     // Settings, read and written by the dialog.
@@ -70,9 +73,13 @@ class NGExportHTML
     XJString m_viewerCodebase;
 
   protected:
-    bool ExportXJF(XJView* view, XJProgress* progress, XJString* errorText);
-    bool CreateThumbnail(XJView* view, XJString* errorText);
-    // Steps 4 to 6 of an export: the page alone, to directory + page name.
+    // Each into the file at the path; the texts name the file the export
+    // ends up in.
+    bool ExportXJF(XJView* view, XJProgress* progress, const XJString& path, XJString* errorText);
+    bool CreateThumbnail(XJView* view, const XJString& path, XJString* errorText);
+    bool WritePageTo(const XJString& path, const XJString& shownPath, XJString* errorText);
+    // Steps 4 to 6 of an export: the page alone, straight to directory +
+    // page name.
     bool WritePageFile(XJString* errorText);
 
     void WriteLine(const char* format, ...) __attribute__((format(printf, 2, 3)));

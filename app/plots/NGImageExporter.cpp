@@ -1,6 +1,7 @@
 #include "NGImageExporter.h"
 
 #include "NGGlobals.h"
+#include "NGOutputFiles.h"
 #include "NGView.h"
 
 #include "XJQImageSave.h"
@@ -8,6 +9,7 @@
 
 #include "XJOBackground.h"
 #include "XJODrawSettings.h"
+#include "XJOPath.h"
 #include "XJOString.h"
 #include "XJOView.h"
 
@@ -23,6 +25,12 @@ const int kSlots[9][4] = {
     {0, 1, 3, -1},   {0, 1, 2, -1},  {0, 1, 2, 3},   {0, 1, 2, 3},
 };
 const int kNumViews[9] = {1, 2, 2, 3, 3, 3, 3, 4, 4};
+
+void SetText(XJString* out, const XJString& text)
+{
+    if (out)
+        *out = text;
+}
 
 int RoundHalfAway(double x)
 {
@@ -382,4 +390,34 @@ int NGImageExporter::RenderViewports(XJRGBImage* image, const XJIntPair* size, i
         return -1;
     }
     return count;
+}
+
+XJString NGImageExporter::ImageFileName(const XJString& fileName, const XJString& format)
+{
+    if (!XJFileGetExtension(fileName).IsBlank())
+        return fileName;
+    return fileName + XJString(".") + format.ToLower();
+}
+
+bool NGImageExporter::SaveImage(XJQRGBImage* image, const XJString& fileName,
+                                const XJString& format, XJString* error, XJString* refusal)
+{
+    XJOutputFile out(ImageFileName(fileName, format));
+    const XJString failed = XJString::Format("Error saving image to file %s.", ~out.GetFileName());
+    if (!out.Begin())
+    {
+        const XJString text = NGOutputNotBegunText(out, failed);
+        ng_image_exporter::SetText(error, text);
+        if (text != failed)
+            ng_image_exporter::SetText(refusal, text);
+        return false;
+    }
+    // The temporary keeps the extension, so the writer adds none to it.
+    // The writer's own text names the temporary; the user's file is named.
+    XJString ignored;
+    const bool written = XJQSaveImage(image, out.GetTempName(), format, &ignored);
+    if (out.Commit(written))
+        return true;
+    ng_image_exporter::SetText(error, written ? out.GetError() : failed);
+    return false;
 }

@@ -1,14 +1,15 @@
 // Pictures of what the user sees, drawn off screen: one view at any size
 // with its colours swapped for the time of the drawing, or every view of
 // the main window's layout joined into one image in the on-screen
-// arrangement; and the default sizes of both. Saving is the caller's.
-// All static; main thread only.
+// arrangement; the default sizes of both; and the saving of a picture
+// under a name the user gave. All static; main thread only.
 #ifndef NGIMAGEEXPORTER_H
 #define NGIMAGEEXPORTER_H
 
 #include "XJOValueTypes.h"
 
 class XJColor;
+class XJQRGBImage;
 class XJRGBImage;
 class XJString;
 class XJView;
@@ -26,6 +27,16 @@ class NGImageExporter
     };
 
     static bool GetImageSize(bool allViewports, XJIntPair& size);
+    // The file a picture saved under the name in the format ends up in: a
+    // name without extension gets the format's, as the image writer adds it.
+    static XJString ImageFileName(const XJString& fileName, const XJString& format);
+    // Saves the picture (top row first) in the format into ImageFileName:
+    // refused when an open database reads that file, and put in place only
+    // once the whole picture was written, so a failure leaves the file that
+    // stood there. False with the reason in the error text, and the
+    // refusal alone (when given) in its own.
+    static bool SaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& format,
+                          XJString* error, XJString* refusal = nullptr);
     // False without text when the view is missing, hidden or empty.
     static bool RenderView(XJRGBImage* image, XJView* view, const XJIntPair* size,
                            const XJColor* textColor, const XJColor* backgroundColor,

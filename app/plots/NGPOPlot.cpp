@@ -1,7 +1,9 @@
 #include "NGPOPlot.h"
 
 #include "NGGlobals.h"
+#include "NGImageExporter.h"
 #include "NGOCCurve.h"
+#include "NGOutputFiles.h"
 #include "NGPOCurve.h"
 #include "NGPlot.h"
 #include "NGPlotManager.h"
@@ -11,6 +13,7 @@
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOFile.h"
+#include "XJOOutputFile.h"
 #include "XJOGlobals.h"
 #include "XJONumericArrays.h"
 #include "XJOPlot.h"
@@ -211,13 +214,26 @@ int NGPOPlot::CreatePlotWindow()
     return plots ? plots->CreatePlot(this) : 0;
 }
 
-bool NGPOPlot::SaveImage(const XJString& fileName, const XJString& format)
+bool NGPOPlot::SaveImage(const XJString& fileName, const XJString& format, XJString* error)
 {
     NGPlot* window = GetPlotWindow();
     if (!window)
         return false;
     if (QImageWriter::supportedImageFormats().contains(QByteArray(~format).toLower()))
-        return window->SaveImage(fileName, format);
+    {
+        XJOutputFile out(fileName);
+        if (!out.Begin())
+        {
+            if (error)
+                *error = NGOutputNotBegunText(out, XJString(""));
+            return false;
+        }
+        QByteArray bytes;
+        FILE* stream = window->EncodeImage(format, bytes) ? out.GetStream() : nullptr;
+        const bool written = stream && std::fwrite(bytes.constData(), 1, size_t(bytes.size()),
+                                                   stream) == size_t(bytes.size());
+        return out.Commit(written);
+    }
     // The formats Qt cannot write (EPS, SGI RGB, GIF, ...) go through the
     // program's own image writers, as the view images do. Those take the
     // picture top row first.
@@ -226,7 +242,10 @@ bool NGPOPlot::SaveImage(const XJString& fileName, const XJString& format)
     XJQRGBImage image;
     if (!image.SetFromQImage(picture.mirrored()))
         return false;
-    const bool saved = XJQSaveImage(&image, fileName, format, nullptr);
+    // Only a refusal is the user's to read; a write that failed has the
+    // command's own message.
+    XJString failed;
+    const bool saved = NGImageExporter::SaveImage(&image, fileName, format, &failed, error);
     window->SetXStep(window->GetRememberedXStep());
     window->SetYStep(window->GetRememberedYStep());
     window->Replot();
@@ -708,7 +727,7 @@ int NGPOPlot::FormatValue(double value, char* out, int size)
 
 int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
                          const XJString& formatText, const XJString& separatorText,
-                         const XJString& header)
+                         const XJString& header, XJString* error)
 {
     if (!m_pCurves)
         return 0;
@@ -748,7 +767,16 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
         }
     }
 
-    XJASCIIFile file(fileName, XJ_FILE_WRITE | XJ_FILE_TEXT);
+    // Written beside the file and put in place only when complete; every
+    // way out before that leaves what stood there.
+    XJOutputFile output(fileName);
+    if (!output.Begin())
+    {
+        if (error)
+            *error = NGOutputNotBegunText(output, XJString(""));
+        return 0;
+    }
+    XJASCIIFile file(output.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
     if (!file.Open())
         return 0;
     ng_po_plot::ExportWriter out(file);
@@ -784,7 +812,7 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
                 out.Append("\n", 1);
             }
         }
-        return out.Finish() ? 1 : 0;
+        return output.Commit(out.Finish()) ? 1 : 0;
     }
 
     if (!header.IsBlank())
@@ -857,7 +885,7 @@ int NGPOPlot::ExportData(const XJString& fileName, const XJString& curveNames,
             out.Append("\n", 1);
         }
     }
-    return out.Finish() ? 1 : 0;
+    return output.Commit(out.Finish()) ? 1 : 0;
 }
 
 // -- The plot in a 3D view ------------------------------------------------------

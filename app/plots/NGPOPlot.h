@@ -63,7 +63,12 @@ class NGPOPlot : public NGPropertiesObject
     NGPlot* GetPlotWindow() const;
     // 1 when the manager made the window.
     int CreatePlotWindow();
-    bool SaveImage(const XJString& fileName, const XJString& format);
+    // The window's picture in the format: a format Qt writes goes to the
+    // name as given, any other through the program's image writers, which
+    // add the format's extension to a name without one. Refused when an
+    // open database reads that file; a failed save leaves what stood there.
+    // False with the reason in the error text (blank without a window).
+    bool SaveImage(const XJString& fileName, const XJString& format, XJString* error);
     // False without a window.
     bool SetWindowSize(int width, int height);
 
@@ -92,9 +97,11 @@ class NGPOPlot : public NGPropertiesObject
 
     // Writes the curves named in the list ("|"-separated; blank for all)
     // as a text table or, for the format "xjf", an XJF 2D series block.
-    // 0 when the file cannot be written completely.
+    // 0 when the file is refused (an open database reads it, the reason in
+    // the error text) or cannot be written completely; what stood at the
+    // name is then left as it was.
     int ExportData(const XJString& fileName, const XJString& curveNames, const XJString& format,
-                   const XJString& separator, const XJString& header);
+                   const XJString& separator, const XJString& header, XJString* error = nullptr);
     // One value as "%12.05g" writes it, into out (size bytes); its length.
     static int FormatValue(double value, char* out, int size);
 

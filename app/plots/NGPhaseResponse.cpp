@@ -1,5 +1,7 @@
 #include "NGPhaseResponse.h"
 
+#include "NGOutputFiles.h"
+
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
 #include "XJODataMetaData.h"
@@ -11,6 +13,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOError.h"
 #include "XJOIdArrays.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJORef.h"
 #include "XJOXJFExport.h"
@@ -185,8 +188,7 @@ bool NGCreatePhaseResponse(XJDatabase* source, int stateID, const NGPhaseRespons
 {
     namespace pr = ng_phase_response;
     // The XJF writer takes its geometry from the states: a database without
-    // phase states cannot be written. Said before anything is loaded or an
-    // existing file removed.
+    // phase states cannot be written. Said before anything is loaded.
     if (options.steps < 1)
     {
         messages.Add(XJString::Format(
@@ -213,21 +215,23 @@ bool NGCreatePhaseResponse(XJDatabase* source, int stateID, const NGPhaseRespons
     const float frequency = stateInfo->m_fReferenceValue;
 
     outputPath = NGPhaseResponseFileName(source, frequency, options.steps, options.outputName);
-    if (XJFileAccess(outputPath, 3))
+    // The file is asked for and an existing one kept before anything else:
+    // the new one goes beside it and replaces it only once written whole,
+    // so a refusal or a failure at any step leaves it as it was.
+    XJOutputFile output(outputPath);
+    if (!output.Begin())
     {
-        if (!options.overwrite)
-        {
-            messages.Add(XJString::Format("File %s already exists. Delete it on disk if you wish "
-                                          "to recompute the phase response database.",
-                                          ~outputPath));
-            return false;
-        }
-        if (std::remove(~outputPath) != 0)
-        {
-            messages.Add(XJString::Format("File %s cannot be overwritten, maybe it is in use.",
-                                          ~outputPath));
-            return false;
-        }
+        messages.Add(NGOutputNotBegunText(
+            output,
+            XJString::Format("File %s cannot be overwritten, maybe it is in use.", ~outputPath)));
+        return false;
+    }
+    if (XJFileAccess(outputPath, 3) && !options.overwrite)
+    {
+        messages.Add(XJString::Format("File %s already exists. Delete it on disk if you wish "
+                                      "to recompute the phase response database.",
+                                      ~outputPath));
+        return false;
     }
 
     const char* failedSource = "Failed to load source state to create phase response database.";
@@ -558,7 +562,7 @@ bool NGCreatePhaseResponse(XJDatabase* source, int stateID, const NGPhaseRespons
     }
 
     XJFExport exporter;
-    exporter.settings.fileName = outputPath;
+    exporter.settings.fileName = output.GetTempName();
     exporter.settings.binary = true;
     exporter.settings.compress = exporter.settings.binary;
     exporter.settings.stateIDs = stateIDs;
@@ -571,6 +575,12 @@ bool NGCreatePhaseResponse(XJDatabase* source, int stateID, const NGPhaseRespons
         XJError error;
         exporter.GetError(error, false);
         messages.Add(error.GetDescription(false, -1));
+        return false;
+    }
+    if (!output.Commit())
+    {
+        messages.Add(
+            XJString::Format("File %s cannot be overwritten: %s", ~outputPath, ~output.GetError()));
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include <qwt_symbol.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFileDialog>
@@ -179,20 +180,26 @@ void NGPlot::SetWindowSize(int width, int height)
     m_iImageHeight = height;
 }
 
-bool NGPlot::SaveImage(const XJString& fileName, const XJString& format)
+bool NGPlot::EncodeImage(const XJString& format, QByteArray& bytes)
 {
+    QPixmap pixmap;
     if (m_iImageWidth <= 0 || m_iImageHeight <= 0)
-        return XJQwtPlot::SaveImage(fileName, format);
-    // The dock answers a resize only once the window system has drawn it,
-    // and a dock not drawn yet holds a large minimum: the plot is laid out
-    // at the set size for the grab itself, then handed back to its dock.
-    const QRect before = geometry();
-    resize(m_iImageWidth, m_iImageHeight);
-    updateLayout();
-    const QPixmap pixmap = GrabPlotImage(this);
-    setGeometry(before);
-    updateLayout();
-    if (!pixmap.save(QString::fromLocal8Bit(~fileName), ~format))
+        pixmap = GrabPlotImage(this);
+    else
+    {
+        // The dock answers a resize only once the window system has drawn
+        // it, and a dock not drawn yet holds a large minimum: the plot is
+        // laid out at the set size for the grab itself, then handed back.
+        const QRect before = geometry();
+        resize(m_iImageWidth, m_iImageHeight);
+        updateLayout();
+        pixmap = GrabPlotImage(this);
+        setGeometry(before);
+        updateLayout();
+    }
+    // Into memory first: a file written by Qt does not tell a short write.
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, ~format))
         return false;
     SetXStep(GetRememberedXStep());
     SetYStep(GetRememberedYStep());

@@ -13,6 +13,7 @@
 
 class NGPOCurve;
 class NGPOPlot;
+class QByteArray;
 class QDockWidget;
 class QwtPlotCurve;
 class XJPlot;
@@ -47,8 +48,9 @@ class NGPlot : public XJQwtPlot
     // size given from then on.
     void SetWindowSize(int width, int height);
     // The plot grabbed at the size set last (the window's own size before
-    // any was set) and saved; false when saving fails.
-    bool SaveImage(const XJString& fileName, const XJString& format);
+    // any was set) and encoded in a format Qt writes; false when it cannot
+    // be encoded. Writing the bytes to a file is the caller's.
+    bool EncodeImage(const XJString& format, QByteArray& bytes);
 
     // Inserts a Qwt curve for the curve object and stores its key there.
     int AddCurve(NGPOCurve* curve);

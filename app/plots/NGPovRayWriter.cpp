@@ -9,6 +9,7 @@
 #include "XJOGeometryMath.h"
 #include "XJOIFS.h"
 #include "XJOPart.h"
+#include "XJOOutputFile.h"
 #include "XJOPartScalarResult.h"
 #include "XJORGBImage.h"
 #include "XJOString.h"
@@ -121,8 +122,11 @@ bool NGWritePovRayPart(FILE* f, XJView* view, XJPart* part, int partIndex, int s
         if (legend && legend->GetTextureImage())
         {
             legendFile = XJString::Format("%s\\legend%s.ppm", ~outputDirectory, ~suffix);
-            const_cast<XJRGBImage*>(legend->GetTextureImage())
-                ->Save(XJ_IMAGE_FORMAT_PPM, legendFile);
+            // Beside its name until written whole, as every file we write.
+            XJOutputFile out(legendFile);
+            if (out.Begin())
+                out.Commit(const_cast<XJRGBImage*>(legend->GetTextureImage())
+                               ->Save(XJ_IMAGE_FORMAT_PPM, out.GetTempName()));
         }
     }
 

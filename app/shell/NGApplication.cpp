@@ -14,6 +14,7 @@
 #include "NGMainWindowPanes.h"
 #include "NGMessageProxy.h"
 #include "NGObjectClass.h"
+#include "NGOpenDatabaseFiles.h"
 #include "NGPOParticleTrace.h"
 #include "NGProject.h"
 #include "NGSettings.h"
@@ -34,6 +35,7 @@
 #include "XJOCorvexAPIInstance.h"
 #include "XJODerivedObjects.h"
 #include "XJODisplayManager.h"
+#include "XJOOutputFile.h"
 #include "XJOError.h"
 #include "XJOPath.h"
 #include "XJOStringArray.h"
@@ -292,6 +294,9 @@ bool NGApplication::CreateManagers()
             return XJAllocationError("NGApplication::CreateManagers", __FILE__, __LINE__);
         instance->SetDataManager(data);
     }
+    // Every writer of a file a user names, the engine's too, asks whether
+    // an open database reads it before it writes.
+    XJSetOutputGuard(&NGFileInUseRefusal);
     if (!RegisterInterfaces())
         return false;
     UpdateFileFilters();
@@ -314,6 +319,8 @@ bool NGApplication::CreateManagers()
 void NGApplication::Close()
 {
     CloseProject();
+    // The guard asks the data manager, which goes with the engine.
+    XJSetOutputGuard(nullptr);
     delete m_pCommandHandler;
     m_pCommandHandler = nullptr;
     CloseAPI();

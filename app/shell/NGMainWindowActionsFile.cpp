@@ -16,7 +16,7 @@
 #include "NGImageExportDialog.h"
 #include "NGXJFExportDialog.h"
 #include "NGXJFxExportDialog.h"
-#include "NGOpenDatabaseFiles.h"
+#include "XJOOutputFile.h"
 #include "NGCMDatabase.h"
 #include "NGCMGlobal.h"
 #include "NGCMProject.h"
@@ -119,16 +119,17 @@ QString AnalysisFilters()
     return app ? ToQ(app->GetFileFilters()) : QString();
 }
 
-// The proposed name (without extension) with "_exp" added while one of
-// the files an export of that name writes is one an open database reads:
-// Return on a proposal never writes over the database's own file.
+// The proposed name (without extension) with "_exp" added while the output
+// guard refuses one of the files an export of that name writes (an open
+// database reads it): Return on a proposal never writes over the
+// database's own file.
 template <class Files> std::string AvoidFilesInUse(std::string name, Files filesOf)
 {
     for (int tries = 0; tries < 8; ++tries)
     {
         bool inUse = false;
         for (const std::string& file : filesOf(name))
-            inUse = inUse || NGFindDatabaseReadingFile(XJString(file.c_str())) != nullptr;
+            inUse = inUse || !XJOutputRefusal(XJString(file.c_str())).IsBlank();
         if (!inUse)
             break;
         name += "_exp";
@@ -1089,6 +1090,10 @@ void NGMainWindow::slotFileVRMLExport()
 {
     XJString path;
     if (!nmwf::AskGeometryFile(this, tr("Export VRML"), "wrl", path))
+        return;
+    // The scene names its texture beside it, so the exporter writes both
+    // under their own names; the texture is asked for here as the scene was.
+    if (NGRefuseFileInUse(this, XJVRMLTextureFileName(path), tr("Export VRML")))
         return;
     XJVRMLExporter exporter;
     // A failure has its file error; the exporter writes nothing without a

@@ -5,12 +5,17 @@
 #include "NGMimeSourceFactory.h"
 #include "NGUILink.h"
 
+#include "XJOOutputFile.h"
+#include "XJOString.h"
+
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <cstdio>
 
 NGTextBrowser::NGTextBrowser(QWidget* parent, const char* name) : QTextBrowser(parent)
 {
@@ -45,13 +50,17 @@ void NGTextBrowser::contextMenuEvent(QContextMenuEvent* event)
 
 bool NGTextBrowser::SaveHTML(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // The dialog's question about replacing a file is not the program's: a
+    // file an open database reads is refused all the same, and the page goes
+    // beside the name until it is written whole.
+    XJOutputFile out(XJString(path.toLocal8Bit().constData()));
+    if (!out.Begin())
         return false;
+    FILE* stream = out.GetStream();
     const QByteArray bytes = toHtml().toUtf8();
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const bool written = stream && std::fwrite(bytes.constData(), 1, size_t(bytes.size()),
+                                               stream) == size_t(bytes.size());
+    return out.Commit(written);
 }
 
 QString NGTextBrowser::AskSaveFileName(const QString& start)
@@ -76,12 +85,17 @@ void NGTextBrowser::slotSaveHTML()
         return;
     NGUILink* link = NGGetUILink();
     // Where to put the page is left open by the design; a page that did not
-    // reach the disk must not be reported as exported.
+    // reach the disk must not be reported as exported. A file an open
+    // database reads is named with the database.
     if (!SaveHTML(path))
     {
+        const XJString refusal = XJOutputRefusal(XJString(path.toLocal8Bit().constData()));
         if (link)
             link->ReportErrorText(
-                XJString(QStringLiteral("Cannot write file %1").arg(path).toUtf8().constData()));
+                refusal.IsBlank()
+                    ? XJString(
+                          QStringLiteral("Cannot write file %1").arg(path).toUtf8().constData())
+                    : refusal);
         return;
     }
     NGSetCurrentDirectory(QFileInfo(path).absolutePath());

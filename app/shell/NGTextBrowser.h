@@ -18,7 +18,9 @@ class NGTextBrowser : public QTextBrowser
 
     // A new menu owned by the caller.
     QMenu* CreatePopupMenu();
-    // Writes the page's HTML; false when the file cannot be written.
+    // Writes the page's HTML beside the file and puts it in place once
+    // written whole; false when the file is refused (an open database reads
+    // it) or cannot be written, leaving what stood there.
     bool SaveHTML(const QString& path) const;
 
   public slots:

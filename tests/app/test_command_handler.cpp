@@ -348,18 +348,17 @@ TEST(CommandHandler, AllSuffixIsCutFromTableCommands)
     EXPECT_TRUE(f.window.Text().contains("Error setting working directory to: /no/such | all | x"));
 }
 
-TEST(CommandHandler, ALogThatCannotBeCreatedIsWarnedOfAndNotKept)
+TEST(CommandHandler, ALogThatCannotBeCreatedIsAnErrorAndNotKept)
 {
     APP_TEST_REQUIRE_APP();
     Fixture f;
     const std::string name = ::testing::TempDir() + "no/such/dir/run.pxc";
     const std::string line = "log " + name;
-    EXPECT_EQ(f.Run(line.c_str()), 256u);
+    EXPECT_EQ(f.Run(line.c_str()), 16u);
     EXPECT_FALSE(f.handler.IsLogging());
     EXPECT_TRUE(f.window.Text().contains(
         QString::fromStdString("Unable to create the command log file " + name)));
-    EXPECT_TRUE(f.window.Text().contains(
-        QString::fromStdString("Started logging of commands to file: " + name)));
+    EXPECT_FALSE(f.window.Text().contains(QStringLiteral("Started logging of commands")));
 }
 
 NGCommandVariableContext CommaFolder()

@@ -428,10 +428,10 @@ TEST_F(ParticleTraceCommands, AnExportThatCannotBeWrittenFailsAndLeavesNoFile)
     ClearMessages();
     EXPECT_EQ(Run("particletrace exportdata \"" + folder.Path("missing/t.txt") + "\""), 16u);
     EXPECT_TRUE(Said("Cannot create file \"" + folder.Path("missing/t.txt") + "\"")) << Messages();
-    // A full device takes the file but none of its bytes.
+    // A device is no file that a finished export could take the place of.
     ClearMessages();
     EXPECT_EQ(Run("particletrace exportdata /dev/full"), 16u);
-    EXPECT_TRUE(Said("Error writing file \"/dev/full\"")) << Messages();
+    EXPECT_TRUE(Said("Cannot create file \"/dev/full\"")) << Messages();
     EXPECT_FALSE(Said("exported")) << Messages();
 
     // A plain file cut short by the file-size limit goes again.

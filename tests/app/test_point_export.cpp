@@ -155,7 +155,7 @@ TEST_F(PointExport, DxfSixSignificantDigitsStillReadBackEqual)
                                         "30", "1e+06", "0"}));
 }
 
-// Both writers fail alike; a file opened before the failure is left empty.
+// Both writers fail alike; a file that stood at the name is left as it was.
 TEST_F(PointExport, BadInputGivesFalseAndLeavesNothingWritten)
 {
     const XJVectorArray one = Points({XJVector(1, 2, 3)});
@@ -165,7 +165,7 @@ TEST_F(PointExport, BadInputGivesFalseAndLeavesNothingWritten)
         std::string path;
         bool points;
         int mode;
-        bool fileLeftEmpty;
+        bool fileThere; // a file stands at the name before the export
     };
     const std::vector<Case> cases = {
         {"blank path", "  ", true, 0, false},
@@ -178,9 +178,8 @@ TEST_F(PointExport, BadInputGivesFalseAndLeavesNothingWritten)
         for (int format = 0; format < 2; ++format)
         {
             SCOPED_TRACE(std::string(c.what) + (format ? " (IGES)" : " (DXF)"));
-            // Only files of the test's own folder are ever removed.
-            if (c.fileLeftEmpty)
-                std::remove(c.path.c_str());
+            if (c.fileThere)
+                std::ofstream(c.path, std::ios::binary) << "points of before";
             bool ok;
             if (format == 0)
             {
@@ -200,11 +199,8 @@ TEST_F(PointExport, BadInputGivesFalseAndLeavesNothingWritten)
                 ok = iges.Export();
             }
             EXPECT_FALSE(ok);
-            if (c.fileLeftEmpty)
-            {
-                EXPECT_TRUE(Exists(c.path));
-                EXPECT_EQ(ReadFile(c.path), "");
-            }
+            if (c.fileThere)
+                EXPECT_EQ(ReadFile(c.path), "points of before");
         }
     }
     for (int mode : {-1, 2})

@@ -38,12 +38,14 @@ inline void Prepare(QProcess& process, const std::string& folder)
 
 // The limit only ends a program that hangs: shards run side by side, each
 // on a display of its own, so a long command file on a loaded machine may
-// take several minutes and must still pass.
-inline Outcome Run(const std::string& folder, const QStringList& arguments, int ms = 600000)
+// take several minutes and must still pass. The program is started by the
+// one given (a shell that sets a limit first, say) or else directly.
+inline Outcome RunStartedBy(const std::string& folder, const QString& starter,
+                            const QStringList& arguments, int ms = 600000)
 {
     QProcess process;
     Prepare(process, folder);
-    process.start(QStringLiteral(CORVEX_PROGRAM_PATH), arguments);
+    process.start(starter, arguments);
     Outcome run;
     if (!process.waitForStarted(60000))
         return run;
@@ -57,6 +59,10 @@ inline Outcome Run(const std::string& folder, const QStringList& arguments, int 
     else if (process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
     return run;
+}
+inline Outcome Run(const std::string& folder, const QStringList& arguments, int ms = 600000)
+{
+    return RunStartedBy(folder, QStringLiteral(CORVEX_PROGRAM_PATH), arguments, ms);
 }
 // A run on the command file at that path (the program's -c).
 inline Outcome RunCommandFile(const std::string& folder, const std::string& commandFile,
