@@ -320,6 +320,13 @@ class XJSurfacePath : public XJErrorBase
     bool RequireConnectivity();
     // The walk of one pair of way points; false after raising the error.
     bool ComputePair(int i);
+    // Brings the derived objects the way points lie on up to date in their
+    // frames, with the frame set's records.
+    void UpdateDerivedObjects(XJFrameSet& frameSet);
+    // Each way point found again in its frame: on a model part by the part
+    // and item ids it was picked with, on a derived object by the object's
+    // id. False after raising the error naming the first one not there.
+    bool FindWayPointsAgain(const XJFrameSet& frameSet);
     void ClearPath();
     // Records the stamps of the frames the way points lie in.
     void StampFrames();
