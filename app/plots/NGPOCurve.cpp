@@ -301,6 +301,10 @@ XJString NGPOCurve::GetLostSourceText() const
 
 bool NGPOCurve::NeedsRecheck() const
 {
+    // The areas are those of the cut planes in the frames there are now,
+    // which nothing else keeps track of.
+    if (GetKind() == kCutplaneArea)
+        return true;
     if (GetLostSourceText().IsEmpty() == m_bEmptyReported)
         return true;
     if (m_bEmptyReported || GetKind() != kLength || !m_pPath || m_pPath->GetSelectionType() == 0)
@@ -802,6 +806,9 @@ int NGPOCurve::ComputeCutplaneAreaValues()
     ng_po_curve::Empty(m_y);
     if (m_iCutplaneID < 0)
         return 0;
+    // The frames compute their planes as they are drawn: the areas are
+    // those of the planes as they are now, drawn since or not.
+    UpdateCutPlanes();
     // A view that does not show the case has no frames of it.
     const bool shown = view->FindFrameSetByID(viewCase->GetID()) != nullptr;
     for (int f = 0; shown && f < viewCase->GetNumFrames(); ++f)

@@ -184,8 +184,9 @@ class NGPOCurve : public NGPropertiesObject
     // another file; empty while everything it refers to is there.
     XJString GetLostSourceText() const;
     // Whether the curve must be computed again for what the program holds
-    // now: its source went or came back, or its length path was walked on
-    // frames that were made again since.
+    // now: its source went or came back, its length path was walked on
+    // frames that were made again since, or it is a cut-plane area curve
+    // (the planes of the frames there are now).
     bool NeedsRecheck() const;
     XJDataInterface* GetDataInterface() const;
 
