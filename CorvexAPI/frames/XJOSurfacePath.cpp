@@ -1057,14 +1057,21 @@ bool XJSurfacePath::FindWayPointsAgain(const XJFrameSet& frameSet)
             if (WayPointObject(*frame, item, &index))
                 item.m_partTypeItem.first = index;
             else if (kind[0])
-                return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"),
-                                kErrInconsistentData, kTextObjectGone, i + 1, kind);
+                return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathObjectGone,
+                                kTextObjectGone, i + 1, kind);
             continue;
         }
         // A model made again (another file read under the name, a reload)
         // may hold the part in another slot and number its items otherwise:
-        // the way point is found by the ids it was picked with.
-        int slot = item.m_part.first;
+        // the way point is found by the ids it was picked with. One without
+        // ids is left to the walk as it is.
+        const XJString name = WayPointText(item, m_iSelectionType);
+        const auto gone = [&]
+        {
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathWayPointGone,
+                            kTextGone, i + 1, ~name);
+        };
+        const int slot = item.m_part.first;
         const XJPart* part =
             slot >= 0 && slot < frame->GetNumParts() ? frame->GetPart(slot) : nullptr;
         if (item.m_part.second >= 0 &&
@@ -1079,47 +1086,37 @@ bool XJSurfacePath::FindWayPointsAgain(const XJFrameSet& frameSet)
                      p->GetPartIdentity().geometryID == item.m_iGeometryID))
                 {
                     part = p;
-                    slot = k;
+                    item.m_part.first = k;
                 }
             }
+            if (!part)
+                return gone();
         }
-        const XJString name = WayPointText(item, m_iSelectionType);
-        const auto gone = [&]
-        {
-            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData,
-                            kTextGone, i + 1, ~name);
-        };
         if (!part)
-            return gone();
-        item.m_part.first = slot;
+            continue;
         const bool nodes =
             m_iSelectionType == XJ_PICK_NODE || m_iSelectionType == XJ_PICK_ELEMENT_NODE;
-        if (nodes)
+        if (nodes && item.m_node.second >= 0 && HasNodeIDs(*part) &&
+            part->GetNodeID(item.m_node.first, false) != item.m_node.second)
         {
-            int node = item.m_node.first;
-            if (item.m_node.second >= 0 && HasNodeIDs(*part) &&
-                part->GetNodeID(node, false) != item.m_node.second)
-                node = part->FindNodeIndex(item.m_node.second);
+            const int node = part->FindNodeIndex(item.m_node.second);
             if (node < 0 || node >= part->GetNumNodes())
                 return gone();
             item.m_node.first = node;
         }
-        if (m_iSelectionType == XJ_PICK_ELEMENT || m_iSelectionType == XJ_PICK_ELEMENT_NODE ||
-            m_iSelectionType == XJ_PICK_3D_COORDINATE)
+        const bool elements = m_iSelectionType == XJ_PICK_ELEMENT ||
+                              m_iSelectionType == XJ_PICK_ELEMENT_NODE ||
+                              m_iSelectionType == XJ_PICK_3D_COORDINATE;
+        if (elements && item.m_element.second >= 0 && HasElementIDs(*part) &&
+            part->GetElementID(item.m_element.first, false) != item.m_element.second)
         {
-            int element = item.m_element.first;
-            if (item.m_element.second >= 0 && HasElementIDs(*part) &&
-                part->GetElementID(element, false) != item.m_element.second)
-            {
-                element = part->FindElementIndex(item.m_element.second);
-                // Its face was numbered in the old face set.
-                if (m_iSelectionType == XJ_PICK_ELEMENT)
-                    item.m_iPolygonIndex = -1;
-            }
-            if (m_iSelectionType != XJ_PICK_3D_COORDINATE &&
-                (element < 0 || element >= part->GetNumElements()))
+            const int element = part->FindElementIndex(item.m_element.second);
+            if (element < 0 || element >= part->GetNumElements())
                 return gone();
             item.m_element.first = element;
+            // Its face was numbered in the old face set.
+            if (m_iSelectionType == XJ_PICK_ELEMENT)
+                item.m_iPolygonIndex = -1;
         }
     }
     return true;
@@ -1150,7 +1147,12 @@ bool XJSurfacePath::SetupFromSelection(XJFrameSet* frameSet, int selectionType,
              selectionType == XJ_PICK_3D_COORDINATE)
     {
         m_iSelectionType = selectionType;
-        if (compute && ComputePath())
+        // Stored way points (a workspace opened) are found again as they
+        // are when a path is walked again.
+        XJFrameSet* frames = m_frameSet.Get();
+        if (compute && frames)
+            UpdateDerivedObjects(*frames);
+        if (compute && (!frames || FindWayPointsAgain(*frames)) && ComputePath())
             return true;
     }
     else
@@ -1185,7 +1187,7 @@ bool XJSurfacePath::ComputePair(int i)
                               : element && item.m_iPolygonIndex < 0 && item.m_element.first >= 0 &&
                                     item.m_element.first < part->GetNumElements());
         if (hidden)
-            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData,
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathWayPointHidden,
                             kTextHidden, i + k + 1, ~WayPointText(item, m_iSelectionType));
         if (!resolved)
             return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData,

@@ -36,6 +36,11 @@ constexpr int kErrPathTooFewWayPoints = 97004;
 constexpr int kErrPathUnsuitableSelection = 97005;
 constexpr int kErrPathNoConnectivity = 97006;
 constexpr int kErrPathGapTooLarge = 97007;
+// A way point that cannot be found again in the frames there are now: its
+// item is not in the model, its derived object was deleted, or it is hidden.
+constexpr int kErrPathWayPointGone = 97008;
+constexpr int kErrPathObjectGone = 97009;
+constexpr int kErrPathWayPointHidden = 97010;
 
 class XJDataInterface;
 class XJDisplayCutPlane;

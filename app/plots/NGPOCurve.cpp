@@ -756,6 +756,16 @@ int NGPOCurve::ComputeLengthValues()
     // the curve with the path's reason, said once.
     if (!path->Refresh())
     {
+        // A way point the file written anew no longer has is lost data, not
+        // a failed walk: a warning names the curve.
+        if (path->HasError() && path->GetErrorCode(false) == kErrPathWayPointGone)
+        {
+            const XJString curveName = GetName();
+            return ShowLostSource(
+                XJString::Format("The length curve \"%s\" is empty: ", ~curveName) +
+                    ng_po_curve::ErrorText(*path),
+                true);
+        }
         if (path->HasError())
             return ShowLostSource(ng_po_curve::ErrorText(*path));
         ng_po_curve::Empty(m_x);

@@ -1,7 +1,8 @@
 // A workspace opened over a file written anew since it was saved: its
-// history curves of a node and of an element find their items again by
-// their ids, wherever the file now lists them, and a curve whose item the
-// file no longer holds is empty with a warning that names the item, once.
+// history curves of a node and of an element, and its length curve between
+// two nodes, find their items again by their ids, wherever the file now
+// lists them, and a curve whose item the file no longer holds is empty with
+// a warning that names the item, once.
 #include <gtest/gtest.h>
 
 #include "program_commands.h"
@@ -114,6 +115,9 @@ const Case kCases[] = {
 const char* const kNodeGone = "The node 31 of curve \"H\" is not in model.xjf; the curve is empty.";
 const char* const kElementGone =
     "The element 23 of curve \"E\" is not in model.xjf; the curve is empty.";
+const char* const kWayPointGone = "The length curve \"W\" is empty: A surface path could not be "
+                                  "established:\n\nWay point 2 (node 36) is not in the model the "
+                                  "case shows.";
 } // namespace test_program_curve_items
 
 using namespace test_program_curve_items;
@@ -128,22 +132,27 @@ TEST_P(ProgramCurveItems, AWorkspaceOverAFileWrittenAnewFindsItsCurveItemsOrName
     const Case& c = GetParam();
     corvex_test::TempFolder folder((std::string("curve_items_") + c.name).c_str());
     ASSERT_TRUE(program_exports_support::WriteText(folder.Path("model.xjf"), Plate(5, false)));
-    const std::string exports =
-        "plot select P\nplot exportdata \"" + folder.Path("%s.txt") + "\", , txt, {tab}\n";
+    // The plot P with the history curves, the plot W with a length curve
+    // from node 1 to node 36.
     auto exportAs = [&](const std::string& stage)
     {
-        std::string s = exports;
-        s.replace(s.find("%s"), 2, stage);
-        return s;
+        return "plot select P\nplot exportdata \"" + folder.Path(stage + ".txt") +
+               "\", , txt, {tab}\nplot select W\nplot exportdata \"" +
+               folder.Path(stage + "_W.txt") + "\", , txt, {tab}\n";
     };
     const program_process::Outcome made = program_exports_support::RunOpened(
         folder, "model.xjf", "",
         "plot new P\ncurve new H, history\ncurve itemspec node 31\ncurve yvalues Stress\n"
-        "curve new E, history\ncurve itemspec element 23\ncurve yvalues Strain\n" +
+        "curve new E, history\ncurve itemspec element 23\ncurve yvalues Strain\n"
+        "selection mode node\nselection multiselect on\nselection node 1\nselection node 36\n"
+        "plot new W\ncurve new W, length\ncurve getfromselection\ncurve yvalues Stress\n" +
             exportAs("before") + "project saveas \"" + folder.Path("saved.pxp") + "\"\n");
     ASSERT_EQ(made.exitCode, 0) << made.output;
-    // Node 31 at times 1 to 4, and element 23.
+    // Node 31 at times 1 to 4, and element 23; the diagonal's nodes 1, 8,
+    // 15, 22, 29 and 36 in state 1.
     ASSERT_EQ(Rows(folder.Path("before.txt")), "1 41 23 \n2 51 46 \n3 61 69 \n4 71 92 \n");
+    ASSERT_EQ(Rows(folder.Path("before_W.txt")),
+              "0 11 \n28.284 18 \n56.569 25 \n84.853 32 \n113.14 39 \n141.42 46 \n");
 
     ASSERT_TRUE(
         program_exports_support::WriteText(folder.Path("model.xjf"), Plate(c.rows, c.backwards)));
@@ -162,14 +171,19 @@ TEST_P(ProgramCurveItems, AWorkspaceOverAFileWrittenAnewFindsItsCurveItemsOrName
     for (const char* stage : {"after", "later"})
     {
         SCOPED_TRACE(stage);
-        const std::string rows = Rows(folder.Path(std::string(stage) + ".txt"));
-        if (c.itemsGone)
-            EXPECT_EQ(rows, "") << opened.output;
-        else
-            EXPECT_EQ(rows, Rows(folder.Path("before.txt"))) << opened.output;
+        for (const std::string plot : {"", "_W"})
+        {
+            const std::string rows = Rows(folder.Path(stage + plot + ".txt"));
+            if (c.itemsGone)
+                EXPECT_EQ(rows, "") << plot << "\n" << opened.output;
+            else
+                EXPECT_EQ(rows, Rows(folder.Path("before" + plot + ".txt"))) << plot << "\n"
+                                                                             << opened.output;
+        }
     }
     EXPECT_EQ(Count(opened.output, kNodeGone), c.itemsGone ? 1u : 0u) << opened.output;
     EXPECT_EQ(Count(opened.output, kElementGone), c.itemsGone ? 1u : 0u) << opened.output;
+    EXPECT_EQ(Count(opened.output, kWayPointGone), c.itemsGone ? 1u : 0u) << opened.output;
     EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
 }
 
