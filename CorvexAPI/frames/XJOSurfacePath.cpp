@@ -863,14 +863,21 @@ const XJDisplayDerivedObject* WayPointObject(const XJFrame& frame, const XJSelec
     return nullptr;
 }
 
-bool HasNodeIDs(const XJPart& part)
+// A way point's node (or element) of the part found again by the id it was
+// picked with, its index set; false when the part has ids and none is that
+// one. Without ids on either side the index stands.
+bool FindItemByID(const XJPart& part, bool node, XJIntPair& key)
 {
-    return part.GetNumNodes() > 0 && part.GetNodeID(0, false) >= 0;
-}
-
-bool HasElementIDs(const XJPart& part)
-{
-    return part.GetNumElements() > 0 && part.GetElementID(0, false) >= 0;
+    const auto idAt = [&](int index)
+    { return node ? part.GetNodeID(index, false) : part.GetElementID(index, false); };
+    const int count = node ? part.GetNumNodes() : part.GetNumElements();
+    if (key.second < 0 || count == 0 || idAt(0) < 0 || idAt(key.first) == key.second)
+        return true;
+    const int index = node ? part.FindNodeIndex(key.second) : part.FindElementIndex(key.second);
+    if (index < 0 || index >= count)
+        return false;
+    key.first = index;
+    return true;
 }
 
 // Whether the node is hidden: elements of the part use it, and no polygon
@@ -1096,28 +1103,16 @@ bool XJSurfacePath::FindWayPointsAgain(const XJFrameSet& frameSet)
             continue;
         const bool nodes =
             m_iSelectionType == XJ_PICK_NODE || m_iSelectionType == XJ_PICK_ELEMENT_NODE;
-        if (nodes && item.m_node.second >= 0 && HasNodeIDs(*part) &&
-            part->GetNodeID(item.m_node.first, false) != item.m_node.second)
-        {
-            const int node = part->FindNodeIndex(item.m_node.second);
-            if (node < 0 || node >= part->GetNumNodes())
-                return gone();
-            item.m_node.first = node;
-        }
         const bool elements = m_iSelectionType == XJ_PICK_ELEMENT ||
                               m_iSelectionType == XJ_PICK_ELEMENT_NODE ||
                               m_iSelectionType == XJ_PICK_3D_COORDINATE;
-        if (elements && item.m_element.second >= 0 && HasElementIDs(*part) &&
-            part->GetElementID(item.m_element.first, false) != item.m_element.second)
-        {
-            const int element = part->FindElementIndex(item.m_element.second);
-            if (element < 0 || element >= part->GetNumElements())
-                return gone();
-            item.m_element.first = element;
-            // Its face was numbered in the old face set.
-            if (m_iSelectionType == XJ_PICK_ELEMENT)
-                item.m_iPolygonIndex = -1;
-        }
+        const int element = item.m_element.first;
+        if ((nodes && !FindItemByID(*part, true, item.m_node)) ||
+            (elements && !FindItemByID(*part, false, item.m_element)))
+            return gone();
+        // A face numbered in the old face set names nothing now.
+        if (m_iSelectionType == XJ_PICK_ELEMENT && item.m_element.first != element)
+            item.m_iPolygonIndex = -1;
     }
     return true;
 }
