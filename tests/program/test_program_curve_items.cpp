@@ -86,14 +86,6 @@ std::string Rows(const std::string& path)
     return out.str();
 }
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 struct Case
 {
     const char* name;
@@ -181,9 +173,12 @@ TEST_P(ProgramCurveItems, AWorkspaceOverAFileWrittenAnewFindsItsCurveItemsOrName
                                                                              << opened.output;
         }
     }
-    EXPECT_EQ(Count(opened.output, kNodeGone), c.itemsGone ? 1u : 0u) << opened.output;
-    EXPECT_EQ(Count(opened.output, kElementGone), c.itemsGone ? 1u : 0u) << opened.output;
-    EXPECT_EQ(Count(opened.output, kWayPointGone), c.itemsGone ? 1u : 0u) << opened.output;
+    EXPECT_EQ(program_process::CountIn(opened.output, kNodeGone), c.itemsGone ? 1u : 0u)
+        << opened.output;
+    EXPECT_EQ(program_process::CountIn(opened.output, kElementGone), c.itemsGone ? 1u : 0u)
+        << opened.output;
+    EXPECT_EQ(program_process::CountIn(opened.output, kWayPointGone), c.itemsGone ? 1u : 0u)
+        << opened.output;
     EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
 }
 

@@ -126,13 +126,6 @@ const Case kCases[] = {
     {"state", "result state \"0.75\"", false},
 };
 
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 } // namespace test_program_curve_workspaces
 
 using namespace test_program_curve_workspaces;
@@ -186,8 +179,9 @@ TEST_P(ProgramCurveWorkspaces, EveryCurveComesBackFromTheWorkspaceWithTheValuesI
     }
     // Length curves of the case's other file say so, in each run once.
     const std::string gone = "The case of curve \"S\" no longer shows the curve's analysis file";
-    EXPECT_EQ(Count(made.output, gone), c.otherFile ? 1u : 0u) << made.output;
-    EXPECT_EQ(Count(opened.output, gone), c.otherFile ? 1u : 0u) << opened.output;
+    EXPECT_EQ(program_process::CountIn(made.output, gone), c.otherFile ? 1u : 0u) << made.output;
+    EXPECT_EQ(program_process::CountIn(opened.output, gone), c.otherFile ? 1u : 0u)
+        << opened.output;
     if (std::string(c.name) == "state")
     {
         std::istringstream rows(Rows(folder.Path("after_S.txt")));

@@ -7,6 +7,7 @@
 // hidden by the sets shown are said to be hidden.
 #include <gtest/gtest.h>
 
+#include "program_brick_block.h"
 #include "program_exports_support.h"
 #include "program_process.h"
 
@@ -24,62 +25,11 @@ namespace test_program_length_derived
 {
 using Rows = std::vector<std::pair<double, double>>;
 
-// 2 x 4 x 1 bricks of 10: node 1 + y + 5x + 15z at (10x, 10y, 10z), two
-// states; Temp is the node's y coordinate times the state number, so that
-// a plane y = c carries Temp c in state 1.
+// Two states of the bricks; Temp is the node's y coordinate times the state
+// number, so that a plane y = c carries Temp c in state 1.
 std::string Block()
 {
-    auto id = [](int x, int y, int z) { return 1 + y + 5 * x + 15 * z; };
-    std::ostringstream t;
-    t << "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n";
-    for (int z = 0; z < 2; ++z)
-        for (int x = 0; x < 3; ++x)
-            for (int y = 0; y < 5; ++y)
-                t << id(x, y, z) << " " << 10 * x << " " << 10 * y << " " << 10 * z << "\n";
-    t << "\n*ELEMENTS 1\n%NODES #1\n%NAME \"Block\"\n%NO_ID\n%MAP_NODE_IDS\n%PART_ID 1\n"
-         "%HEXAHEDRONS\n";
-    for (int x = 0; x < 2; ++x)
-        for (int y = 0; y < 4; ++y)
-            t << id(x, y, 0) << " " << id(x + 1, y, 0) << " " << id(x + 1, y + 1, 0) << " "
-              << id(x, y + 1, 0) << " " << id(x, y, 1) << " " << id(x + 1, y, 1) << " "
-              << id(x + 1, y + 1, 1) << " " << id(x, y + 1, 1) << "\n";
-    for (int s = 1; s <= 2; ++s)
-    {
-        t << "\n*RESULTS " << s << "\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n";
-        for (int z = 0; z < 2; ++z)
-            for (int x = 0; x < 3; ++x)
-                for (int y = 0; y < 5; ++y)
-                    t << 10 * y * s << "\n";
-    }
-    t << "\n*CORVEXGEOMETRY 1\n";
-    for (int s = 1; s <= 2; ++s)
-        t << "%STEP " << s << "\n%STEPNAME \"Time " << s << "\"\n%GEOMETRY_ID 1\n%ELEMENTS\n1\n";
-    t << "\n*CORVEXSTATEINFO 1\n";
-    for (int s = 1; s <= 2; ++s)
-        t << "%STATE_ID " << s << "\n%STEP " << s << "\n%STATE_NAME \"Time " << s
-          << "\"\n%REF_VALUE " << s << "\n%REF_TIME\n";
-    t << "\n*CORVEXSCALAR 1\n%NAME \"Temp\"\n%RESULT_ID #1\n";
-    for (int s = 1; s <= 2; ++s)
-        t << "%STEP " << s << "\n%STEPNAME \"Time " << s << "\"\n" << s << "\n";
-    return t.str() + "\n";
-}
-
-Rows ReadRows(const std::string& path)
-{
-    Rows rows;
-    std::ifstream in(path);
-    double x = 0.0, y = 0.0;
-    while (in >> x >> y)
-        rows.emplace_back(x, y);
-    return rows;
-}
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
+    return program_brick_block::Block(2, [](int, int y, int s) { return 10.0 * y * s; });
 }
 
 struct Case
@@ -138,13 +88,13 @@ TEST_P(ProgramLengthDerived, ALengthCurveOverADerivedObjectReadsItAsItIsNow)
             "\nplot reload\nplot exportdata \"" + folder.Path("after.txt") +
             "\", , txt, {tab}\nplot reload\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const Rows before = ReadRows(folder.Path("before.txt"));
+    const Rows before = program_exports_support::ReadPlotRows(folder.Path("before.txt"));
     ASSERT_GE(before.size(), 2u) << run.output;
     // The diagonal of the slice, 20 by 10, at Temp 15.
     EXPECT_NEAR(before.back().first, std::sqrt(500.0), 1e-3) << run.output;
     for (const auto& row : before)
         EXPECT_NEAR(row.second, 15.0, 1e-4) << row.first;
-    const Rows after = ReadRows(folder.Path("after.txt"));
+    const Rows after = program_exports_support::ReadPlotRows(folder.Path("after.txt"));
     if (c.value == 0.0)
         EXPECT_TRUE(after.empty()) << run.output;
     else
@@ -157,9 +107,10 @@ TEST_P(ProgramLengthDerived, ALengthCurveOverADerivedObjectReadsItAsItIsNow)
             EXPECT_NEAR(after[i].second, c.value, 1e-4) << i;
         }
     }
-    EXPECT_EQ(Count(run.output, "Length Plot Error"), c.message ? 1u : 0u) << run.output;
+    EXPECT_EQ(program_process::CountIn(run.output, "Length Plot Error"), c.message ? 1u : 0u)
+        << run.output;
     if (c.message)
-        EXPECT_EQ(Count(run.output, c.message), 1u) << run.output;
+        EXPECT_EQ(program_process::CountIn(run.output, c.message), 1u) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, ProgramLengthDerived, ::testing::ValuesIn(kCases),
@@ -180,8 +131,10 @@ TEST(ProgramLengthHidden, ALengthCurveWhoseWayPointsAreHiddenSaysSo)
                 "plot select P\nplot exportdata \"" +
                     folder.Path("hidden.txt") + "\", , txt, {tab}\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(ReadRows(folder.Path("hidden.txt")).empty()) << run.output;
-    EXPECT_EQ(Count(run.output, "Way point 1 (node 1) is hidden: no face the case shows holds it."),
+    EXPECT_TRUE(program_exports_support::ReadPlotRows(folder.Path("hidden.txt")).empty())
+        << run.output;
+    EXPECT_EQ(program_process::CountIn(
+                  run.output, "Way point 1 (node 1) is hidden: no face the case shows holds it."),
               1u)
         << run.output;
     EXPECT_EQ(run.output.find("contact the support"), std::string::npos) << run.output;
