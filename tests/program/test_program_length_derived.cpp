@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "program_brick_block.h"
+#include "program_commands.h"
 #include "program_exports_support.h"
 #include "program_process.h"
 
@@ -86,7 +87,7 @@ TEST_P(ProgramLengthDerived, ALengthCurveOverADerivedObjectReadsItAsItIsNow)
             "plot select P\nplot exportdata \"" +
             folder.Path("before.txt") + "\", , txt, {tab}\n" + c.action +
             "\nplot reload\nplot exportdata \"" + folder.Path("after.txt") +
-            "\", , txt, {tab}\nplot reload\n");
+            "\", , txt, {tab}\nplot reload\nproject saveas \"" + folder.Path("saved.pxp") + "\"\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Rows before = program_exports_support::ReadPlotRows(folder.Path("before.txt"));
     ASSERT_GE(before.size(), 2u) << run.output;
@@ -111,6 +112,25 @@ TEST_P(ProgramLengthDerived, ALengthCurveOverADerivedObjectReadsItAsItIsNow)
         << run.output;
     if (c.message)
         EXPECT_EQ(program_process::CountIn(run.output, c.message), 1u) << run.output;
+
+    // Saved and opened by a new process, the curve walks the object where
+    // it stands, computed for the path as the workspace opens.
+    std::ofstream(folder.Path("open.pxc"))
+        << program_commands::Start(program_commands::OnError::Exit) << "project open \""
+        << folder.Path("saved.pxp") << "\"\nplot select P\nplot exportdata \""
+        << folder.Path("opened.txt") << "\", , txt, {tab}\nexit\n";
+    const program_process::Outcome opened =
+        program_process::RunCommandFile(folder.Dir(), folder.Path("open.pxc"));
+    ASSERT_EQ(opened.exitCode, 0) << opened.output;
+    const Rows reopened = program_exports_support::ReadPlotRows(folder.Path("opened.txt"));
+    ASSERT_EQ(reopened.size(), after.size()) << opened.output;
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        EXPECT_NEAR(reopened[i].first, after[i].first, 1e-3) << i;
+        EXPECT_NEAR(reopened[i].second, after[i].second, 1e-4) << i;
+    }
+    EXPECT_EQ(program_process::CountIn(opened.output, "Length Plot Error"), c.message ? 1u : 0u)
+        << opened.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, ProgramLengthDerived, ::testing::ValuesIn(kCases),
