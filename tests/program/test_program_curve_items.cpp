@@ -166,11 +166,9 @@ TEST_P(ProgramCurveItems, AWorkspaceOverAFileWrittenAnewFindsItsCurveItemsOrName
         for (const std::string plot : {"", "_W"})
         {
             const std::string rows = Rows(folder.Path(stage + plot + ".txt"));
-            if (c.itemsGone)
-                EXPECT_EQ(rows, "") << plot << "\n" << opened.output;
-            else
-                EXPECT_EQ(rows, Rows(folder.Path("before" + plot + ".txt"))) << plot << "\n"
-                                                                             << opened.output;
+            const std::string expected =
+                c.itemsGone ? "" : Rows(folder.Path("before" + plot + ".txt"));
+            EXPECT_EQ(rows, expected) << plot << "\n" << opened.output;
         }
     }
     EXPECT_EQ(program_process::CountIn(opened.output, kNodeGone), c.itemsGone ? 1u : 0u)

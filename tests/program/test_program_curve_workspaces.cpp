@@ -172,10 +172,10 @@ TEST_P(ProgramCurveWorkspaces, EveryCurveComesBackFromTheWorkspaceWithTheValuesI
         EXPECT_FALSE(before.empty()) << made.output;
     }
     // Every value is the curve's own file's, whatever the case shows.
-    for (const std::string& stage : {"before_", "after_"})
+    for (const char* stage : {"before_", "after_"})
     {
-        EXPECT_EQ(Rows(folder.Path(stage + "H.txt")), kNode31) << stage;
-        EXPECT_EQ(Rows(folder.Path(stage + "H2.txt")), kNode31OfPlate2) << stage;
+        EXPECT_EQ(Rows(folder.Path(std::string(stage) + "H.txt")), kNode31) << stage;
+        EXPECT_EQ(Rows(folder.Path(std::string(stage) + "H2.txt")), kNode31OfPlate2) << stage;
     }
     // Length curves of the case's other file say so, in each run once.
     const std::string gone = "The case of curve \"S\" no longer shows the curve's analysis file";

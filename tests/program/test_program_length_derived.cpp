@@ -97,7 +97,9 @@ TEST_P(ProgramLengthDerived, ALengthCurveOverADerivedObjectReadsItAsItIsNow)
         EXPECT_NEAR(row.second, 15.0, 1e-4) << row.first;
     const Rows after = program_exports_support::ReadPlotRows(folder.Path("after.txt"));
     if (c.value == 0.0)
+    {
         EXPECT_TRUE(after.empty()) << run.output;
+    }
     else
     {
         // The same slice where the object stands now.
@@ -111,7 +113,9 @@ TEST_P(ProgramLengthDerived, ALengthCurveOverADerivedObjectReadsItAsItIsNow)
     EXPECT_EQ(program_process::CountIn(run.output, "Length Plot Error"), c.message ? 1u : 0u)
         << run.output;
     if (c.message)
+    {
         EXPECT_EQ(program_process::CountIn(run.output, c.message), 1u) << run.output;
+    }
 
     // Saved and opened by a new process, the curve walks the object where
     // it stands, computed for the path as the workspace opens.
