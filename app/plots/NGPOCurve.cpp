@@ -1064,19 +1064,10 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     XJPartItem item;
     if (IsApplying() && spec->GetItemType() != NGPropValItemSpec::kCoordinate &&
         spec->HoldsStoredItem())
-    {
-        if (spec->GetItemType() != m_iItemType)
-        {
-            m_xResult.SetUndefined();
-            m_yResult.SetUndefined();
-        }
-        m_iItemType = spec->GetItemType();
-        m_item = spec->m_partItem;
-        m_iItemUserID = spec->m_bByID ? spec->m_iItem : -1;
-        return true;
-    }
-    // Looked up in the curve's own case, not whatever the active view shows.
-    if (!spec->ResolveInCase(GetViewCase(), &item))
+        item = spec->m_partItem;
+    // Else looked up in the curve's own case, not whatever the active view
+    // shows.
+    else if (!spec->ResolveInCase(GetViewCase(), &item))
     {
         ReportError("Item not found.");
         RefreshValue(kItemSpec);
