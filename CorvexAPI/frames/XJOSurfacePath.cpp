@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -676,6 +677,14 @@ const char* const kTextNoFrameSet =
 const char* const kTextUnresolved =
     "A surface path could not be established:\n\nA way point does not lie on a part the path "
     "can walk over.";
+const char* const kTextGone =
+    "A surface path could not be established:\n\nWay point %d (%s) is not in the model the case "
+    "shows.";
+const char* const kTextObjectGone =
+    "A surface path could not be established:\n\nWay point %d lies on %s that no longer exists.";
+const char* const kTextHidden =
+    "A surface path could not be established:\n\nWay point %d (%s) is hidden: no face the case "
+    "shows holds it.";
 
 // Where a walk of one end of a pair starts: node, polygon and point.
 struct WayEnd
@@ -778,6 +787,122 @@ bool GetWayEnd(const XJSelectItem& item, XJPart* part, int type, WayEnd& end)
     default:
         return false;
     }
+}
+
+// The item of a way point as the messages name it.
+XJString WayPointText(const XJSelectItem& item, int type)
+{
+    const auto named = [](const char* word, const XJIntPair& key)
+    {
+        return key.second >= 0 ? XJString::Format("%s %d", word, key.second)
+                               : XJString::Format("%s #%d", word, key.first + 1);
+    };
+    switch (type)
+    {
+    case XJ_PICK_NODE:
+    case XJ_PICK_ELEMENT_NODE:
+        return named("node", item.m_node);
+    case XJ_PICK_POLYGON:
+        return XJString::Format("face #%d", item.m_iPolygonIndex + 1);
+    default:
+        return named("element", item.m_element);
+    }
+}
+
+// The display objects of the frame of the kind a way point lies on, and
+// the words that name the kind; none for a way point on a model part.
+struct ObjectList
+{
+    int count = 0;
+    const char* words = "";
+    std::function<const XJDisplayDerivedObject*(int)> at;
+};
+
+ObjectList ObjectsOfKind(const XJFrame& frame, int partType)
+{
+    ObjectList list;
+    switch (partType)
+    {
+    case XJ_PICK_PART_CUT_PLANE:
+        list.count = frame.GetNumDisplayCutPlanes();
+        list.words = "a cut plane";
+        list.at = [&frame](int k) -> const XJDisplayDerivedObject*
+        { return frame.GetDisplayCutPlane(k); };
+        break;
+    case XJ_PICK_PART_ISO_SURFACE:
+        list.count = frame.GetNumDisplayIsoSurfaces();
+        list.words = "an iso-surface";
+        list.at = [&frame](int k) -> const XJDisplayDerivedObject*
+        { return frame.GetDisplayIsoSurface(k); };
+        break;
+    default:
+        break;
+    }
+    return list;
+}
+
+// The frame's display object a way point lies on: the one of the object's
+// id the pick gave it, wherever the object stands in the frame's list now
+// (others come and go before it); by its index only for an item without
+// an id. Null when the frame has none, as after the object was deleted.
+const XJDisplayDerivedObject* WayPointObject(const XJFrame& frame, const XJSelectItem& item,
+                                             int* index)
+{
+    const ObjectList list = ObjectsOfKind(frame, item.m_nPartType);
+    const int id = item.m_partTypeItem.second;
+    for (int k = 0; k < list.count; ++k)
+    {
+        const XJDisplayDerivedObject* object = list.at(k);
+        if (object && (id >= 0 ? object->GetID() == id : k == item.m_partTypeItem.first))
+        {
+            if (index)
+                *index = k;
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+// A way point's node (or element) of the part found again by the id it was
+// picked with, its index set; false when the part has ids and none is that
+// one. Without ids on either side the index stands.
+bool FindItemByID(const XJPart& part, bool node, XJIntPair& key)
+{
+    const auto idAt = [&](int index)
+    { return node ? part.GetNodeID(index, false) : part.GetElementID(index, false); };
+    const int count = node ? part.GetNumNodes() : part.GetNumElements();
+    if (key.second < 0 || count == 0 || idAt(0) < 0 || idAt(key.first) == key.second)
+        return true;
+    const int index = node ? part.FindNodeIndex(key.second) : part.FindElementIndex(key.second);
+    if (index < 0 || index >= count)
+        return false;
+    key.first = index;
+    return true;
+}
+
+// Whether the node is hidden: elements of the part use it, and no polygon
+// the face set draws holds it, so there is no surface to walk from. A node
+// no element uses is left to the walk, which fails on it.
+bool IsHiddenNode(const XJPart& part, int node)
+{
+    const XJDataFEMPart* data = part.GetDataFEMPart();
+    const XJDataFEMElements* elements = data ? data->GetElements() : nullptr;
+    XJIntArray users;
+    if (!elements || !elements->FindElementsUsingNode(node, users) || users.GetNumItems() == 0)
+        return false;
+    const XJPartIFS* partIFS = part.GetPartIFS();
+    const XJIFS* faceSet = partIFS ? partIFS->GetIFS() : nullptr;
+    for (int p = 0; faceSet && p < faceSet->GetNumPolygons(); ++p)
+    {
+        const int n = faceSet->GetPolygonNodeCount(p);
+        const int* nodes = faceSet->GetPolygonNodes(p);
+        for (int k = 0; nodes && k < n; ++k)
+        {
+            if (nodes[k] == node)
+                return false;
+        }
+    }
+    return true;
 }
 
 // The path's code for the codes two failed walkers hold, and whether the
@@ -896,24 +1021,100 @@ XJPart* XJSurfacePath::ResolveSelectItemPart(const XJSelectItem& item, const XJF
     if (!frame)
         return nullptr;
     const int part = item.m_part.first;
-    const int derived = item.m_partTypeItem.first;
-    const XJDisplayDerivedObject* object = nullptr;
-    switch (item.m_nPartType)
-    {
-    case XJ_PICK_PART_MODEL:
+    if (item.m_nPartType == XJ_PICK_PART_MODEL)
         return part >= 0 && part < frame->GetNumParts() ? frame->GetPart(part) : nullptr;
-    case XJ_PICK_PART_CUT_PLANE:
-        if (derived >= 0 && derived < frame->GetNumDisplayCutPlanes())
-            object = frame->GetDisplayCutPlane(derived);
-        break;
-    case XJ_PICK_PART_ISO_SURFACE:
-        if (derived >= 0 && derived < frame->GetNumDisplayIsoSurfaces())
-            object = frame->GetDisplayIsoSurface(derived);
-        break;
-    default:
-        return nullptr;
-    }
+    const XJDisplayDerivedObject* object = XJSurfacePathImpl::WayPointObject(*frame, item, nullptr);
     return object && part >= 0 && part < object->GetNumParts() ? object->GetPart(part) : nullptr;
+}
+
+void XJSurfacePath::UpdateDerivedObjects(XJFrameSet& frameSet)
+{
+    // Derived objects are computed as a frame is drawn: a path computed
+    // between two drawings would run over what the last one left.
+    std::vector<std::pair<int, int>> done;
+    for (int i = 0; i < m_wayPoints.GetNumItems(); ++i)
+    {
+        const XJSelectItem& item = m_wayPoints[i];
+        const std::pair<int, int> key(item.m_frame.first, item.m_nPartType);
+        XJFrame* frame = frameSet.GetFrame(item.m_frame.first);
+        if (!frame || item.m_nPartType == XJ_PICK_PART_MODEL ||
+            std::find(done.begin(), done.end(), key) != done.end())
+            continue;
+        done.push_back(key);
+        if (item.m_nPartType == XJ_PICK_PART_CUT_PLANE && frameSet.GetCutPlaneManager())
+            frame->UpdateCutPlanes(frameSet.GetCutPlaneManager()->GetList(), false, nullptr);
+        else if (item.m_nPartType == XJ_PICK_PART_ISO_SURFACE && frameSet.GetIsoSurfaceManager())
+            frame->UpdateIsoSurfaces(frameSet.GetIsoSurfaceManager()->GetList(), false, nullptr);
+    }
+}
+
+bool XJSurfacePath::FindWayPointsAgain(const XJFrameSet& frameSet)
+{
+    using namespace XJSurfacePathImpl;
+    for (int i = 0; i < m_wayPoints.GetNumItems(); ++i)
+    {
+        XJSelectItem& item = m_wayPoints[i];
+        const XJFrame* frame = frameSet.GetFrame(item.m_frame.first);
+        if (!frame)
+            continue;
+        if (item.m_nPartType != XJ_PICK_PART_MODEL)
+        {
+            const char* const kind = ObjectsOfKind(*frame, item.m_nPartType).words;
+            int index = -1;
+            if (WayPointObject(*frame, item, &index))
+                item.m_partTypeItem.first = index;
+            else if (kind[0])
+                return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathObjectGone,
+                                kTextObjectGone, i + 1, kind);
+            continue;
+        }
+        // A model made again (another file read under the name, a reload)
+        // may hold the part in another slot and number its items otherwise:
+        // the way point is found by the ids it was picked with. One without
+        // ids is left to the walk as it is.
+        const XJString name = WayPointText(item, m_iSelectionType);
+        const auto gone = [&]
+        {
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathWayPointGone,
+                            kTextGone, i + 1, ~name);
+        };
+        const int slot = item.m_part.first;
+        const XJPart* part =
+            slot >= 0 && slot < frame->GetNumParts() ? frame->GetPart(slot) : nullptr;
+        if (item.m_part.second >= 0 &&
+            (!part || part->GetPartIdentity().partID != item.m_part.second))
+        {
+            part = nullptr;
+            for (int k = 0; k < frame->GetNumParts() && !part; ++k)
+            {
+                const XJPart* p = frame->GetPart(k);
+                if (p && p->GetPartIdentity().partID == item.m_part.second &&
+                    (item.m_iGeometryID < 0 ||
+                     p->GetPartIdentity().geometryID == item.m_iGeometryID))
+                {
+                    part = p;
+                    item.m_part.first = k;
+                }
+            }
+            if (!part)
+                return gone();
+        }
+        if (!part)
+            continue;
+        const bool nodes =
+            m_iSelectionType == XJ_PICK_NODE || m_iSelectionType == XJ_PICK_ELEMENT_NODE;
+        const bool elements = m_iSelectionType == XJ_PICK_ELEMENT ||
+                              m_iSelectionType == XJ_PICK_ELEMENT_NODE ||
+                              m_iSelectionType == XJ_PICK_3D_COORDINATE;
+        const int element = item.m_element.first;
+        if ((nodes && !FindItemByID(*part, true, item.m_node)) ||
+            (elements && !FindItemByID(*part, false, item.m_element)))
+            return gone();
+        // A face numbered in the old face set names nothing now.
+        if (m_iSelectionType == XJ_PICK_ELEMENT && item.m_element.first != element)
+            item.m_iPolygonIndex = -1;
+    }
+    return true;
 }
 
 bool XJSurfacePath::SetupFromSelection(XJFrameSet* frameSet, int selectionType,
@@ -941,7 +1142,12 @@ bool XJSurfacePath::SetupFromSelection(XJFrameSet* frameSet, int selectionType,
              selectionType == XJ_PICK_3D_COORDINATE)
     {
         m_iSelectionType = selectionType;
-        if (compute && ComputePath())
+        // Stored way points (a workspace opened) are found again as they
+        // are when a path is walked again.
+        XJFrameSet* frames = m_frameSet.Get();
+        if (compute && frames)
+            UpdateDerivedObjects(*frames);
+        if (compute && (!frames || FindWayPointsAgain(*frames)) && ComputePath())
             return true;
     }
     else
@@ -961,10 +1167,27 @@ bool XJSurfacePath::ComputePair(int i)
     const XJSelectItem& b = m_wayPoints[i + 1];
     WayEnd start, end;
     const XJFrameSet* frameSet = m_frameSet.Get();
-    if (!GetWayEnd(a, ResolveSelectItemPart(a, frameSet), m_iSelectionType, start) ||
-        !GetWayEnd(b, ResolveSelectItemPart(b, frameSet), m_iSelectionType, end))
-        return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData, "%s",
-                        kTextUnresolved);
+    // A way point on no face the case draws (its elements hidden) has
+    // nothing to walk on: that is said, not taken for a failed walk.
+    for (int k = 0; k < 2; ++k)
+    {
+        const XJSelectItem& item = k == 0 ? a : b;
+        WayEnd& e = k == 0 ? start : end;
+        XJPart* part = ResolveSelectItemPart(item, frameSet);
+        const bool resolved = GetWayEnd(item, part, m_iSelectionType, e);
+        const bool element =
+            m_iSelectionType == XJ_PICK_ELEMENT || m_iSelectionType == XJ_PICK_3D_COORDINATE;
+        const bool hidden =
+            part && (resolved ? e.polygon < 0 && IsHiddenNode(*part, e.node)
+                              : element && item.m_iPolygonIndex < 0 && item.m_element.first >= 0 &&
+                                    item.m_element.first < part->GetNumElements());
+        if (hidden)
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathWayPointHidden,
+                            kTextHidden, i + k + 1, ~WayPointText(item, m_iSelectionType));
+        if (!resolved)
+            return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrInconsistentData,
+                            "%s", kTextUnresolved);
+    }
     if (m_bUseIntersectionPoints && a.m_iPolygonIndex >= 0 && b.m_iPolygonIndex >= 0)
     {
         start.point = a.m_coordinate;
@@ -1180,6 +1403,12 @@ bool XJSurfacePath::Refresh()
         const int index = frameSet->FindFrameIndex(item.m_frame.second);
         if (index >= 0)
             item.m_frame.first = index;
+    }
+    UpdateDerivedObjects(*frameSet);
+    if (!FindWayPointsAgain(*frameSet))
+    {
+        ClearPath();
+        return false;
     }
     return ComputePath();
 }

@@ -36,6 +36,11 @@ constexpr int kErrPathTooFewWayPoints = 97004;
 constexpr int kErrPathUnsuitableSelection = 97005;
 constexpr int kErrPathNoConnectivity = 97006;
 constexpr int kErrPathGapTooLarge = 97007;
+// A way point that cannot be found again in the frames there are now: its
+// item is not in the model, its derived object was deleted, or it is hidden.
+constexpr int kErrPathWayPointGone = 97008;
+constexpr int kErrPathObjectGone = 97009;
+constexpr int kErrPathWayPointHidden = 97010;
 
 class XJDataInterface;
 class XJDisplayCutPlane;
@@ -320,6 +325,13 @@ class XJSurfacePath : public XJErrorBase
     bool RequireConnectivity();
     // The walk of one pair of way points; false after raising the error.
     bool ComputePair(int i);
+    // Brings the derived objects the way points lie on up to date in their
+    // frames, with the frame set's records.
+    void UpdateDerivedObjects(XJFrameSet& frameSet);
+    // Each way point found again in its frame: on a model part by the part
+    // and item ids it was picked with, on a derived object by the object's
+    // id. False after raising the error naming the first one not there.
+    bool FindWayPointsAgain(const XJFrameSet& frameSet);
     void ClearPath();
     // Records the stamps of the frames the way points lie in.
     void StampFrames();

@@ -213,6 +213,9 @@ void NGUILink::ResultStateChanged()
     static const int kProperties[][2] = {{1, 451}, {1, 459}, {64, 150}, {8192, 175}, {8192, 176}};
     RefreshCaseProperties(kProperties, int(sizeof(kProperties) / sizeof(kProperties[0])));
     UpdateLegends();
+    // The case's frames were made again: the curves computed on them (length
+    // paths, cut-plane areas) are computed again, not left as they were.
+    NGPlotsCheckCurveSources();
     RefreshPanes(kPropertyPane | kWorkspace | kSelectionPane);
 }
 

@@ -203,7 +203,7 @@ bool XJSelectItemArray::LoadLengthPlotSpec(const TiXmlElement* element)
 
 NGPOCurve::NGPOCurve(int kind)
     : NGPropertiesObject(2048), m_iCurveKey(-1), m_pPlot(nullptr), m_iDatabaseID(-1),
-      m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0),
+      m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0), m_iItemUserID(-1),
       m_pPath(new (std::nothrow) XJSurfacePath), m_bChanged(true), m_bUpdatesSuspended(false),
       m_iCutplaneID(-1), m_iCutplaneAxis(0), m_bShowMinMax(false), m_bShowAverage(false),
       m_bEmptyReported(false)
@@ -301,6 +301,10 @@ XJString NGPOCurve::GetLostSourceText() const
 
 bool NGPOCurve::NeedsRecheck() const
 {
+    // The areas are those of the cut planes in the frames there are now,
+    // which nothing else keeps track of.
+    if (GetKind() == kCutplaneArea)
+        return true;
     if (GetLostSourceText().IsEmpty() == m_bEmptyReported)
         return true;
     if (m_bEmptyReported || GetKind() != kLength || !m_pPath || m_pPath->GetSelectionType() == 0)
@@ -320,14 +324,19 @@ XJSurfacePath* NGPOCurve::BindLengthPath()
     return m_pPath.get();
 }
 
-int NGPOCurve::ShowLostSource(const XJString& reason)
+int NGPOCurve::ShowLostSource(const XJString& reason, bool warning)
 {
     ng_po_curve::Empty(m_x);
     ng_po_curve::Empty(m_y);
     if (!m_bEmptyReported)
         if (NGUILink* link = NGGetUILink())
-            link->ReportErrorText(GetKind() == kLength ? XJString("Length Plot Error\n") + reason
-                                                       : reason);
+        {
+            if (warning)
+                link->ShowWarning(reason, false);
+            else
+                link->ReportErrorText(
+                    GetKind() == kLength ? XJString("Length Plot Error\n") + reason : reason);
+        }
     m_bEmptyReported = true;
     if (NGPlot* window = GetPlotWindow())
         window->UpdateCurve(this);
@@ -383,6 +392,73 @@ int NGPOCurve::ItemUserID(const XJDatabase* database) const
              m_item.itemIndex < part->GetElements()->GetNumElements())
         id = part->GetElements()->GetElementID(m_item.itemIndex);
     return id >= 0 ? id : m_item.itemIndex + 1;
+}
+
+XJDataFEMGeometry* NGPOCurve::LoadItemGeometry(XJDatabase& database) const
+{
+    if (XJDataFEMGeometry* loaded = database.FindLoadedGeometry(m_item.geometryID))
+        return loaded;
+    // A file no case shows has read nothing but its metadata (a workspace
+    // opened with the curve's case on another file, a curve on a second
+    // file): the item's model is read for one state, without results,
+    // which the query asks the file for itself.
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    XJIntArray models;
+    if (!meta || !models.Add(m_item.modelID))
+        return nullptr;
+    XJDataStateLoadSpec request;
+    request.m_pModelIDs = &models;
+    for (int i = 0; i < m_stateIDs.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = ng_po_curve::FindStateInfo(meta, m_stateIDs[i]);
+        if (!info)
+            continue;
+        // A state whose model stands on another geometry (an adaptive mesh)
+        // would read the wrong one.
+        const int k = info->m_aiModelIDs.Find(m_item.modelID);
+        if (info->m_aiModelIDs.GetNumItems() > 0 &&
+            (k < 0 || (k < info->m_aiGeometryIDs.GetNumItems() &&
+                       info->m_aiGeometryIDs[k] != m_item.geometryID)))
+            continue;
+        if (!database.AddState(m_stateIDs[i], request, false, nullptr))
+            return nullptr;
+        return database.FindLoadedGeometry(m_item.geometryID);
+    }
+    return nullptr;
+}
+
+bool NGPOCurve::FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabase& database,
+                              XJString& missing)
+{
+    const XJDataFEMPart* part = geometry ? geometry->FindPart(m_item.partID) : nullptr;
+    const XJNodes* nodes = part ? part->GetNodes() : nullptr;
+    const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
+    const bool node = m_iItemType == 1;
+    int index = -1;
+    if (node && nodes)
+        index = m_iItemUserID >= 0 && nodes->HasIDs()   ? nodes->FindNodeIndex(m_iItemUserID)
+                : nodes->IsValidIndex(m_item.itemIndex) ? m_item.itemIndex
+                                                        : -1;
+    else if (!node && elements)
+    {
+        index = m_iItemUserID >= 0 && elements->GetElementIDArray()
+                    ? elements->FindElementByID(m_iItemUserID)
+                    : m_item.itemIndex;
+        if (index >= elements->GetNumElements())
+            index = -1;
+    }
+    if (index >= 0)
+    {
+        m_item.itemIndex = index;
+        return true;
+    }
+    const char* word = node ? "node" : m_iItemType == 5 ? "element node" : "element";
+    const XJString item = m_iItemUserID >= 0 ? XJString::Format("%d", m_iItemUserID)
+                                             : XJString::Format("#%d", m_item.itemIndex + 1);
+    const XJString curveName = GetName();
+    missing = XJString::Format("The %s %s of curve \"%s\" is not in %s; the curve is empty.", word,
+                               ~item, ~curveName, ~database.GetName());
+    return false;
 }
 
 // -- new curves ----------------------------------------------------------------------
@@ -543,17 +619,15 @@ int NGPOCurve::ComputeQueryValues()
     XJDatabase* database = GetDatabase();
     if (!database)
         return ShowLostSource(GetLostSourceText());
-    m_bEmptyReported = false;
-    if (database->GetNumStates() == 0)
-    {
-        if (window)
-            window->UpdateCurve(this);
-        return 1;
-    }
     XJDataInterface* dataInterface = database->GetInterface();
-    XJDataFEMGeometry* geometry = database->FindLoadedGeometry(m_item.geometryID);
-    if (!dataInterface || !geometry)
+    if (!dataInterface)
         return 0;
+    // The values are the curve's own file's, whatever the cases show now.
+    XJDataFEMGeometry* geometry = LoadItemGeometry(*database);
+    XJString missing;
+    if (!FindItemAgain(geometry, *database, missing))
+        return ShowLostSource(missing, true);
+    m_bEmptyReported = false;
 
     XJFEMQuerySpec spec;
     spec.m_aiStateIDs = m_stateIDs;
@@ -682,6 +756,16 @@ int NGPOCurve::ComputeLengthValues()
     // the curve with the path's reason, said once.
     if (!path->Refresh())
     {
+        // A way point the file written anew no longer has is lost data, not
+        // a failed walk: a warning names the curve.
+        if (path->HasError() && path->GetErrorCode(false) == kErrPathWayPointGone)
+        {
+            const XJString curveName = GetName();
+            return ShowLostSource(
+                XJString::Format("The length curve \"%s\" is empty: ", ~curveName) +
+                    ng_po_curve::ErrorText(*path),
+                true);
+        }
         if (path->HasError())
             return ShowLostSource(ng_po_curve::ErrorText(*path));
         ng_po_curve::Empty(m_x);
@@ -732,6 +816,9 @@ int NGPOCurve::ComputeCutplaneAreaValues()
     ng_po_curve::Empty(m_y);
     if (m_iCutplaneID < 0)
         return 0;
+    // The frames compute their planes as they are drawn: the areas are
+    // those of the planes as they are now, drawn since or not.
+    UpdateCutPlanes();
     // A view that does not show the case has no frames of it.
     const bool shown = view->FindFrameSetByID(viewCase->GetID()) != nullptr;
     for (int f = 0; shown && f < viewCase->GetNumFrames(); ++f)
@@ -971,11 +1058,16 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
         m_item.SetUndefined();
         return true;
     }
-    // Looked up in the curve's own case, not whatever the active view shows;
-    // a project being opened applies its curves before that case has a
-    // frame, and the saved item stands.
+    // A stored project hands back the item as it was saved, of the curve's
+    // own file: the case may show another file now, and the file may have
+    // lost the item, which the values then say once.
     XJPartItem item;
-    if (!spec->ResolveInCase(GetViewCase(), &item))
+    if (IsApplying() && spec->GetItemType() != NGPropValItemSpec::kCoordinate &&
+        spec->HoldsStoredItem())
+        item = spec->m_partItem;
+    // Else looked up in the curve's own case, not whatever the active view
+    // shows.
+    else if (!spec->ResolveInCase(GetViewCase(), &item))
     {
         ReportError("Item not found.");
         RefreshValue(kItemSpec);
@@ -989,6 +1081,7 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     }
     m_iItemType = spec->GetItemType();
     m_item = item;
+    m_iItemUserID = spec->m_bByID ? spec->m_iItem : -1;
     return true;
 }
 

@@ -21,6 +21,7 @@ class NGPropValDynamicEnum;
 class NGPlot;
 class NGViewCase;
 class TiXmlElement;
+class XJDataFEMGeometry;
 class XJDataInterface;
 class XJDatabase;
 class XJFrameSet;
@@ -183,8 +184,9 @@ class NGPOCurve : public NGPropertiesObject
     // another file; empty while everything it refers to is there.
     XJString GetLostSourceText() const;
     // Whether the curve must be computed again for what the program holds
-    // now: its source went or came back, or its length path was walked on
-    // frames that were made again since.
+    // now: its source went or came back, its length path was walked on
+    // frames that were made again since, or it is a cut-plane area curve
+    // (the planes of the frames there are now).
     bool NeedsRecheck() const;
     XJDataInterface* GetDataInterface() const;
 
@@ -214,6 +216,16 @@ class NGPOCurve : public NGPropertiesObject
     int SelectStatesOfLoadCase(int loadCaseID);
     void ReportQueryError(XJDataInterface* dataInterface);
     int ItemUserID(const XJDatabase* database) const;
+    // The geometry of the curve's item in the curve's own database, read
+    // there with the first of the curve's states that has it when no case
+    // shows that file now; null when none has it.
+    XJDataFEMGeometry* LoadItemGeometry(XJDatabase& database) const;
+    // The item found in that geometry again, by the user id it was chosen
+    // by when it has one (a file written anew may number its items
+    // otherwise): false, with the text saying which item is gone, when the
+    // geometry does not hold it.
+    bool FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabase& database,
+                       XJString& missing);
     bool ApplyItem(NGPropVal* value, int* status);
     void RefreshForKind(int id, int kinds);
     void UpdateCutPlanes();
@@ -223,7 +235,7 @@ class NGPOCurve : public NGPropertiesObject
     XJSurfacePath* BindLengthPath();
     // Empties the curve and its window's line; with a lost source, says so
     // once.
-    int ShowLostSource(const XJString& reason);
+    int ShowLostSource(const XJString& reason, bool warning = false);
 
     int m_iCurveKey;
     XJFloatArray m_x;
@@ -238,6 +250,9 @@ class NGPOCurve : public NGPropertiesObject
     XJIntArray m_stateIDs;
     int m_iItemType;
     XJPartItem m_item;
+    // The user id the item was chosen or saved by; -1 when it was chosen by
+    // its index.
+    int m_iItemUserID;
     XJSelectItemArray m_lengthItems;
     std::unique_ptr<XJSurfacePath> m_pPath;
     bool m_bChanged;

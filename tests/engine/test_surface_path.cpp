@@ -1241,10 +1241,14 @@ struct DerivedScene
     ~DerivedScene() { frameSet->SetDataManager(nullptr); }
 
     // The frame's one derived part of the given kind, mapping result 0; it
-    // carries the identity of the part it was cut from.
+    // carries the identity of the part it was cut from. Its record is the
+    // frame set's, as the frame set's objects are in the program: a path
+    // brings the objects it walks on up to date with those records.
     XJPart* Derived(int kind, XJCutPlane& plane, XJIsoSurface& iso)
     {
-        XJDerivedObjectList list(115, 2);
+        XJDerivedObjectList& list = kind == XJPart::kCutPlane
+                                        ? frameSet->GetCutPlaneManager()->GetList()
+                                        : frameSet->GetIsoSurfaceManager()->GetList();
         XJDerivedObjectSettings* record = nullptr;
         if (kind == XJPart::kCutPlane)
         {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace program_exports_support
@@ -57,6 +58,18 @@ inline std::vector<std::string> FolderEntries(const std::string& dir)
         closedir(d);
     }
     return names;
+}
+
+// The (x, y) rows of one curve's plot data exported as text ("plot
+// exportdata ..., txt, {tab}").
+inline std::vector<std::pair<double, double>> ReadPlotRows(const std::string& path)
+{
+    std::vector<std::pair<double, double>> rows;
+    std::ifstream in(path);
+    double x = 0.0, y = 0.0;
+    while (in >> x >> y)
+        rows.emplace_back(x, y);
+    return rows;
 }
 
 // The text written whole into a new file; false when any of it was not.

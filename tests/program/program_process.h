@@ -64,6 +64,16 @@ inline Outcome Run(const std::string& folder, const QStringList& arguments, int 
 {
     return RunStartedBy(folder, QStringLiteral(CORVEX_PROGRAM_PATH), arguments, ms);
 }
+
+// How often the text stands in a run's output.
+inline size_t CountIn(const std::string& output, const std::string& text)
+{
+    size_t n = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++n;
+    return n;
+}
+
 // A run on the command file at that path (the program's -c).
 inline Outcome RunCommandFile(const std::string& folder, const std::string& commandFile,
                               int ms = 600000)
