@@ -270,16 +270,38 @@ bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* 
 bool XJQWriteImageFile(const QImage& picture, const XJString& fileName, const XJString& format,
                        int quality, XJString* errorText)
 {
-    // Qt opens the file for writing before it knows that it can encode the
-    // picture (an unknown format empties the file): it writes a temporary
-    // that keeps the extension, for a blank format to be taken from it.
-    return XJWriteOutputNamed(
+    // The picture is encoded in memory first: Qt opens a file before it
+    // knows it can encode into it (an unknown format emptied the file), and
+    // its writers report success on a short write to a full disk. The bytes
+    // then go out through a checked stream; a blank format is the name's.
+    XJString name = format;
+    if (name.IsBlank())
+        name = XJFileGetExtension(fileName).Mid(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArray(~name).toLower());
+    writer.setQuality(quality);
+    if (!writer.write(picture))
+    {
+        // Nothing was written: the name is still asked, so that a refusal
+        // is what the user hears about a file an open database reads.
+        const XJString refusal = XJOutputRefusal(fileName);
+        if (errorText)
+            *errorText =
+                !refusal.IsBlank()
+                    ? refusal
+                    : XJString::Format("Cannot write \"%s\" as %s: %s", ~fileName, ~name.ToUpper(),
+                                       writer.errorString().toLocal8Bit().constData());
+        return false;
+    }
+    buffer.close();
+    return XJWriteOutputStream(
         fileName,
-        [&](const XJString& temporary)
+        [&](FILE* stream)
         {
-            QImageWriter writer(QString::fromLocal8Bit(~temporary), QByteArray(~format));
-            writer.setQuality(quality);
-            return writer.write(picture);
+            return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream) ==
+                   static_cast<size_t>(bytes.size());
         },
         errorText);
 }
