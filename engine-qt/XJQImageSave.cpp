@@ -267,45 +267,6 @@ bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* 
     return true;
 }
 
-bool XJQWriteImageFile(const QImage& picture, const XJString& fileName, const XJString& format,
-                       int quality, XJString* errorText)
-{
-    // The picture is encoded in memory first: Qt opens a file before it
-    // knows it can encode into it (an unknown format emptied the file), and
-    // its writers report success on a short write to a full disk. The bytes
-    // then go out through a checked stream; a blank format is the name's.
-    XJString name = format;
-    if (name.IsBlank())
-        name = XJFileGetExtension(fileName).Mid(1);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArray(~name).toLower());
-    writer.setQuality(quality);
-    if (!writer.write(picture))
-    {
-        // Nothing was written: the name is still asked, so that a refusal
-        // is what the user hears about a file an open database reads.
-        const XJString refusal = XJOutputRefusal(fileName);
-        if (errorText)
-            *errorText =
-                !refusal.IsBlank()
-                    ? refusal
-                    : XJString::Format("Cannot write \"%s\" as %s: %s", ~fileName, ~name.ToUpper(),
-                                       writer.errorString().toLocal8Bit().constData());
-        return false;
-    }
-    buffer.close();
-    return XJWriteOutputStream(
-        fileName,
-        [&](FILE* stream)
-        {
-            return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream) ==
-                   static_cast<size_t>(bytes.size());
-        },
-        errorText);
-}
-
 bool XJQRenderViewImage(XJRGBImage* image, XJView* view, const int* size, XJString* errorText,
                         bool offscreenFlag)
 {

@@ -30,10 +30,6 @@ bool XJQSaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& 
                   XJString* errorText);
 bool XJQSaveImageByType(XJQRGBImage* image, const XJString& fileName, int engineCode,
                         XJString* errorText);
-// A picture through Qt's writer of the format (blank: by the extension);
-// quality -1 for Qt's default. The error text, when given, gets the reason.
-bool XJQWriteImageFile(const QImage& picture, const XJString& fileName, const XJString& format,
-                       int quality, XJString* errorText);
 // size: width and height, or null for the view's own size.
 bool XJQSaveViewImage(const XJString& fileName, const XJString& format, XJView* view,
                       const int* size, XJString* errorText);

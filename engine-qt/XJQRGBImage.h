@@ -34,6 +34,11 @@ class XJQRGBImage : public XJRGBImage
 // Pixels of any engine image from a Qt image: 4 bytes per pixel when the Qt
 // image has alpha, else 3.
 bool XJQSetImageFromQImage(XJRGBImage& target, const QImage& image);
+// A picture through Qt's writer of the format (blank: by the extension);
+// quality -1 for Qt's default. The error text, when given, gets the reason.
+bool XJQWriteImageFile(const QImage& picture, const XJString& fileName, const XJString& format,
+                       int quality, XJString* errorText);
+
 // Decodes an image file held in memory; errorText, when given, receives the
 // message of a failure.
 bool XJQLoadImageFromMemory(const void* data, unsigned size, XJRGBImage* image,

@@ -1,6 +1,6 @@
 #include "XJQwtPlot.h"
 
-#include "XJQImageSave.h"
+#include "XJQRGBImage.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>

@@ -293,7 +293,19 @@ unsigned int NGCMView::Delete(const XJString& name, bool partial)
     // viewport shows, or none.
     if (wasCurrent)
         if (auto* appViews = dynamic_cast<NGViewManager*>(views))
-            appViews->MakeShownViewCurrent();
+        {
+            bool shown = false;
+            if (NGView* next = appViews->ChooseViewAfterDelete(shown))
+            {
+                // Headless there are no viewports: the view is current unshown.
+                if (!shown)
+                    if (NGViewports* viewports = NGGetViewports())
+                        viewports->ShowView(next, appViews);
+                // Made current again even where the engine kept the index
+                // on it: only this marks it.
+                appViews->SetCurrentViewByID(next->GetID(), true);
+            }
+        }
     PrintInfo("Deleted view \"%s\"", ~title);
     ng_cm_view::SyncViewObjects();
     if (NGUILink* link = GetUILink())
@@ -426,10 +438,10 @@ unsigned int NGCMView::Case(const XJString& caseName, bool partial, int flags)
         named ? XJString::Format("\"%s\"", ~named->GetName()) : XJString("none");
     const XJString targetText =
         TargetsText("view", flags & 1, targets.GetNumItems(), activeTaken, lastTitle);
-    if (const unsigned int refused = ReportTargets(
-            failed, targets.GetNumItems(), "Assigning case %s to %s failed",
-            "Case %s assigned to %s", "Unable to assign case %s to view(s):\n  %s", caseText,
-            targetText))
+    if (const unsigned int refused =
+            ReportTargets(failed, targets.GetNumItems(), "Assigning case %s to %s failed",
+                          "Case %s assigned to %s", "Unable to assign case %s to view(s):\n  %s",
+                          caseText, targetText))
         return refused;
     LogCommandQuoted(caseName);
     return XJCommandHandlerBase::kStatusSuccess;

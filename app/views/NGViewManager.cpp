@@ -7,7 +7,6 @@
 #include "NGObjectClass.h"
 #include "NGUILink.h"
 #include "NGView.h"
-#include "NGViewports.h"
 
 #include "XJQStatusBar.h"
 
@@ -260,25 +259,15 @@ int NGViewManager::ChooseTargetView()
     return FindViewIndexByID(chosen);
 }
 
-bool NGViewManager::MakeShownViewCurrent()
+NGView* NGViewManager::ChooseViewAfterDelete(bool& shown)
 {
     XJIntArray visible;
     GetVisibleViewIDs(visible);
-    int id = visible.GetNumItems() > 0 ? visible[0] : -1;
-    if (id < 0)
-    {
-        const XJIntArray& used = GetViewIDsByRecentUse();
-        NGView* view = used.GetNumItems() > 0 ? GetViewByID(used[0]) : nullptr;
-        if (!view)
-            return false;
-        // Headless there are no viewports: the view is current unshown.
-        if (NGViewports* viewports = NGGetViewports())
-            viewports->ShowView(view, this);
-        id = view->GetID();
-    }
-    // Made current again even where the engine kept the index on it: only
-    // this marks it.
-    return SetCurrentViewByID(id, true);
+    shown = visible.GetNumItems() > 0;
+    if (shown)
+        return GetViewByID(visible[0]);
+    const XJIntArray& used = GetViewIDsByRecentUse();
+    return used.GetNumItems() > 0 ? GetViewByID(used[0]) : nullptr;
 }
 
 bool NGViewManager::LoadAllLogoSettings()
@@ -296,16 +285,21 @@ XJString NGViewManager::GetPickModePrompt(int mode)
 {
     switch (mode)
     {
-    case kPickRotationPoint: return XJString("Select a rotation point");
-    case kPickZoomBand: return XJString("Drag a rubber band to zoom");
+    case kPickRotationPoint:
+        return XJString("Select a rotation point");
+    case kPickZoomBand:
+        return XJString("Drag a rubber band to zoom");
     case kPickAddBand:
         return XJString("Drag a rubber band around the elements to be added to the selected sets");
     case kPickRemoveBand:
         return XJString(
             "Drag a rubber band around the elements to be removed from the selected sets");
-    case kPickDistanceStart: return XJString("Pick the first point of the distance measurement");
-    case kPickDistanceEnd: return XJString("Pick the last point of the distance measurement");
-    default: return XJString("");
+    case kPickDistanceStart:
+        return XJString("Pick the first point of the distance measurement");
+    case kPickDistanceEnd:
+        return XJString("Pick the last point of the distance measurement");
+    default:
+        return XJString("");
     }
 }
 
@@ -441,8 +435,8 @@ void NGViewManager::SetPickMode(int mode)
         link->ShowStatusText(m_sPrompt);
 }
 
-void NGViewManager::SetObjectPickMode(int propertyID, const XJString& label, int itemType,
-                                      int mode, NGObjectClass* target)
+void NGViewManager::SetObjectPickMode(int propertyID, const XJString& label, int itemType, int mode,
+                                      NGObjectClass* target)
 {
     ClearPickMode();
     m_iPickMode = mode;
@@ -548,8 +542,8 @@ void NGViewManager::ApplyFastSingleFrame()
 bool NGViewManager::MapStatesToCase(const XJFrameSet* reference, const XJFrameSet* other,
                                     const XJIntArray& stateIDs, XJIntArray& out)
 {
-    return MapStates(ng_view_manager::MetaOf(reference), ng_view_manager::MetaOf(other),
-                     stateIDs, out);
+    return MapStates(ng_view_manager::MetaOf(reference), ng_view_manager::MetaOf(other), stateIDs,
+                     out);
 }
 
 bool NGViewManager::MapStates(const XJDatabaseMetaData* refMeta,

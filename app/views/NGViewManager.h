@@ -51,11 +51,11 @@ class NGViewManager : public XJViewManager
     int GetShownViewCaseIDs(XJIntArray& ids, bool onlyVisible) const;
     void GetVisibleViewIDs(XJIntArray& ids);
     int ChooseTargetView();
-    // After the current view was deleted: the view used last among those a
-    // viewport shows becomes current, with its mark; when no viewport shows
-    // one, the view used last goes into a viewport first. False when no
-    // view is left.
-    bool MakeShownViewCurrent();
+    // After the current view was deleted, the view to make current: the
+    // one used last among those a viewport shows (shown true); when no
+    // viewport shows one, the one used last, which the caller puts into a
+    // viewport first. Null when no view is left.
+    NGView* ChooseViewAfterDelete(bool& shown);
     bool LoadAllLogoSettings();
 
     // -- picking ----------------------------------------------------------------------
