@@ -220,8 +220,18 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGFEMReaderCon
     // Beside the file until the list is complete: a failure leaves what
     // stood there.
     XJOutputFile out(path);
-    if (!Begin(out))
-        return false;
+    if (!out.Begin())
+    {
+        // A refusal is reported as every export reports it; a file that
+        // cannot be made is the reader's error, as before.
+        if (out.IsRefused())
+        {
+            ReportNotBegun(out.GetError());
+            return false;
+        }
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
+                        "Error opening file: %s for writing", ~path);
+    }
     if (!selection || selection->GetNumItems() <= 0)
         return false;
     XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT | XJ_FILE_CREATE);

@@ -968,6 +968,9 @@ TEST_F(CommandTest, TestDriverBuildsTheFreeSurfaceAtHalf)
     } rows[] = {{XJET_Hexahedron, 14, false}, {XJET_Pentahedron, -1, true}};
     for (const auto& row : rows)
     {
+        // The last row's database lets go of the file before it is written
+        // again: no writer writes over a file an open database reads.
+        ASSERT_EQ(Run("project new"), 256u);
         const std::string grid = ::testing::TempDir() + "frvtest-free.xjf";
         XJGridGenerator generator;
         generator.m_box.Set(0.0f, 0.0f, 0.0f, 2.0f, 2.0f, 2.0f);
@@ -980,7 +983,6 @@ TEST_F(CommandTest, TestDriverBuildsTheFreeSurfaceAtHalf)
         generator.m_fValueScale = 1.0f / 26.0f;
         generator.m_sFileName = grid.c_str();
         ASSERT_TRUE(generator.Generate());
-        ASSERT_EQ(Run("project new"), 256u);
         ASSERT_EQ(Run("database add \"" + grid + "\""), 256u) << Messages();
         ASSERT_LT(Run("case activeselect"), 512u);
         ASSERT_EQ(Run("case database \"frvtest-free.xjf\""), 256u) << Messages();

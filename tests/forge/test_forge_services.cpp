@@ -20,6 +20,7 @@
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOXJF2DPlotBlocks.h"
+#include "XJOOutputFile.h"
 #include "XJOXJFParser.h"
 
 #include <QMenu>
@@ -52,8 +53,15 @@ size_t Count(const std::string& text, const std::string& what)
 
 // A sensor track as the engine's XJF writer stores a plot: columns TIME,
 // X, Y, Z, one row per (time, x) pair given, y and z 0.
+// The track as the running analysis writes it: another program, which the
+// program's own refusal of files its databases read does not bind.
 bool WriteTrack(const std::string& path, const std::vector<std::pair<float, float>>& rows)
 {
+    struct OutsideWriter
+    {
+        XJOutputGuard guard = XJSetOutputGuard(nullptr);
+        ~OutsideWriter() { XJSetOutputGuard(guard); }
+    } outside;
     XJFParser parser;
     parser.SetOutputFileName(path.c_str());
     if (!parser.CreateOutputFile(false, false))
