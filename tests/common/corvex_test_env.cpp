@@ -1,5 +1,7 @@
 #include "corvex_test_env.h"
 
+#include <dirent.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,6 +34,22 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> FolderEntries(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.insert(name);
+        }
+        closedir(dir);
+    }
+    return names;
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)

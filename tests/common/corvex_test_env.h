@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Whether something (a file or a folder) stands at the path.
 bool Exists(const std::string& path);
+// The names in a folder, hidden ones too (a temporary left behind shows).
+std::set<std::string> FolderEntries(const std::string& folder);
 // What a shell command writes to its standard output, without the line
 // ends at its end when asked; its error stream stays the test's.
 std::string Capture(const std::string& command, bool trimLineEnds = false);

@@ -2,21 +2,19 @@
 #include "XJOOutputFile.h"
 #include "XJOStringArray.h"
 
+#include "common/corvex_file_size_limit.h"
 #include "common/corvex_test_env.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#include <set>
 
 namespace test_output_file
 {
@@ -42,18 +40,7 @@ class OutputFile : public ::testing::Test
         return ss.str();
     }
     // Every entry of the folder, hidden ones too: no temporary may stay.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(m_folder->Dir().c_str()))
-        {
-            while (const dirent* entry = readdir(dir))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                    names.push_back(entry->d_name);
-            closedir(dir);
-        }
-        return names;
-    }
+    std::set<std::string> Entries() const { return corvex_test::FolderEntries(m_folder->Dir()); }
     static bool WriteAll(FILE* stream, const std::string& bytes)
     {
         return stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
@@ -84,7 +71,7 @@ TEST_F(OutputFile, ACompletedWriteReplacesTheFileAndLeavesNoTemporary)
     ASSERT_TRUE(out.Commit()) << ~out.GetError();
     EXPECT_TRUE(out.IsCommitted());
     EXPECT_EQ(Read("out.txt"), "new contents");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(Entries(), std::set<std::string>{"out.txt"});
 }
 
 TEST_F(OutputFile, AWriteThatFailsLeavesTheFileThatStoodThere)
@@ -120,7 +107,7 @@ TEST_F(OutputFile, AWriteThatFailsLeavesTheFileThatStoodThere)
             }
         }
         EXPECT_EQ(Read("keep.png"), "picture bytes");
-        EXPECT_EQ(Entries(), std::vector<std::string>{"keep.png"});
+        EXPECT_EQ(Entries(), std::set<std::string>{"keep.png"});
     }
 }
 
@@ -128,29 +115,25 @@ TEST_F(OutputFile, AFullDiskFailsTheCommitAndKeepsTheOldFile)
 {
     const std::string original(3000, 'o');
     Write("big.xjf", original);
-    // Files may grow to 1024 bytes only; the limit's signal is ignored so
-    // that the write fails instead of ending the test.
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     XJOutputFile out(Name("big.xjf"));
-    const bool begun = out.Begin();
-    // The stream's own buffering hides the failure until the flush.
-    if (begun)
-        std::fwrite(std::string(8192, 'n').data(), 1, 8192, out.GetStream());
-    const bool committed = begun && out.Commit(true);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool begun = false;
+    bool committed = false;
+    {
+        // Files may grow to 1024 bytes only, as on a full disk.
+        corvex_test::FileSizeLimit limit(1024);
+        begun = out.Begin();
+        // The stream's own buffering hides the failure until the flush.
+        if (begun)
+            std::fwrite(std::string(8192, 'n').data(), 1, 8192, out.GetStream());
+        committed = begun && out.Commit(true);
+    }
 
     ASSERT_TRUE(begun) << ~out.GetError();
     EXPECT_FALSE(committed);
     EXPECT_NE(std::string(~out.GetError()).find("Error writing"), std::string::npos)
         << ~out.GetError();
     EXPECT_EQ(Read("big.xjf"), original);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"big.xjf"});
+    EXPECT_EQ(Entries(), std::set<std::string>{"big.xjf"});
 }
 
 TEST_F(OutputFile, TheGuardRefusesBeforeAnythingIsWritten)
@@ -163,7 +146,7 @@ TEST_F(OutputFile, TheGuardRefusesBeforeAnythingIsWritten)
     EXPECT_TRUE(out.GetTempName().IsEmpty());
     EXPECT_FALSE(out.Commit());
     EXPECT_EQ(Read("open.xjf"), "model");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"open.xjf"});
+    EXPECT_EQ(Entries(), std::set<std::string>{"open.xjf"});
 
     // Several names: the first refused one answers; none refused, blank.
     XJStringArray names;
@@ -227,21 +210,16 @@ TEST_F(OutputFile, NamesThatCannotBeWrittenAreRefusedWithTheirReason)
         EXPECT_FALSE(out.Begin());
         EXPECT_NE(std::string(~out.GetError()).find(c.says), std::string::npos) << ~out.GetError();
     }
-    EXPECT_EQ(Entries(), std::vector<std::string>{"folder.png"});
+    EXPECT_EQ(Entries(), std::set<std::string>{"folder.png"});
 }
 
 TEST_F(OutputFile, AnEngineFileWrittenIntoTheTemporaryReportsAFullDiskAtItsClose)
 {
     Write("text.txt", "kept");
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     XJOutputFile out(Name("text.txt"));
     bool closed = true;
     bool committed = true;
+    corvex_test::FileSizeLimit limit(1024);
     if (out.Begin())
     {
         XJASCIIFile file(out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT);
@@ -253,13 +231,11 @@ TEST_F(OutputFile, AnEngineFileWrittenIntoTheTemporaryReportsAFullDiskAtItsClose
         }
         committed = out.Commit(closed);
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(closed);
     EXPECT_FALSE(committed);
     EXPECT_EQ(Read("text.txt"), "kept");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"text.txt"});
+    EXPECT_EQ(Entries(), std::set<std::string>{"text.txt"});
 }
 
 } // namespace test_output_file

@@ -39,23 +39,6 @@ namespace test_output_writers
 
 using Bytes = std::vector<uint8_t>;
 
-// The names in a folder, hidden ones too.
-std::set<std::string> Entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
-        while (const dirent* entry = readdir(dir))
-        {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.insert(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
 // The bytes that stood at the name before each write: more than the limit
 // below, so that a write that cut it would show.
 Bytes OldBytes()
@@ -273,14 +256,14 @@ TEST_F(OutputWriters, ANameTheGuardRefusesIsLeftAsItWasAndTheWriteFails)
         SCOPED_TRACE(w.what);
         const std::string path = m_folder->Path(w.leaf);
         corvex_test::WriteBytes(path, OldBytes());
-        const std::set<std::string> before = Entries(m_folder->Dir());
+        const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
         g_refused = path;
         XJSetOutputGuard(&RefuseOne);
         const bool written = w.write(m_folder->Dir(), path);
         XJSetOutputGuard(nullptr);
         EXPECT_FALSE(written);
         EXPECT_EQ(corvex_test::ReadBytes(path), OldBytes());
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     }
 }
 
@@ -293,7 +276,7 @@ TEST_F(OutputWriters, AFullDiskLeavesTheFileThatStoodThereAndTheWriteFails)
         SCOPED_TRACE(w.what);
         const std::string path = m_folder->Path(w.leaf);
         corvex_test::WriteBytes(path, OldBytes());
-        const std::set<std::string> before = Entries(m_folder->Dir());
+        const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
         bool written = true;
         {
             FileSizeLimit limit;
@@ -301,7 +284,7 @@ TEST_F(OutputWriters, AFullDiskLeavesTheFileThatStoodThereAndTheWriteFails)
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(corvex_test::ReadBytes(path), OldBytes());
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     }
 }
 
@@ -315,11 +298,11 @@ TEST_F(OutputWriters, AWriteLetThroughReplacesTheFileAndLeavesNoTemporary)
         SCOPED_TRACE(w.what);
         const std::string path = m_folder->Path(w.leaf);
         corvex_test::WriteBytes(path, OldBytes());
-        const std::set<std::string> before = Entries(m_folder->Dir());
+        const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
         EXPECT_TRUE(w.write(m_folder->Dir(), path));
         // The command log starts empty; everything else writes its own bytes.
         EXPECT_NE(corvex_test::ReadBytes(path), OldBytes());
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     }
 }
 
@@ -368,7 +351,7 @@ TEST_F(OutputFileSet, ARefusedMemberStopsTheExportBeforeAnyFileIsTouched)
 {
     for (const char* leaf : {"a_1.png", "a_2.png", "stale.png"})
         corvex_test::WriteBytes(Path(leaf), OldBytes());
-    const std::set<std::string> before = Entries(m_folder->Dir());
+    const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
     struct Case
     {
         const char* refused;
@@ -388,7 +371,7 @@ TEST_F(OutputFileSet, ARefusedMemberStopsTheExportBeforeAnyFileIsTouched)
         EXPECT_FALSE(files.Commit(true));
         for (const char* leaf : {"a_1.png", "a_2.png", "stale.png"})
             EXPECT_EQ(corvex_test::ReadBytes(Path(leaf)), OldBytes()) << leaf;
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     }
 }
 
@@ -396,7 +379,7 @@ TEST_F(OutputFileSet, AFailedMemberLeavesEveryFileAsItWas)
 {
     for (const char* leaf : {"a_1.png", "a_2.png", "stale.png"})
         corvex_test::WriteBytes(Path(leaf), OldBytes());
-    const std::set<std::string> before = Entries(m_folder->Dir());
+    const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
     {
         XJOutputFileSet files;
         files.Add(Name("a_1.png"));
@@ -410,7 +393,7 @@ TEST_F(OutputFileSet, AFailedMemberLeavesEveryFileAsItWas)
     }
     for (const char* leaf : {"a_1.png", "a_2.png", "stale.png"})
         EXPECT_EQ(corvex_test::ReadBytes(Path(leaf)), OldBytes()) << leaf;
-    EXPECT_EQ(Entries(m_folder->Dir()), before);
+    EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     // Dropped without a commit: the same.
     {
         XJOutputFileSet files;
@@ -419,7 +402,7 @@ TEST_F(OutputFileSet, AFailedMemberLeavesEveryFileAsItWas)
         Put(files.Open(0), "first");
     }
     EXPECT_EQ(corvex_test::ReadBytes(Path("a_1.png")), OldBytes());
-    EXPECT_EQ(Entries(m_folder->Dir()), before);
+    EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
 }
 
 TEST_F(OutputFileSet, ACommitPutsTheWrittenFilesInPlaceAndRemovesTheStaleOnes)
@@ -444,7 +427,7 @@ TEST_F(OutputFileSet, ACommitPutsTheWrittenFilesInPlaceAndRemovesTheStaleOnes)
     EXPECT_EQ(corvex_test::ReadBytes(Path("a_3.png")), OldBytes());
     EXPECT_FALSE(corvex_test::Exists(Path("stale.png")));
     const std::set<std::string> expected = {"a_1.png", "a_2.png", "a_3.png", "frames", "plate.xjf"};
-    EXPECT_EQ(Entries(m_folder->Dir()), expected);
+    EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), expected);
 }
 
 TEST_F(OutputWriters, AnAppendedArchiveCaseOnlyTakesTheNameWhenTheArchiveWasWrittenWhole)
@@ -458,7 +441,7 @@ TEST_F(OutputWriters, AnAppendedArchiveCaseOnlyTakesTheNameWhenTheArchiveWasWrit
         ASSERT_TRUE(archive.Close());
     }
     const Bytes original = corvex_test::ReadBytes(path);
-    const std::set<std::string> before = Entries(m_folder->Dir());
+    const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
     // An update that is dropped leaves the archive as it was.
     {
         XJZipArchive archive;
@@ -479,7 +462,7 @@ TEST_F(OutputWriters, AnAppendedArchiveCaseOnlyTakesTheNameWhenTheArchiveWasWrit
     }
     XJSetOutputGuard(nullptr);
     EXPECT_EQ(corvex_test::ReadBytes(path), original);
-    EXPECT_EQ(Entries(m_folder->Dir()), before);
+    EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
 }
 
 } // namespace test_output_writers

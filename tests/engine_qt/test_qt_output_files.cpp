@@ -29,22 +29,6 @@ namespace test_qt_output_files
 
 using Bytes = std::vector<uint8_t>;
 
-std::set<std::string> Entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
-        while (const dirent* entry = readdir(dir))
-        {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.insert(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
 // Longer than the limit below: a write that cut it would show.
 Bytes OldBytes()
 {
@@ -179,14 +163,14 @@ TEST_F(QtOutputFiles, TheGuardIsAskedForTheNameReallyWrittenAndItsRefusalKeepsTh
         SCOPED_TRACE(w.what);
         const std::string written = m_folder->Path(w.written);
         corvex_test::WriteBytes(written, OldBytes());
-        const std::set<std::string> before = Entries(m_folder->Dir());
+        const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
         g_refused = written;
         XJSetOutputGuard(&RefuseOne);
         XJString error;
         EXPECT_FALSE(w.write(m_folder->Path(w.typed), &error));
         XJSetOutputGuard(nullptr);
         EXPECT_EQ(corvex_test::ReadBytes(written), OldBytes());
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
         // The image savers answer with the guard's own words.
         if (!error.IsEmpty())
             EXPECT_EQ(std::string(~error), "The file is read by a database");
@@ -203,7 +187,7 @@ TEST_F(QtOutputFiles, AFullDiskKeepsTheFileAndIsReportedAsAFailure)
         SCOPED_TRACE(w.what);
         const std::string written = m_folder->Path(w.written);
         corvex_test::WriteBytes(written, OldBytes());
-        const std::set<std::string> before = Entries(m_folder->Dir());
+        const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
         bool saved = true;
         {
             FileSizeLimit limit;
@@ -211,7 +195,7 @@ TEST_F(QtOutputFiles, AFullDiskKeepsTheFileAndIsReportedAsAFailure)
         }
         EXPECT_FALSE(saved);
         EXPECT_EQ(corvex_test::ReadBytes(written), OldBytes());
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     }
 }
 
@@ -234,12 +218,12 @@ TEST_F(QtOutputFiles, AFormatNoWriterHasLeavesTheFileThatStoodThere)
         SCOPED_TRACE(c.format);
         const std::string written = m_folder->Path(c.written);
         corvex_test::WriteBytes(written, OldBytes());
-        const std::set<std::string> before = Entries(m_folder->Dir());
+        const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
         XJString error;
         EXPECT_FALSE(SaveImage(m_folder->Path(c.typed), c.format, &error));
         EXPECT_EQ(std::string(~error), "Error saving image to file " + written + ".");
         EXPECT_EQ(corvex_test::ReadBytes(written), OldBytes());
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     }
 }
 
@@ -255,13 +239,13 @@ TEST_F(QtOutputFiles, AWriteLetThroughReplacesTheFileAndLeavesNoTemporary)
         SCOPED_TRACE(w.what);
         const std::string written = m_folder->Path(w.written);
         corvex_test::WriteBytes(written, OldBytes());
-        const std::set<std::string> before = Entries(m_folder->Dir());
+        const std::set<std::string> before = corvex_test::FolderEntries(m_folder->Dir());
         XJString error;
         EXPECT_TRUE(w.write(m_folder->Path(w.typed), &error)) << ~error;
         const Bytes now = corvex_test::ReadBytes(written);
         EXPECT_FALSE(now.empty());
         EXPECT_NE(now, OldBytes());
-        EXPECT_EQ(Entries(m_folder->Dir()), before);
+        EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
     }
 }
 

@@ -139,6 +139,16 @@ class ProgramForgeSensors : public program_window_fixture::MainWindowTest
     }
 
     // The forming analysis of the writer's fixtures, loaded; its path.
+    // The run in a new project's active case; null when it did not open.
+    NGViewCase* OpenRun(const std::string& don)
+    {
+        const bool opened = Run("project new") == 256u &&
+                            Run("database add \"" + don + "\"") == 256u &&
+                            Run("case activeselect") < 512u && Run("case database run.don") == 256u;
+        NGViewCase* viewCase = opened ? NGGetActiveViewCase() : nullptr;
+        return viewCase && viewCase->GetDatabase() ? viewCase : nullptr;
+    }
+
     std::string WriteAnalysis()
     {
         const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
@@ -220,8 +230,8 @@ class ProgramForgeSensors : public program_window_fixture::MainWindowTest
         }
         const std::string dir = m_folder.Dir() + "/" + stem;
         const std::string command = "python3 '" + script + "' '" +
-                                    corvex_test::DataPath("../forge") + "' '" + dir + "' '" +
-                                    stem + ".don' \"" + tensors + "\" 2>&1";
+                                    corvex_test::DataPath("../forge") + "' '" + dir + "' '" + stem +
+                                    ".don' \"" + tensors + "\" 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return dir + "/" + stem + ".don";
     }
@@ -416,14 +426,9 @@ TEST_F(ProgramForgeSensors, AStepWithoutATimeShowsItsSensorAtEveryRecordedStep)
     const std::string don = WriteAnalysis();
     const std::string sensor = m_folder.Path("sensor.xjf");
     ASSERT_TRUE(WriteSensorFile(sensor));
-    ASSERT_EQ(Run("project new"), 256u);
-    ASSERT_EQ(Run("database add \"" + don + "\""), 256u);
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database run.don"), 256u);
-    NGViewCase* viewCase = NGGetActiveViewCase();
+    NGViewCase* viewCase = OpenRun(don);
     ASSERT_NE(viewCase, nullptr);
     XJDatabase* database = viewCase->GetDatabase();
-    ASSERT_NE(database, nullptr);
     const XJDatabaseMetaData* meta = database->GetMetaData();
     ASSERT_EQ(meta->m_apStateInfo.GetNumItems(), 2);
     for (int i = 0; i < 2; ++i)
@@ -471,14 +476,9 @@ TEST_F(ProgramForgeSensors, AnExportOntoAShownSensorFileIsRefused)
     const std::string sensor = m_folder.Path("sensor.xjf");
     ASSERT_TRUE(WriteSensorFile(sensor));
     const std::vector<uint8_t> before = corvex_test::ReadBytes(sensor);
-    ASSERT_EQ(Run("project new"), 256u);
-    ASSERT_EQ(Run("database add \"" + don + "\""), 256u);
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database run.don"), 256u);
-    NGViewCase* viewCase = NGGetActiveViewCase();
+    NGViewCase* viewCase = OpenRun(don);
     ASSERT_NE(viewCase, nullptr);
     XJDatabase* database = viewCase->GetDatabase();
-    ASSERT_NE(database, nullptr);
     EXPECT_TRUE(NGFileInUseRefusal(XJString(sensor.c_str())).IsBlank());
 
     QAction* entry = ReaderMenuEntry(QStringLiteral("Visualize Sensors..."));
