@@ -200,7 +200,9 @@ TEST_F(PointExport, BadInputGivesFalseAndLeavesNothingWritten)
             }
             EXPECT_FALSE(ok);
             if (c.fileThere)
+            {
                 EXPECT_EQ(ReadFile(c.path), "points of before");
+            }
         }
     }
     for (int mode : {-1, 2})
