@@ -69,7 +69,10 @@ TEST_F(ProgramCaseRedraws, HidingThePartsEmptiesEveryViewOfTheCase)
     auto middle = [&](int i) { return ScreenPixel(display.get(), views[i], 50, 50); };
     auto edge = [&](int i) { return ScreenPixel(display.get(), views[i], 98, 50); };
     auto showsPlate = [&](int i) { return middle(i) != edge(i); };
-    ASSERT_TRUE(WaitUntil([&] { return showsPlate(0) && showsPlate(1); }))
+    // The first pictures of two sanitized software-drawn views can take
+    // several seconds on a loaded machine; the wait ends as soon as both
+    // show.
+    ASSERT_TRUE(WaitUntil([&] { return showsPlate(0) && showsPlate(1); }, 60000))
         << std::hex << middle(0) << " " << edge(0) << " " << middle(1) << " " << edge(1);
 
     ASSERT_EQ(Run("part hideall"), 256u);

@@ -72,9 +72,9 @@ std::vector<std::pair<int, int>> Runs(const std::vector<bool>& used, int maxGap)
 
 struct Layout
 {
-    Box bar;                          // the legend's colour bar
-    Box model;                        // the plate
-    Box title;                        // the legend's title lines
+    Box bar;   // the legend's colour bar
+    Box model; // the plate
+    Box title; // the legend's title lines
     int titleLines = 0;
     std::vector<std::pair<int, int>> titleRows; // one row range per title line, top first
     std::vector<std::pair<int, int>> labelRows; // one row range per level label
@@ -248,21 +248,49 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
     }
 
     // The view text box drawn at the top right corner: whole inside the
-    // picture, off the plate, and nothing else drawn against it.
-    const QImage image =
-        QImage(QString::fromStdString(folder.Path("texts.png"))).convertToFormat(QImage::Format_RGB32);
+    // picture, off the plate, and nothing else drawn against it. It shows
+    // the last draw's time, so its width follows the machine's load: it is
+    // found from the corner as the blue fill joined to the first blue
+    // pixel there, and left out before the plate is looked for, since its
+    // columns may meet the plate's.
+    QImage image = QImage(QString::fromStdString(folder.Path("texts.png")))
+                       .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull()) << run.output;
-    const Layout layout = Analyse(image);
-    ASSERT_FALSE(layout.model.Empty());
+    auto pureBlue = [&](int x, int y)
+    {
+        const QRgb c = image.pixel(x, y);
+        return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+    };
+    int seedX = -1, seedY = -1;
+    for (int y = 0; y < image.height() / 4 && seedX < 0; ++y)
+        for (int x = image.width() - 1; x >= image.width() / 2 && seedX < 0; --x)
+            if (pureBlue(x, y))
+                seedX = x, seedY = y;
+    ASSERT_GE(seedX, 0) << "no view text box at the top right corner";
     Box text;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = layout.model.maxX + 1; x < image.width(); ++x)
+    {
+        std::vector<bool> seen(size_t(image.width() * image.height()), false);
+        std::vector<std::pair<int, int>> todo{{seedX, seedY}};
+        while (!todo.empty())
         {
-            const QRgb c = image.pixel(x, y);
-            if (qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60)
-                text.Add(x, y);
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            if (x < 0 || y < 0 || x >= image.width() || y >= image.height() ||
+                seen[size_t(y * image.width() + x)] || !pureBlue(x, y))
+                continue;
+            seen[size_t(y * image.width() + x)] = true;
+            text.Add(x, y);
+            todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
         }
-    ASSERT_FALSE(text.Empty()) << "no view text box right of the plate";
+    }
+    QImage withoutBox = image;
+    const QRgb background = image.pixel(image.width() / 2, image.height() - 1);
+    for (int y = std::max(0, text.minY - 1); y <= std::min(image.height() - 1, text.maxY + 1); ++y)
+        for (int x = std::max(0, text.minX - 1); x <= std::min(image.width() - 1, text.maxX + 1);
+             ++x)
+            withoutBox.setPixel(x, y, background);
+    const Layout layout = Analyse(withoutBox);
+    ASSERT_FALSE(layout.model.Empty());
     // The box's white border lies one pixel outside its blue fill.
     EXPECT_GT(text.minX - 1, 0);
     EXPECT_GT(text.minY - 1, 0);
@@ -273,8 +301,8 @@ TEST(ProgramLegendLayout, TitleKeepsOffThePlateAndLabelsStandApartAtEverySize)
         for (int x = std::max(0, text.minX - 3); x <= std::min(image.width() - 1, text.maxX + 3);
              ++x)
         {
-            const bool ring = x < text.minX - 1 || x > text.maxX + 1 || y < text.minY - 1 ||
-                              y > text.maxY + 1;
+            const bool ring =
+                x < text.minX - 1 || x > text.maxX + 1 || y < text.minY - 1 || y > text.maxY + 1;
             if (ring && Light(image.pixel(x, y)))
                 ++touching;
         }
