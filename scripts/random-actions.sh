@@ -4,8 +4,12 @@
 # seed in a process of its own under a virtual X server, so that one that
 # ends the program (a sanitizer report) does not hide the others. Every
 # seed's log stays in the output folder; for a failed seed the summary gives
-# the sanitizer's first report line and the steps that led to it. Run a
-# seed again by its number alone to see it once more.
+# the sanitizer's first report line, the findings of the test's own checks
+# ("FOUND": a file an open database reads changed, or the workspace opened
+# again shows something else) with their steps, and the steps that led to
+# the end. Pictures that differ after the workspace was opened again, and
+# both runs' records, stay in the output folder's pictures/. Run a seed
+# again by its number alone to see it once more.
 #   scripts/random-actions.sh [-s first:count] [-n steps] [-j jobs] [-o folder]
 # Defaults: seeds 1:100, 150 steps, 4 jobs, build-test/random-actions. The
 # sanitizer build (scripts/test.sh, or CORVEX_TEST_BUILD_DIR) must have
@@ -37,6 +41,7 @@ first="${SEEDS%%:*}"
 count=1
 if [[ "$SEEDS" == *:* ]]; then count="${SEEDS#*:}"; fi
 mkdir -p "$OUT"
+export CORVEX_RANDOM_KEEP="$(cd "$OUT" && pwd)/pictures"
 
 # The environment ctest gives app_x_tests (tests/CMakeLists.txt).
 export QT_QPA_PLATFORM=xcb
@@ -74,7 +79,8 @@ for seed in $(grep FAILED "$OUT/summary.txt" | sed 's/^seed \([0-9]*\):.*/\1/');
   echo "== seed $seed ($log)"
   grep -m1 -E '^(SUMMARY|.*runtime error:|.*ERROR: AddressSanitizer)' "$log" || true
   grep -m3 -E '^    #[0-9]+ .* in (NG|XJ)' "$log" || true
-  grep -E '^\[random [0-9]+\] step' "$log" | tail -n 12
+  grep -m8 -E '^\[random [0-9]+\] step [0-9]+: FOUND' "$log" | cut -c1-400 || true
+  grep -E '^\[random [0-9]+\] step' "$log" | grep -v FOUND | tail -n 12
 done
 echo
 echo "$failed of $count seeds failed; logs in $OUT"
