@@ -1242,6 +1242,12 @@ class RandomActions : public main_window_test::MainWindowTest,
             break;
         }
         case 5:
+            // Mostly of elements picked first, as a set is made by hand.
+            if (Chance(50))
+            {
+                Cmd("selection mode element");
+                Cmd("selection element " + std::to_string(1 + Below(25)));
+            }
             Cmd("set new " + Name("S", 3));
             if (Chance(60))
                 Cmd("set addelements");
@@ -1368,9 +1374,14 @@ class RandomActions : public main_window_test::MainWindowTest,
             break;
         case 3:
         {
-            // As a user gives a case another file: opened first when it is
-            // not open.
-            const std::string file = Database();
+            // As a user gives a case another file, often the same model's
+            // other run: opened first when it is not open.
+            const NGViewCase* viewCase = NGGetActiveViewCase();
+            const XJDatabase* shown = viewCase ? viewCase->GetDatabase() : nullptr;
+            const std::string name = shown ? std::string(~shown->GetName()) : std::string();
+            const std::string file = Chance(50) && name == "plate.xjf"     ? "plate_b.xjf"
+                                     : Chance(50) && name == "plate_b.xjf" ? "plate.xjf"
+                                                                           : Database();
             if (!IsOpen(file))
                 Cmd("database add " + Quoted(DatabasePath(file)));
             Cmd("case database " + Quoted(file));
