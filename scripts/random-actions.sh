@@ -10,7 +10,7 @@
 # the end. Pictures that differ after the workspace was opened again, and
 # both runs' records, stay in the output folder's pictures/. Run a seed
 # again by its number alone to see it once more.
-#   scripts/random-actions.sh [-s first:count] [-n steps] [-j jobs] [-o folder]
+#   scripts/random-actions.sh [-s first:count | -s seed,seed,...] [-n steps] [-j jobs] [-o folder]
 # Defaults: seeds 1:100, 150 steps, 4 jobs, build-test/random-actions. The
 # sanitizer build (scripts/test.sh, or CORVEX_TEST_BUILD_DIR) must have
 # built app_x_tests.
@@ -28,7 +28,7 @@ while getopts "s:n:j:o:" opt; do
     n) STEPS="$OPTARG" ;;
     j) JOBS="$OPTARG" ;;
     o) OUT="$OPTARG" ;;
-    *) echo "usage: $0 [-s first:count] [-n steps] [-j jobs] [-o folder]" >&2; exit 2 ;;
+    *) echo "usage: $0 [-s first:count | -s seed,seed,...] [-n steps] [-j jobs] [-o folder]" >&2; exit 2 ;;
   esac
 done
 OUT="${OUT:-$BUILD_DIR/random-actions}"
@@ -37,9 +37,16 @@ if [ ! -x "$EXE" ]; then
   echo "no $EXE: build the sanitizer build's app_x_tests first" >&2
   exit 2
 fi
-first="${SEEDS%%:*}"
-count=1
-if [[ "$SEEDS" == *:* ]]; then count="${SEEDS#*:}"; fi
+# The seeds: first:count, or a list such as the test's CI seeds.
+if [[ "$SEEDS" == *,* ]]; then
+  LIST="$(tr ',' '\n' <<< "$SEEDS")"
+else
+  first="${SEEDS%%:*}"
+  count=1
+  if [[ "$SEEDS" == *:* ]]; then count="${SEEDS#*:}"; fi
+  LIST="$(seq "$first" "$((first + count - 1))")"
+fi
+count="$(wc -l <<< "$LIST")"
 mkdir -p "$OUT"
 export CORVEX_RANDOM_KEEP="$(cd "$OUT" && pwd)/pictures"
 
@@ -68,7 +75,7 @@ run_seed() {
 }
 export -f run_seed
 
-seq "$first" "$((first + count - 1))" | xargs -P "$JOBS" -I{} bash -c 'run_seed {}' \
+echo "$LIST" | xargs -P "$JOBS" -I{} bash -c 'run_seed {}' \
   | sort -t' ' -k2 -n | tee "$OUT/summary.txt"
 
 failed=0

@@ -93,14 +93,21 @@
 
 namespace test_random_actions
 {
-// The seeds CI runs, kDefaultSteps steps each. 19 and 40 once ended the
-// program within them: 19 clicks the model while a history plot's item pick
-// waits for the plot's class, deleted by the plot's context menu; 40 reloads
-// the plots after a length curve's model was removed and added again, its
-// path still holding the parts that went. The others it survived. A seed
-// stays here only while the program survives it: one that meets a fault not
-// mended yet comes out until the fault is.
-const unsigned kCiSeeds[] = {19, 40, 30, 33, 37, 57, 75, 103};
+// The seeds CI runs, kDefaultSteps steps each, chosen so that each meets a
+// class of fault a check here finds: before those were mended they failed
+// with 1: a renamed part (step 34) and set (step 9) came back with their
+// files' names, and deleting one iso-surface under another's sweep (step 47)
+// left the swept one drawn but unlisted; 10: a workspace save over the open
+// plate (step 25), the log over a family's member (step 36); 31: the log over
+// the open plate (step 31), an iso-surface sweep (step 46) ended when its
+// workspace opened; 34: an STL export over a family's member (step 9); 114: a
+// workspace save over the deck's include (step 3), a history curve (step 31)
+// empty after its case was given the other plate (step 40) and the workspace
+// opened; 178: the internal property dump over a family's member (step 14),
+// deleting one iso-surface under another's sweep (step 13); 215: a set made
+// by hand (step 31) lost at a reload (step 45), the log over the open plate
+// (step 50). A seed stays here only while the program passes it.
+const unsigned kCiSeeds[] = {1, 10, 31, 34, 114, 178, 215};
 const int kDefaultSteps = 50;
 
 std::vector<unsigned> Seeds()
@@ -603,8 +610,12 @@ class RandomActions : public main_window_test::MainWindowTest,
     {
         const int w = widget->width(), h = widget->height();
         if (Chance(70))
-            return QPoint(w / 2 + Below(w / 4 + 1) - w / 8, h / 2 + Below(h / 4 + 1) - h / 8);
-        return QPoint(Below(w), Below(h));
+        {
+            const int x = w / 2 + Below(w / 4 + 1) - w / 8;
+            return QPoint(x, h / 2 + Below(h / 4 + 1) - h / 8);
+        }
+        const int x = Below(w);
+        return QPoint(x, Below(h));
     }
 
     std::vector<QTreeWidget*> Trees()
@@ -1230,15 +1241,24 @@ class RandomActions : public main_window_test::MainWindowTest,
             Cmd("isovolume new " + Name("IV", 3));
             break;
         case 3:
-            Cmd(Chance(50)
-                    ? "particletrace new " + Name("T", 3) + ", " + (Chance(50) ? "basic" : "box")
-                    : "particletrace new " + std::string(Chance(50) ? "basic" : "box") + ", " +
-                          Name("T", 3));
+            // Both orders of the arguments; each draw in its own statement,
+            // so that every compiler draws them in this order.
+            if (Chance(50))
+            {
+                const std::string name = Name("T", 3);
+                Cmd("particletrace new " + name + ", " + (Chance(50) ? "basic" : "box"));
+            }
+            else
+            {
+                const std::string kind = Chance(50) ? "basic" : "box";
+                Cmd("particletrace new " + kind + ", " + Name("T", 3));
+            }
             break;
         case 4:
         {
             static const std::vector<std::string> kinds = {"note", "distance", "angle"};
-            Cmd("annotation new " + Name("A", 3) + ", " + OneOf(kinds));
+            const std::string name = Name("A", 3);
+            Cmd("annotation new " + name + ", " + OneOf(kinds));
             break;
         }
         case 5:
@@ -1526,7 +1546,8 @@ class RandomActions : public main_window_test::MainWindowTest,
             return OneOf(failing);
         }
         static const std::vector<std::string> extensions = {"", ".png", ".xjf", ".txt"};
-        return m_folder->Path("out" + std::to_string(1 + Below(3)) + OneOf(extensions));
+        const std::string stem = "out" + std::to_string(1 + Below(3));
+        return m_folder->Path(stem + OneOf(extensions));
     }
     // Every way the program writes a file a user names, some with a format
     // it does not write.
@@ -1534,32 +1555,41 @@ class RandomActions : public main_window_test::MainWindowTest,
     {
         const std::string name = Quoted(ExportName());
         static const std::vector<std::string> formats = {"png", "jpg", "bmp", "xjf", "nosuch"};
-        switch (Below(20))
+        // The writers whose line is the name between these two.
+        static const std::map<int, std::pair<const char*, const char*>> plain = {
+            {2, {"export anim gif ", ", 32, 24"}},
+            {3, {"export stl ", ""}},
+            {5, {"export datamodelxjf ", ""}},
+            {6, {"export xjfx ", ""}},
+            {7, {"export transvalorunv ", ", on, on"}},
+            {10, {"result sample ", ", 2, 2, 2, 0"}},
+            {11, {"particletrace exportdata ", ""}},
+            {12, {"cutplane exportslices ", ", 1, 1, 1, 0, 32, 32"}},
+            {14, {"project saveas ", ""}},
+            {15, {"internal cmd tofile ", ""}},
+            {16, {"internal propdoc ", ""}},
+            {17, {"internal pchtest dumppropertygroups ", ""}},
+            {18, {"export signxjfx ", ""}}};
+        const int which = Below(20);
+        const auto line = plain.find(which);
+        if (line != plain.end())
+        {
+            Cmd(line->second.first + name + line->second.second);
+            return;
+        }
+        switch (which)
         {
         case 0:
-            Cmd("export image save " + name + ", " + OneOf(formats) +
-                (Chance(50) ? ", 64, 48" : ""));
+        {
+            const std::string format = OneOf(formats);
+            Cmd("export image save " + name + ", " + format + (Chance(50) ? ", 64, 48" : ""));
             break;
+        }
         case 1:
             Cmd("export image saveall " + name + ", " + OneOf(formats) + ", 64, 48");
             break;
-        case 2:
-            Cmd("export anim gif " + name + ", 32, 24");
-            break;
-        case 3:
-            Cmd("export stl " + name);
-            break;
         case 4:
             Cmd("export xjf " + name + (Chance(50) ? ", asc" : ", bin"));
-            break;
-        case 5:
-            Cmd("export datamodelxjf " + name);
-            break;
-        case 6:
-            Cmd("export xjfx " + name);
-            break;
-        case 7:
-            Cmd("export transvalorunv " + name + ", on, on");
             break;
         case 8:
             Cmd("plot saveimage " + name + (Chance(60) ? ", " + OneOf(formats) : ""));
@@ -1567,35 +1597,11 @@ class RandomActions : public main_window_test::MainWindowTest,
         case 9:
             Cmd("plot exportdata " + name + ", , " + (Chance(50) ? "txt" : "xjf") + ", {tab}");
             break;
-        case 10:
-            Cmd("result sample " + name + ", 2, 2, 2, 0");
-            break;
-        case 11:
-            Cmd("particletrace exportdata " + name);
-            break;
-        case 12:
-            Cmd("cutplane exportslices " + name + ", 1, 1, 1, 0, 32, 32");
-            break;
         case 13:
             // The log grows while commands run; it is closed in the step.
             Cmd("log " + name);
             Cmd("pwd");
             Cmd("nolog");
-            break;
-        case 14:
-            Cmd("project saveas " + name);
-            break;
-        case 15:
-            Cmd("internal cmd tofile " + name);
-            break;
-        case 16:
-            Cmd("internal propdoc " + name);
-            break;
-        case 17:
-            Cmd("internal pchtest dumppropertygroups " + name);
-            break;
-        case 18:
-            Cmd("export signxjfx " + name);
             break;
         default:
         {
