@@ -4,9 +4,13 @@
 # seed in a process of its own under a virtual X server, so that one that
 # ends the program (a sanitizer report) does not hide the others. Every
 # seed's log stays in the output folder; for a failed seed the summary gives
-# the sanitizer's first report line and the steps that led to it. Run a
-# seed again by its number alone to see it once more.
-#   scripts/random-actions.sh [-s first:count] [-n steps] [-j jobs] [-o folder]
+# the sanitizer's first report line, the findings of the test's own checks
+# ("FOUND": a file an open database reads changed, or the workspace opened
+# again shows something else) with their steps, and the steps that led to
+# the end. Pictures that differ after the workspace was opened again, and
+# both runs' records, stay in the output folder's pictures/. Run a seed
+# again by its number alone to see it once more.
+#   scripts/random-actions.sh [-s first:count | -s seed,seed,...] [-n steps] [-j jobs] [-o folder]
 # Defaults: seeds 1:100, 150 steps, 4 jobs, build-test/random-actions. The
 # sanitizer build (scripts/test.sh, or CORVEX_TEST_BUILD_DIR) must have
 # built app_x_tests.
@@ -24,7 +28,7 @@ while getopts "s:n:j:o:" opt; do
     n) STEPS="$OPTARG" ;;
     j) JOBS="$OPTARG" ;;
     o) OUT="$OPTARG" ;;
-    *) echo "usage: $0 [-s first:count] [-n steps] [-j jobs] [-o folder]" >&2; exit 2 ;;
+    *) echo "usage: $0 [-s first:count | -s seed,seed,...] [-n steps] [-j jobs] [-o folder]" >&2; exit 2 ;;
   esac
 done
 OUT="${OUT:-$BUILD_DIR/random-actions}"
@@ -33,10 +37,18 @@ if [ ! -x "$EXE" ]; then
   echo "no $EXE: build the sanitizer build's app_x_tests first" >&2
   exit 2
 fi
-first="${SEEDS%%:*}"
-count=1
-if [[ "$SEEDS" == *:* ]]; then count="${SEEDS#*:}"; fi
+# The seeds: first:count, or a list such as the test's CI seeds.
+if [[ "$SEEDS" == *,* ]]; then
+  LIST="$(tr ',' '\n' <<< "$SEEDS")"
+else
+  first="${SEEDS%%:*}"
+  count=1
+  if [[ "$SEEDS" == *:* ]]; then count="${SEEDS#*:}"; fi
+  LIST="$(seq "$first" "$((first + count - 1))")"
+fi
+count="$(wc -l <<< "$LIST")"
 mkdir -p "$OUT"
+export CORVEX_RANDOM_KEEP="$(cd "$OUT" && pwd)/pictures"
 
 # The environment ctest gives app_x_tests (tests/CMakeLists.txt).
 export QT_QPA_PLATFORM=xcb
@@ -63,7 +75,7 @@ run_seed() {
 }
 export -f run_seed
 
-seq "$first" "$((first + count - 1))" | xargs -P "$JOBS" -I{} bash -c 'run_seed {}' \
+echo "$LIST" | xargs -P "$JOBS" -I{} bash -c 'run_seed {}' \
   | sort -t' ' -k2 -n | tee "$OUT/summary.txt"
 
 failed=0
@@ -74,7 +86,8 @@ for seed in $(grep FAILED "$OUT/summary.txt" | sed 's/^seed \([0-9]*\):.*/\1/');
   echo "== seed $seed ($log)"
   grep -m1 -E '^(SUMMARY|.*runtime error:|.*ERROR: AddressSanitizer)' "$log" || true
   grep -m3 -E '^    #[0-9]+ .* in (NG|XJ)' "$log" || true
-  grep -E '^\[random [0-9]+\] step' "$log" | tail -n 12
+  grep -m8 -E '^\[random [0-9]+\] step [0-9]+: FOUND' "$log" | cut -c1-400 || true
+  grep -E '^\[random [0-9]+\] step' "$log" | grep -v FOUND | tail -n 12
 done
 echo
 echo "$failed of $count seeds failed; logs in $OUT"

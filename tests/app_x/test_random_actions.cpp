@@ -16,11 +16,15 @@
 #include "main_window_test.h"
 
 #include "NGAPIViewWidget.h"
+#include "NGAnimCurrFrameTBWidget.h"
 #include "NGGlobals.h"
 #include "NGListViewDatabases.h"
 #include "NGListViewGlobalObjects.h"
 #include "NGListViewViewcaseObjects.h"
 #include "NGMainWindow.h"
+#include "NGOCCurve.h"
+#include "NGPOPlot.h"
+#include "NGPropertiesObject.h"
 #include "NGPWBase.h"
 #include "NGProject.h"
 #include "NGViewCase.h"
@@ -31,11 +35,20 @@
 #include "NGViewManager.h"
 #include "NGWSPagePlots.h"
 #include "NGWidgetStack.h"
+#include "XJQCommandWindow.h"
 
 #include "corvex_test_env.h"
+#include "program/program_pictures.h"
 #include "qt_file_dialog_answer.h"
 
+#include "NGDatabase.h"
+#include "NGOpenDatabaseFiles.h"
+
+#include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOFrameSet.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,6 +57,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -51,7 +65,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -59,25 +76,38 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace test_random_actions
 {
-// The seeds CI runs, kDefaultSteps steps each. 19 and 40 once ended the
-// program within them: 19 clicks the model while a history plot's item pick
-// waits for the plot's class, deleted by the plot's context menu; 40 reloads
-// the plots after a length curve's model was removed and added again, its
-// path still holding the parts that went. The others it survived. A seed
-// stays here only while the program survives it: one that meets a fault not
-// mended yet comes out until the fault is.
-const unsigned kCiSeeds[] = {19, 40, 30, 33, 37, 57, 75, 103};
+// The seeds CI runs, kDefaultSteps steps each, chosen so that each meets a
+// class of fault a check here finds: before those were mended they failed
+// with 1: a renamed part (step 34) and set (step 9) came back with their
+// files' names, and deleting one iso-surface under another's sweep (step 47)
+// left the swept one drawn but unlisted; 10: a workspace save over the open
+// plate (step 25), the log over a family's member (step 36); 31: the log over
+// the open plate (step 31), an iso-surface sweep (step 46) ended when its
+// workspace opened; 34: an STL export over a family's member (step 9); 114: a
+// workspace save over the deck's include (step 3), a history curve (step 31)
+// empty after its case was given the other plate (step 40) and the workspace
+// opened; 178: the internal property dump over a family's member (step 14),
+// deleting one iso-surface under another's sweep (step 13); 215: a set made
+// by hand (step 31) lost at a reload (step 45), the log over the open plate
+// (step 50). A seed stays here only while the program passes it.
+const unsigned kCiSeeds[] = {1, 10, 31, 34, 114, 178, 215};
 const int kDefaultSteps = 50;
 
 std::vector<unsigned> Seeds()
@@ -103,6 +133,264 @@ int Steps()
     const char* text = std::getenv("CORVEX_RANDOM_STEPS");
     const int steps = text ? std::atoi(text) : 0;
     return steps > 0 ? steps : kDefaultSteps;
+}
+
+// A 3 x 3 x 1 block of bricks with three states and a scalar: a second kind
+// of model, solid, for the cut planes, iso-surfaces and iso-volumes.
+std::string Block()
+{
+    auto id = [](int x, int y, int z) { return 1 + y + 4 * x + 16 * z; };
+    std::ostringstream t;
+    t << "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n";
+    for (int z = 0; z < 2; ++z)
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y)
+                t << id(x, y, z) << " " << 10 * x << " " << 10 * y << " " << 10 * z << "\n";
+    t << "\n*ELEMENTS 1\n%NODES #1\n%NAME \"Block\"\n%NO_ID\n%MAP_NODE_IDS\n%PART_ID 1\n"
+         "%HEXAHEDRONS\n";
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y)
+            t << id(x, y, 0) << " " << id(x + 1, y, 0) << " " << id(x + 1, y + 1, 0) << " "
+              << id(x, y + 1, 0) << " " << id(x, y, 1) << " " << id(x + 1, y, 1) << " "
+              << id(x + 1, y + 1, 1) << " " << id(x, y + 1, 1) << "\n";
+    for (int s = 1; s <= 3; ++s)
+    {
+        t << "\n*RESULTS " << s << "\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n";
+        for (int z = 0; z < 2; ++z)
+            for (int x = 0; x < 4; ++x)
+                for (int y = 0; y < 4; ++y)
+                    t << 10 * (x + y) * s << "\n";
+    }
+    t << "\n*CORVEXGEOMETRY 1\n";
+    for (int s = 1; s <= 3; ++s)
+        t << "%STEP " << s << "\n%STEPNAME \"Time " << s << "\"\n%GEOMETRY_ID 1\n%ELEMENTS\n1\n";
+    t << "\n*CORVEXSTATEINFO 1\n";
+    for (int s = 1; s <= 3; ++s)
+        t << "%STATE_ID " << s << "\n%STEP " << s << "\n%STATE_NAME \"Time " << s
+          << "\"\n%REF_VALUE " << s << "\n%REF_TIME\n";
+    t << "\n*CORVEXSCALAR 1\n%NAME \"Temp\"\n%RESULT_ID #1\n";
+    for (int s = 1; s <= 3; ++s)
+        t << "%STEP " << s << "\n%STEPNAME \"Time " << s << "\"\n" << s << "\n";
+    return t.str() + "\n";
+}
+
+// The files the sequences open, each with every file its database reads
+// (the first is the one `database add` is given): a family's members and
+// a deck's include are there to be written over by an export that should
+// have refused them.
+struct DataFile
+{
+    const char* name; // the database's name
+    std::vector<const char*> reads;
+    // Where each file of `reads` is copied from, in the same order: a test
+    // data file, or an example when it starts with "examples/"; none for
+    // the block, which the test writes.
+    std::vector<const char*> sources;
+    const char* primary() const { return reads.front(); }
+};
+
+const std::vector<DataFile>& DataFiles()
+{
+    static const std::vector<DataFile> files = {
+        {"plate.xjf", {"plate.xjf"}, {"examples/plate.xjf"}},
+        {"plate_b.xjf", {"plate_b.xjf"}, {"examples/plate.xjf"}},
+        {"block.xjf", {"block.xjf"}, {}},
+        {"d3plot",
+         {"d3/d3plot", "d3/d3plot01"},
+         {"lsdyna/d3plot_node_temperature/d3plot", "lsdyna/d3plot_node_temperature/d3plot01"}},
+        {"mode_solid_shell_bar.bdf",
+         {"deck/mode_solid_shell_bar.bdf", "deck/geom.inc"},
+         {"nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.bdf",
+          "nastran/sol_101_elements_mode_solid_shell_bar/geom.inc"}},
+        {"mode_solid_shell_bar.op2",
+         {"deck/mode_solid_shell_bar.op2"},
+         {"nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2"}}};
+    return files;
+}
+
+std::string Canonical(const std::string& path)
+{
+    std::error_code failed;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, failed);
+    return failed ? path : canonical.string();
+}
+
+// A file's bytes; none when there is no file of that name.
+std::optional<std::string> Bytes(const std::string& path)
+{
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string SizeText(const std::optional<std::string>& bytes)
+{
+    return bytes ? std::to_string(bytes->size()) + " bytes" : std::string("no file");
+}
+
+// What a workspace does not store, and so what the program that opens it
+// is not asked to show as the first one did. Both runs make each the same
+// before they record what they show (the command, run in both), or the
+// record leaves it out.
+struct Unstored
+{
+    const char* what;
+    const char* reason;
+    const char* command; // run in both runs before the record; null: none
+};
+const Unstored kUnstored[] = {
+    {"the selection", "picked items belong to the session, not to the workspace",
+     "selection clear"},
+    {"a playing animation", "the workspace keeps the frame shown, not the playing",
+     "animation stop"},
+    {"a pick waiting for a click", "a pick is a moment of the session; it is ended", nullptr},
+    {"the active view and the objects selected in the panes",
+     "the session's: each view is activated by name before its record, every object of its "
+     "case unselected before its picture (a selected part is outlined), then each part, cut "
+     "plane and plot selected by name for its own record",
+     nullptr},
+    {"the cases a view superimposes (`view addadditionalcase`)",
+     "opening shows each view's own case and nothing else: both runs take them out of the view "
+     "before its picture",
+     nullptr},
+    {"the rotation point shown (View > Show Rotation Point)",
+     "a flag of the view's settings that is no property of the view and is not written: both "
+     "runs hide it before the picture",
+     nullptr},
+    {"the image a played animation stopped on",
+     "which image a stop meets depends on the clock: before the save the first run shows each "
+     "animation's first image with the animation tool bar's frame counter, as a user would",
+     nullptr},
+    {"the particle-trace time",
+     "a view's current particle-trace time is written but not read back: the picture of a "
+     "view whose frame has one is not compared",
+     nullptr},
+    {"the view's fit and the last digits of its navigation",
+     "a workspace keeps the navigation, which opening applies to a fit to the model shown "
+     "then, and keeps it in seven digits: both runs fit each view to its model keeping its "
+     "direction before its picture (`view frame`), and a pixel whose colour the other "
+     "picture has within one pixel of it is no difference",
+     nullptr},
+    {"the main window's tool bars and docked panes",
+     "the program's settings and the session's, not the workspace's; they size the viewports, "
+     "which frame the views' pictures: both runs take the tool bars the first run started with "
+     "and hide the docked panes (whose widths follow what they listed) before the record",
+     nullptr},
+};
+
+// A record of what a run shows: a text for each thing shown, by a key
+// naming it; a picture's text is the file's path.
+using Record = std::map<std::string, std::string>;
+const char* const kPictureKey = " picture";
+const char* const kReopenVariable = "CORVEX_RANDOM_REOPEN";
+// A record's text that starts so is not compared; the rest says why.
+const char* const kNotCompared = "(not compared) ";
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\\'   ? std::string("\\\\")
+               : c == '\n' ? std::string("\\n")
+               : c == '\t' ? std::string("\\t")
+                           : std::string(1, c);
+    return out;
+}
+
+std::string Unescaped(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\' || i + 1 == text.size())
+        {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
+void WriteRecord(const Record& record, const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto& [key, value] : record)
+        out << Escaped(key) << '\t' << Escaped(value) << '\n';
+}
+
+Record ReadRecord(const std::string& path)
+{
+    Record record;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            record[Unescaped(line.substr(0, tab))] = Unescaped(line.substr(tab + 1));
+    }
+    return record;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " | ") + name;
+    return text;
+}
+
+// Pixels of two pictures of one size that differ, a pixel counted only
+// when neither picture has the other's colour within one pixel of it: an
+// edge that falls a pixel apart is not a difference. -1 when the pictures
+// cannot be compared.
+long PixelsApartBeyondNeighbours(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return -1;
+    auto near = [](const QImage& image, int x, int y, QRgb colour)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < image.width() && ny < image.height() &&
+                    (image.pixel(nx, ny) & 0xffffff) == (colour & 0xffffff))
+                    return true;
+            }
+        return false;
+    };
+    long apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            if ((pa & 0xffffff) != (pb & 0xffffff) && !(near(b, x, y, pa) && near(a, x, y, pb)))
+                ++apart;
+        }
+    return apart;
+}
+
+// The first line where two texts part, for a finding's message.
+std::string FirstDifference(const std::string& first, const std::string& second)
+{
+    std::istringstream a(first), b(second);
+    std::string lineA, lineB;
+    for (int n = 1;; ++n)
+    {
+        const bool moreA = bool(std::getline(a, lineA)), moreB = bool(std::getline(b, lineB));
+        if (!moreA && !moreB)
+            return "the same lines";
+        if (!moreA || !moreB || lineA != lineB)
+            return "line " + std::to_string(n) + ": \"" + (moreA ? lineA : "(none)") +
+                   "\" first, \"" + (moreB ? lineB : "(none)") + "\" reopened";
+    }
 }
 
 // The release is queued before the press is sent, as the window system
@@ -155,6 +443,8 @@ class RandomActions : public main_window_test::MainWindowTest,
     {
         std::fprintf(stderr, "[random %u] step %d: %s\n", GetParam(), m_step, text.c_str());
         std::fflush(stderr);
+        if (m_stepLines.size() < 8)
+            m_stepLines.push_back(text);
     }
     // A command line as the command pane runs it; refusals are normal.
     unsigned Cmd(const std::string& line)
@@ -290,10 +580,11 @@ class RandomActions : public main_window_test::MainWindowTest,
     static bool Refused(const QString& text)
     {
         for (const char* word :
-             {"Exit", "Quit", "Help", "About", "Print", "Export", "Report", "Upload", "Cloud",
-              "Remote", "Server", "Regression", "Tools", "Record", "Web", "License", "Check for",
-              "Benchmark", "Full Screen", "Stereo", "Spin", "Play", "Save Image",
-              "Copy", "Capture", "Movie", "Macro", "Command File", "Snapshot", "Logging",
+             {"Exit",        "Quit",   "Help",  "About",        "Print",      "Export",
+              "Report",      "Upload", "Cloud", "Remote",       "Server",     "Regression",
+              "Tools",       "Record", "Web",   "License",      "Check for",  "Benchmark",
+              "Full Screen", "Stereo", "Spin",  "Play",         "Save Image", "Copy",
+              "Capture",     "Movie",  "Macro", "Command File", "Snapshot",   "Logging",
               "Repository"})
             if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
                 return true;
@@ -319,8 +610,12 @@ class RandomActions : public main_window_test::MainWindowTest,
     {
         const int w = widget->width(), h = widget->height();
         if (Chance(70))
-            return QPoint(w / 2 + Below(w / 4 + 1) - w / 8, h / 2 + Below(h / 4 + 1) - h / 8);
-        return QPoint(Below(w), Below(h));
+        {
+            const int x = w / 2 + Below(w / 4 + 1) - w / 8;
+            return QPoint(x, h / 2 + Below(h / 4 + 1) - h / 8);
+        }
+        const int x = Below(w);
+        return QPoint(x, Below(h));
     }
 
     std::vector<QTreeWidget*> Trees()
@@ -467,11 +762,20 @@ class RandomActions : public main_window_test::MainWindowTest,
             return OneOf(m_seenNames);
         return Name(prefix, size);
     }
+    // A database's name, which is also its file's name; mostly the plate.
     std::string Database()
     {
-        static const std::vector<std::string> files = {"plate.xjf", "plate_b.xjf",
-                                                       "block.xjf"};
-        return OneOf(files);
+        if (Chance(30))
+            return DataFiles().front().name;
+        return OneOf(DataFiles()).name;
+    }
+    // Its file in the folder, as `database add` is given it.
+    std::string DatabasePath(const std::string& name) const
+    {
+        for (const DataFile& file : DataFiles())
+            if (name == file.name)
+                return m_folder->Path(file.primary());
+        return m_folder->Path(name);
     }
     // Mostly the scalar of the active case's model.
     std::string Scalar()
@@ -485,6 +789,434 @@ class RandomActions : public main_window_test::MainWindowTest,
         return block ? "Von Mises stress" : "Temp";
     }
 
+    // -- the files open databases read ---------------------------------------------
+
+    // Every file an open database reads: the files each lists, the files
+    // the test knows its database reads (a family's members, a deck's
+    // include: the test does not rely on the program knowing them), and
+    // any file of the folder the program's own query says is read.
+    std::set<std::string> FilesReadNow() const
+    {
+        std::set<std::string> files;
+        XJDataManager* manager = NGGetDataManager();
+        if (!manager)
+            return files;
+        XJDatabaseINPArray& databases = manager->GetDatabases();
+        for (int i = 0; i < databases.GetNumItems(); ++i)
+        {
+            const XJDatabase* database = databases[i];
+            if (!database)
+                continue;
+            std::set<std::string> own;
+            const XJStringArray& names = database->GetFileNames();
+            for (int k = 0; k < names.GetNumItems(); ++k)
+                own.insert(Canonical(~names[k]));
+            if (const auto* opened = dynamic_cast<const NGDatabase*>(database))
+                for (int k = 0; k < opened->GetSecondaryFiles().GetNumItems(); ++k)
+                    own.insert(Canonical(~opened->GetSecondaryFiles()[k]));
+            for (const DataFile& data : DataFiles())
+                if (own.count(Canonical(m_folder->Path(data.primary()))))
+                    for (const char* read : data.reads)
+                        own.insert(Canonical(m_folder->Path(read)));
+            files.insert(own.begin(), own.end());
+        }
+        std::error_code failed;
+        for (std::filesystem::recursive_directory_iterator it(m_folder->Dir(), failed), end;
+             !failed && it != end; it.increment(failed))
+            if (it->is_regular_file() &&
+                NGFindDatabaseReadingFile(XJString(it->path().string().c_str())))
+                files.insert(Canonical(it->path().string()));
+        return files;
+    }
+    // After every step: a file an open database read before the step or
+    // reads after it holds what it held when it was opened. A file no
+    // database reads may change (the user wrote over a file nobody has
+    // open); a data file changed so is copied back, so that a later step
+    // opens the file the user had. Each change is told once.
+    void CheckFilesRead()
+    {
+        const std::set<std::string> now = FilesReadNow();
+        std::set<std::string> watched = m_readBefore;
+        watched.insert(now.begin(), now.end());
+        for (const std::string& file : watched)
+        {
+            const std::optional<std::string> bytes = Bytes(file);
+            auto known = m_pristine.find(file);
+            if (known == m_pristine.end())
+            {
+                m_pristine[file] = bytes;
+                continue;
+            }
+            if (known->second == bytes)
+                continue;
+            std::string steps;
+            for (const std::string& line : m_stepLines)
+                steps += "\n    " + line;
+            Log("FOUND a file an open database reads was changed: " + file + " (" +
+                SizeText(known->second) + " -> " + SizeText(bytes) + ")");
+            ADD_FAILURE() << "seed " << GetParam() << ", step " << m_step << ": " << file
+                          << ", which an open database reads, was changed ("
+                          << SizeText(known->second) << " -> " << SizeText(bytes)
+                          << ") by the step:" << steps;
+            known->second = bytes;
+        }
+        for (auto& [file, bytes] : m_pristine)
+        {
+            if (watched.count(file))
+                continue;
+            bytes = Bytes(file);
+            auto original = m_original.find(file);
+            if (original != m_original.end() && bytes != original->second)
+            {
+                Log("  data file " + file + " put back");
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << original->second;
+                bytes = original->second;
+            }
+        }
+        m_readBefore = now;
+    }
+    // The data files, copied (or written) into the folder, and what they
+    // hold then.
+    void CopyDataFiles()
+    {
+        for (const DataFile& data : DataFiles())
+            for (size_t k = 0; k < data.reads.size(); ++k)
+            {
+                const std::string to = m_folder->Path(data.reads[k]);
+                std::filesystem::create_directories(std::filesystem::path(to).parent_path());
+                if (k < data.sources.size())
+                {
+                    const std::string from = data.sources[k];
+                    const std::string examples = "examples/";
+                    std::filesystem::copy_file(
+                        from.compare(0, examples.size(), examples) == 0
+                            ? corvex_test::ExamplePath(from.c_str() + examples.size())
+                            : corvex_test::DataPath(from.c_str()),
+                        to, std::filesystem::copy_options::overwrite_existing);
+                }
+                else
+                    std::ofstream(to) << Block();
+                const std::string file = Canonical(to);
+                m_original[file] = Bytes(file).value_or(std::string());
+                m_pristine[file] = m_original[file];
+            }
+    }
+
+    // -- the workspace opened again ----------------------------------------------
+
+    // The messages a command printed.
+    std::string Said(const std::string& line)
+    {
+        m_messages->Window()->clear();
+        Cmd(line);
+        // The window's prompt is not the command's.
+        std::istringstream lines(m_messages->Text().toStdString());
+        std::string said, text;
+        while (std::getline(lines, text))
+            if (text != ">" && text != "> ")
+                said += text + "\n";
+        return said;
+    }
+    // What the run shows, each view's and plot's by its name: the views'
+    // cases and pictures, the objects of each view's case with `set list`,
+    // `part info` and `cutplane info`, every plot's curves and exported
+    // data, the cases. The pictures go into the folder.
+    Record RecordShown(const std::string& folder)
+    {
+        std::filesystem::create_directories(folder);
+        app_test_env::MessageWindowScope messages;
+        m_messages = &messages;
+        Record record;
+        for (const Unstored& unstored : kUnstored)
+            if (unstored.command)
+                Cmd(unstored.command);
+        if (NGViewManager* views = NGGetAppViewManager())
+            views->ClearPickMode();
+        FrameViewports();
+        record["cases"] = Joined(ObjectNames(NGGetGlobalObjectClass(512)));
+        const std::vector<std::string> views = ObjectNames(NGGetGlobalObjectClass(256));
+        record["views"] = Joined(views);
+        static const struct
+        {
+            int kind;
+            const char* what;
+            const char* keyword;
+        } kinds[] = {{8, "parts", "part"},
+                     {16, "sets", "set"},
+                     {32, "cut planes", "cutplane"},
+                     {64, "iso-surfaces", "isosurface"},
+                     {128, "annotations", "annotation"},
+                     {4096, "particle traces", "particletrace"},
+                     {8192, "iso-volumes", "isovolume"}};
+        for (size_t i = 0; i < views.size(); ++i)
+        {
+            const std::string key = "view " + views[i];
+            if (Cmd("view activate " + Quoted(views[i])) < 256u)
+                continue;
+            const NGViewCase* viewCase = NGGetActiveViewCase();
+            const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+            record[key + " case"] =
+                viewCase ? std::string(~viewCase->GetName()) + " on " +
+                               (database ? std::string(~database->GetName()) : "no database")
+                         : std::string("none");
+            // A selection is its case's; clearing the active case's leaves
+            // the others'.
+            Cmd("selection clear");
+            for (const auto& kind : kinds)
+            {
+                NGObjectClass* objects = NGGetViewCaseObjectClass(kind.kind);
+                for (int k = 0; objects && k < objects->GetNumPropertiesObjects(); ++k)
+                    if (const NGPropertiesObject* object = objects->GetPropertiesObject(k))
+                        if (object->IsSelected())
+                            Cmd(std::string(kind.keyword) + " unselect " +
+                                Quoted(~object->GetName()));
+            }
+            Cmd("view showrotpoint off");
+            if (const XJView* shown = NGGetViewManager()->GetActiveView())
+            {
+                std::vector<std::string> superimposed;
+                for (int k = 0; k < shown->GetNumSynchronisedFrameSets(); ++k)
+                    if (const XJFrameSet* other = shown->GetSynchronisedFrameSet(k))
+                        superimposed.push_back(CaseName(other->GetID()));
+                if (!superimposed.empty())
+                    Cmd("view activeselect");
+                for (const std::string& name : superimposed)
+                    Cmd("view removeadditionalcase " + Quoted(name));
+            }
+            Cmd("view frame");
+            const std::string picture = folder + "/view_" + std::to_string(i) + ".png";
+            Cmd("export image save " + Quoted(picture) + ", png, 320, 240");
+            record[key + kPictureKey] = picture;
+            const XJView* view = NGGetViewManager() ? NGGetViewManager()->GetActiveView() : nullptr;
+            if (view && view->GetCurrentFrameRef()->time != FLT_MAX)
+                record[key + kPictureKey] = std::string(kNotCompared) + "the particle-trace time " +
+                                            std::to_string(view->GetCurrentFrameRef()->time);
+            for (const auto& kind : kinds)
+                record[key + " " + kind.what] =
+                    Joined(ObjectNames(NGGetViewCaseObjectClass(kind.kind)));
+            record[key + " set list"] = Said("set list");
+            for (const std::string& part : ObjectNames(NGGetViewCaseObjectClass(8)))
+            {
+                Cmd("part select " + Quoted(part));
+                record[key + " part " + part] = Said("part info");
+            }
+            for (const std::string& plane : ObjectNames(NGGetViewCaseObjectClass(32)))
+            {
+                Cmd("cutplane select " + Quoted(plane));
+                record[key + " cut plane " + plane] = Said("cutplane info");
+            }
+        }
+        NGObjectClass* plotClass = NGGetGlobalObjectClass(1024);
+        const std::vector<std::string> plots = ObjectNames(plotClass);
+        record["plots"] = Joined(plots);
+        for (size_t i = 0; i < plots.size(); ++i)
+        {
+            const std::string key = "plot " + plots[i];
+            std::vector<std::string> curves;
+            if (auto* plot = dynamic_cast<NGPOPlot*>(plotClass->GetPropertiesObject(int(i))))
+                if (NGOCCurve* curveClass = plot->GetCurveClass())
+                    curves = ObjectNames(curveClass);
+            record[key + " curves"] = Joined(curves);
+            Cmd("plot select " + Quoted(plots[i]));
+            const std::string data = folder + "/plot_" + std::to_string(i) + ".txt";
+            const std::string said = Said("plot exportdata " + Quoted(data) + ", , txt, {tab}");
+            const std::optional<std::string> bytes = Bytes(data);
+            record[key + " data"] = bytes ? *bytes : "(not written) " + said;
+        }
+        m_messages = nullptr;
+        return record;
+    }
+    // The end of a seed: the workspace saved, opened by a new process (this
+    // program, the same window), and what that shows compared with what
+    // this one shows.
+    void CompareWithReopened()
+    {
+        Log("the workspace saved and opened in a new process");
+        for (const Unstored& unstored : kUnstored)
+            if (unstored.command)
+                Cmd(unstored.command);
+        if (!NGGetProject())
+        {
+            Log("  no project to save");
+            return;
+        }
+        ShowFirstImages();
+        // A file found changed is put back, so that the new process opens
+        // what this one read.
+        for (const auto& [file, bytes] : m_original)
+            if (Bytes(file) != bytes)
+            {
+                Log("  data file " + file + " put back");
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+            }
+        std::ofstream(m_folder->Path("window.state"), std::ios::binary)
+            << m_windowState.toStdString();
+        const std::string saved = m_folder->Path("final.pxp");
+        ASSERT_GE(Cmd("project saveas " + Quoted(saved)), 256u) << "the workspace was not saved";
+        Settle();
+        const Record first = RecordShown(m_folder->Path("first"));
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The shard this test runs in, its filter and its report are not the
+        // new process's: it runs this seed alone.
+        for (const QString& name : env.keys())
+            if (name.startsWith(QLatin1String("GTEST_")))
+                env.remove(name);
+        env.insert(kReopenVariable, QString::fromStdString(m_folder->Dir()));
+        env.insert("CORVEX_RANDOM_SEEDS", QString::number(GetParam()) + ":1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString("--gtest_filter=Seeds/RandomActions.*/seed_%1").arg(GetParam())});
+        const bool ended = child.waitForStarted(60000) && child.waitForFinished(600000);
+        const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
+        if (!ended)
+            child.kill();
+        ASSERT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+            << "the process that opened the workspace failed:\n"
+            << output;
+        const Record second = ReadRecord(m_folder->Path("reopened/record.txt"));
+        ASSERT_FALSE(second.empty()) << "the reopened run recorded nothing:\n" << output;
+        if (const char* keep = std::getenv("CORVEX_RANDOM_KEEP"))
+        {
+            const std::string stem = std::string(keep) + "/seed_" + std::to_string(GetParam());
+            std::filesystem::create_directories(keep);
+            WriteRecord(first, stem + "_first.txt");
+            std::filesystem::copy_file(saved, stem + "_final.pxp",
+                                       std::filesystem::copy_options::overwrite_existing);
+            WriteRecord(second, stem + "_reopened.txt");
+            std::ofstream(stem + "_reopened.log") << output;
+        }
+        Compare(first, second);
+    }
+    void Compare(const Record& first, const Record& second)
+    {
+        std::set<std::string> keys;
+        for (const auto& entry : first)
+            keys.insert(entry.first);
+        for (const auto& entry : second)
+            keys.insert(entry.first);
+        for (const std::string& key : keys)
+        {
+            const auto a = first.find(key), b = second.find(key);
+            std::string difference;
+            const size_t skip = std::strlen(kNotCompared);
+            if ((a != first.end() && a->second.compare(0, skip, kNotCompared) == 0) ||
+                (b != second.end() && b->second.compare(0, skip, kNotCompared) == 0))
+            {
+                Log("  not compared: " + key + ", " +
+                    (a != first.end() && a->second.compare(0, skip, kNotCompared) == 0 ? a->second
+                                                                                       : b->second)
+                        .substr(skip));
+                continue;
+            }
+            if (a == first.end() || b == second.end())
+                difference = std::string("shown only by the ") +
+                             (a == first.end() ? "reopened run: " : "first run: ") +
+                             (a == first.end() ? b->second : a->second).substr(0, 200);
+            else if (key.size() > std::strlen(kPictureKey) &&
+                     key.compare(key.size() - std::strlen(kPictureKey), std::string::npos,
+                                 kPictureKey) == 0)
+            {
+                const long apart = PixelsApartBeyondNeighbours(program_pictures::Load(a->second),
+                                                               program_pictures::Load(b->second));
+                if (apart != 0)
+                    difference = apart < 0 ? "a picture is missing"
+                                           : std::to_string(apart) + " pixels differ";
+                if (apart != 0)
+                    KeepPictures(a->second, b->second);
+            }
+            else if (a->second != b->second)
+                difference = FirstDifference(a->second, b->second);
+            if (difference.empty())
+                continue;
+            Log("FOUND the reopened workspace shows another " + key + ": " + difference);
+            ADD_FAILURE() << "seed " << GetParam() << ": the workspace opened again shows another "
+                          << key << ": " << difference;
+        }
+    }
+    // Pictures that differ are kept where CORVEX_RANDOM_KEEP names, to be
+    // looked at.
+    void KeepPictures(const std::string& first, const std::string& second)
+    {
+        const char* keep = std::getenv("CORVEX_RANDOM_KEEP");
+        if (!keep || !*keep)
+            return;
+        std::error_code ignored;
+        std::filesystem::create_directories(keep, ignored);
+        const std::string stem = std::string(keep) + "/seed_" + std::to_string(GetParam()) + "_" +
+                                 std::filesystem::path(first).stem().string();
+        std::filesystem::copy_file(first, stem + "_first.png",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        std::filesystem::copy_file(second, stem + "_reopened.png",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+    // The viewports as the window frames them when it has the tool bars the
+    // first run started with and no docked pane; the layout settles in a
+    // few rounds of events.
+    void FrameViewports()
+    {
+        m_window->restoreState(m_windowState);
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
+            dock->hide();
+        m_window->statusBar()->show();
+        m_window->menuBar()->show();
+        for (int round = 0; round < 50; ++round)
+        {
+            std::vector<QSize> before;
+            for (NGAPIViewWidget* widget : ShownViews())
+                before.push_back(widget->size());
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::vector<QSize> after;
+            for (NGAPIViewWidget* widget : ShownViews())
+                after.push_back(widget->size());
+            if (round > 2 && before == after)
+                break;
+        }
+    }
+    // Each view's animation on its first image, chosen with the frame
+    // counter of the animation tool bar.
+    void ShowFirstImages()
+    {
+        auto* counter = m_window->findChild<NGAnimCurrFrameTBWidget*>();
+        XJViewManager* views = NGGetViewManager();
+        if (!counter || !views)
+            return;
+        for (const std::string& name : ObjectNames(NGGetGlobalObjectClass(256)))
+        {
+            if (Cmd("view activate " + Quoted(name)) < 256u)
+                continue;
+            const XJView* view = views->GetActiveView();
+            const XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr;
+            if (!control || control->GetNumImages() < 2 || control->GetCurrentImageIndex() == 0)
+                continue;
+            Log("frame counter of " + name + ": image 1 of " +
+                std::to_string(control->GetNumImages()));
+            emit counter->signalCurrFrameChangedByUser(0);
+            Settle();
+        }
+    }
+    // The new process's part: the workspace the first saved in the folder
+    // opened in the same window, and what it shows recorded there.
+    void RecordReopened(const std::string& folder)
+    {
+        ASSERT_TRUE(ShowWindow());
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window);
+        const std::optional<std::string> state = Bytes(folder + "/window.state");
+        ASSERT_TRUE(state);
+        m_windowState = QByteArray::fromStdString(*state);
+        StartAnswering();
+        Cmd("suppresserrordialog on");
+        ASSERT_GE(Cmd("project open " + Quoted(folder + "/final.pxp")), 256u);
+        for (NGAPIViewWidget* widget : ShownViews())
+            widget->repaint();
+        Settle();
+        const Record record = RecordShown(folder + "/reopened");
+        WriteRecord(record, folder + "/reopened/record.txt");
+    }
+
     // -- the actions --------------------------------------------------------------
 
     struct Action
@@ -495,9 +1227,11 @@ class RandomActions : public main_window_test::MainWindowTest,
 
     void MakeObject()
     {
-        switch (Below(11))
+        // Cut planes twice: a sweep moves one of several.
+        switch (Below(12))
         {
         case 0:
+        case 11:
             Cmd("cutplane new " + Name("CP", 3));
             break;
         case 1:
@@ -507,18 +1241,33 @@ class RandomActions : public main_window_test::MainWindowTest,
             Cmd("isovolume new " + Name("IV", 3));
             break;
         case 3:
-            Cmd(Chance(50) ? "particletrace new " + Name("T", 3) + ", " +
-                                 (Chance(50) ? "basic" : "box")
-                           : "particletrace new " + std::string(Chance(50) ? "basic" : "box") +
-                                 ", " + Name("T", 3));
+            // Both orders of the arguments; each draw in its own statement,
+            // so that every compiler draws them in this order.
+            if (Chance(50))
+            {
+                const std::string name = Name("T", 3);
+                Cmd("particletrace new " + name + ", " + (Chance(50) ? "basic" : "box"));
+            }
+            else
+            {
+                const std::string kind = Chance(50) ? "basic" : "box";
+                Cmd("particletrace new " + kind + ", " + Name("T", 3));
+            }
             break;
         case 4:
         {
             static const std::vector<std::string> kinds = {"note", "distance", "angle"};
-            Cmd("annotation new " + Name("A", 3) + ", " + OneOf(kinds));
+            const std::string name = Name("A", 3);
+            Cmd("annotation new " + name + ", " + OneOf(kinds));
             break;
         }
         case 5:
+            // Mostly of elements picked first, as a set is made by hand.
+            if (Chance(50))
+            {
+                Cmd("selection mode element");
+                Cmd("selection element " + std::to_string(1 + Below(25)));
+            }
             Cmd("set new " + Name("S", 3));
             if (Chance(60))
                 Cmd("set addelements");
@@ -552,7 +1301,9 @@ class RandomActions : public main_window_test::MainWindowTest,
                 Cmd("selection node " + std::to_string(1 + Below(36)));
         }
         Cmd("curve new " + Name("C", 4) + ", " + kind);
-        if (kind != "history" || Chance(50))
+        if (kind == "history" && Chance(40))
+            Cmd("curve itemspec node " + std::to_string(1 + Below(36)));
+        else if (kind != "history" || Chance(50))
             Cmd("curve getfromselection");
         Cmd("curve yvalues " + Quoted(Scalar()));
         if (Chance(30))
@@ -639,11 +1390,23 @@ class RandomActions : public main_window_test::MainWindowTest,
             Cmd("database delete " + Quoted(Database()));
             break;
         case 2:
-            Cmd("database add " + Quoted(m_folder->Path(Database())));
+            Cmd("database add " + Quoted(DatabasePath(Database())));
             break;
         case 3:
-            Cmd("case database " + Quoted(Database()));
+        {
+            // As a user gives a case another file, often the same model's
+            // other run: opened first when it is not open.
+            const NGViewCase* viewCase = NGGetActiveViewCase();
+            const XJDatabase* shown = viewCase ? viewCase->GetDatabase() : nullptr;
+            const std::string name = shown ? std::string(~shown->GetName()) : std::string();
+            const std::string file = Chance(50) && name == "plate.xjf"     ? "plate_b.xjf"
+                                     : Chance(50) && name == "plate_b.xjf" ? "plate.xjf"
+                                                                           : Database();
+            if (!IsOpen(file))
+                Cmd("database add " + Quoted(DatabasePath(file)));
+            Cmd("case database " + Quoted(file));
             break;
+        }
         case 4:
             Cmd("plot reload");
             break;
@@ -662,11 +1425,18 @@ class RandomActions : public main_window_test::MainWindowTest,
             break;
         case 8:
         {
-            static const std::vector<std::string> lines = {
-                "set showselectedonly", "set showall", "set hideall", "set swapvisibility all",
-                "part hideall", "part showall", "result displacement \"Displacement\"",
-                "set showsetcolors on", "set color 200 100 50",
-                "view addadditionalcase \"Case 2\""};
+            static const std::vector<std::string> lines = {"set showselectedonly",
+                                                           "set showall",
+                                                           "set hideall",
+                                                           "set swapvisibility all",
+                                                           "part hideall",
+                                                           "part showall",
+                                                           "result displacement \"Displacement\"",
+                                                           "set showsetcolors on",
+                                                           "set color 200 100 50",
+                                                           "view addadditionalcase \"Case 2\"",
+                                                           "cutplane clipview on",
+                                                           "cutplane clipview off"};
             Cmd(OneOf(lines));
             break;
         }
@@ -683,8 +1453,15 @@ class RandomActions : public main_window_test::MainWindowTest,
             Cmd("animation setup 1, " + std::to_string(2 + Below(3)) + ", 1, off");
             break;
         case 1:
-            Cmd("animation cutplane " + Quoted(SomeName("CP", 3)) + ", 4, 5");
+        {
+            // Mostly a plane of the case's: a sweep moves one plane among
+            // others.
+            const std::vector<std::string> planes = ObjectNames(NGGetViewCaseObjectClass(32));
+            Cmd("animation cutplane " +
+                Quoted(!planes.empty() && Chance(70) ? OneOf(planes) : SomeName("CP", 3)) +
+                ", 4, 5");
             break;
+        }
         case 2:
             Cmd("animation particletrace 5");
             break;
@@ -705,10 +1482,185 @@ class RandomActions : public main_window_test::MainWindowTest,
             break;
         }
     }
+    // A sweep moves one object among others of its kind: cut planes (or
+    // iso-surfaces) are made until the case has two, one of them is swept,
+    // and now and then another goes while the sweep stands (deleted, or
+    // the view's clip plane switched).
+    void Sweep()
+    {
+        const bool iso = Chance(30);
+        const int kind = iso ? 64 : 32;
+        const std::string keyword = iso ? "isosurface" : "cutplane";
+        for (int tries = 0; tries < 3 && ObjectNames(NGGetViewCaseObjectClass(kind)).size() < 2;
+             ++tries)
+            Cmd(keyword + " new " + Name(iso ? "IS" : "CP", 3));
+        const std::vector<std::string> names = ObjectNames(NGGetViewCaseObjectClass(kind));
+        if (names.size() < 2)
+            return;
+        const std::string swept = OneOf(names);
+        Cmd(iso ? "animation isosurface " + Quoted(swept) + ", 4, 10, 30"
+                : "animation cutplane " + Quoted(swept) + ", 4, 5");
+        if (Chance(50))
+        {
+            std::vector<std::string> others;
+            for (const std::string& name : names)
+                if (name != swept)
+                    others.push_back(name);
+            Cmd(keyword + " delete " + Quoted(OneOf(others)));
+        }
+        else if (!iso && Chance(40))
+            Cmd(std::string("cutplane clipview ") + (Chance(50) ? "off" : "on"));
+    }
     void Layout()
     {
         static const std::vector<std::string> layouts = {"1", "2h", "2v", "3h", "3v", "4"};
         Cmd("view viewportcfg " + OneOf(layouts));
+    }
+    // A name an export is given: mostly one of the files an open database
+    // reads (or another data file), with or without its extension, as a
+    // path or as a name beside the working folder (where `database add`
+    // went); else one no export can write (a folder that is not there, a
+    // folder, a file taken for a folder), or a new one.
+    std::string ExportName()
+    {
+        const int kind = Below(100);
+        if (kind < 60)
+        {
+            std::vector<std::string> read(m_readBefore.begin(), m_readBefore.end());
+            if (read.empty() || Chance(20))
+            {
+                read.clear();
+                for (const auto& file : m_original)
+                    read.push_back(file.first);
+            }
+            std::filesystem::path name = OneOf(read);
+            if (Chance(50))
+                name.replace_extension();
+            return Chance(25) ? name.filename().string() : name.string();
+        }
+        if (kind < 80)
+        {
+            const std::vector<std::string> failing = {
+                m_folder->Path("missing/out.png"), m_folder->Path("missing/plate.xjf"),
+                m_folder->Path("d3"), m_folder->Dir() + "/", m_folder->Path("plate.xjf/out")};
+            return OneOf(failing);
+        }
+        static const std::vector<std::string> extensions = {"", ".png", ".xjf", ".txt"};
+        const std::string stem = "out" + std::to_string(1 + Below(3));
+        return m_folder->Path(stem + OneOf(extensions));
+    }
+    // Every way the program writes a file a user names, some with a format
+    // it does not write.
+    void Export()
+    {
+        const std::string name = Quoted(ExportName());
+        static const std::vector<std::string> formats = {"png", "jpg", "bmp", "xjf", "nosuch"};
+        // The writers whose line is the name between these two.
+        static const std::map<int, std::pair<const char*, const char*>> plain = {
+            {2, {"export anim gif ", ", 32, 24"}},
+            {3, {"export stl ", ""}},
+            {5, {"export datamodelxjf ", ""}},
+            {6, {"export xjfx ", ""}},
+            {7, {"export transvalorunv ", ", on, on"}},
+            {10, {"result sample ", ", 2, 2, 2, 0"}},
+            {11, {"particletrace exportdata ", ""}},
+            {12, {"cutplane exportslices ", ", 1, 1, 1, 0, 32, 32"}},
+            {14, {"project saveas ", ""}},
+            {15, {"internal cmd tofile ", ""}},
+            {16, {"internal propdoc ", ""}},
+            {17, {"internal pchtest dumppropertygroups ", ""}},
+            {18, {"export signxjfx ", ""}}};
+        const int which = Below(20);
+        const auto line = plain.find(which);
+        if (line != plain.end())
+        {
+            Cmd(line->second.first + name + line->second.second);
+            return;
+        }
+        switch (which)
+        {
+        case 0:
+        {
+            const std::string format = OneOf(formats);
+            Cmd("export image save " + name + ", " + format + (Chance(50) ? ", 64, 48" : ""));
+            break;
+        }
+        case 1:
+            Cmd("export image saveall " + name + ", " + OneOf(formats) + ", 64, 48");
+            break;
+        case 4:
+            Cmd("export xjf " + name + (Chance(50) ? ", asc" : ", bin"));
+            break;
+        case 8:
+            Cmd("plot saveimage " + name + (Chance(60) ? ", " + OneOf(formats) : ""));
+            break;
+        case 9:
+            Cmd("plot exportdata " + name + ", , " + (Chance(50) ? "txt" : "xjf") + ", {tab}");
+            break;
+        case 13:
+            // The log grows while commands run; it is closed in the step.
+            Cmd("log " + name);
+            Cmd("pwd");
+            Cmd("nolog");
+            break;
+        default:
+        {
+            // Its output is <name>.xjf beside the working folder.
+            const std::string stem =
+                std::filesystem::path(Database()).filename().replace_extension().string();
+            Cmd("database createphaseresponse 4, on, on, off, " + Quoted(stem));
+            break;
+        }
+        }
+    }
+    // A part, set or cut plane of the active case renamed.
+    void Rename()
+    {
+        static const struct
+        {
+            int kind;
+            const char* keyword;
+        } kinds[] = {{8, "part"}, {16, "set"}, {32, "cutplane"}, {8, "part"}};
+        const auto& kind = kinds[Below(4)];
+        const std::vector<std::string> names = ObjectNames(NGGetViewCaseObjectClass(kind.kind));
+        if (names.empty())
+        {
+            Log(std::string(kind.keyword) + " rename: none there");
+            return;
+        }
+        Cmd(std::string(kind.keyword) + " select " + Quoted(OneOf(names)));
+        Cmd(std::string(kind.keyword) + " rename " + Quoted(Name("Renamed ", 3)));
+    }
+    static std::string CaseName(int id)
+    {
+        NGObjectClass* cases = NGGetGlobalObjectClass(512);
+        for (int k = 0; cases && k < cases->GetNumPropertiesObjects(); ++k)
+            if (const NGPropertiesObject* object = cases->GetPropertiesObject(k))
+                if (object->GetID() == id)
+                    return ~object->GetName();
+        return std::string();
+    }
+    static bool IsOpen(const std::string& name)
+    {
+        XJDataManager* manager = NGGetDataManager();
+        if (!manager)
+            return false;
+        XJDatabaseINPArray& databases = manager->GetDatabases();
+        for (int i = 0; i < databases.GetNumItems(); ++i)
+            if (databases[i] && name == ~databases[i]->GetName())
+                return true;
+        return false;
+    }
+    static std::vector<std::string> ObjectNames(NGObjectClass* objects)
+    {
+        std::vector<std::string> names;
+        if (!objects)
+            return names;
+        XJStringArray all;
+        objects->GetObjectNames(all);
+        for (int i = 0; i < all.GetNumItems(); ++i)
+            names.push_back(~all[i]);
+        return names;
     }
     void Workspaces()
     {
@@ -736,7 +1688,7 @@ class RandomActions : public main_window_test::MainWindowTest,
     {
         Cmd("project new");
         const std::string file = Database();
-        Cmd("database add " + Quoted(m_folder->Path(file)));
+        Cmd("database add " + Quoted(DatabasePath(file)));
         Cmd("case activeselect");
         Cmd("case database " + Quoted(file));
         if (Chance(70))
@@ -776,7 +1728,7 @@ class RandomActions : public main_window_test::MainWindowTest,
         if (Chance(60))
         {
             if (entry.first.find("Workspace") == std::string::npos)
-                m_fileAnswer = m_folder->Path(Database());
+                m_fileAnswer = DatabasePath(Database());
             else if (!m_saved.empty())
                 m_fileAnswer = m_folder->Path(OneOf(m_saved));
         }
@@ -789,8 +1741,10 @@ class RandomActions : public main_window_test::MainWindowTest,
     void StartPick()
     {
         static const std::vector<std::pair<QString, QString>> entries = {
-            {"&Plot", "New History Plot..."},        {"&Plot", "New Cross Plot..."},
-            {"&Plot", "New Length Plot..."},         {"&Objects", "New Annotation: Note"},
+            {"&Plot", "New History Plot..."},
+            {"&Plot", "New Cross Plot..."},
+            {"&Plot", "New Length Plot..."},
+            {"&Objects", "New Annotation: Note"},
             {"&Objects", "New Annotation: Distance measurement"},
             {"&Objects", "New Annotation: Angle measurement"},
             {"&Objects", "New Particle Trace"}};
@@ -927,8 +1881,9 @@ class RandomActions : public main_window_test::MainWindowTest,
             {3, &RandomActions::Layout},        {3, &RandomActions::Workspaces},
             {6, &RandomActions::MenuBarEntry},  {8, &RandomActions::StartPick},
             {9, &RandomActions::TreeRow},       {3, &RandomActions::PaneList},
-            {6, &RandomActions::ContextDelete},
-            {9, &RandomActions::ViewClick}};
+            {6, &RandomActions::ContextDelete}, {9, &RandomActions::ViewClick},
+            {10, &RandomActions::Export},       {4, &RandomActions::Rename},
+            {3, &RandomActions::Sweep}};
         return table;
     }
     void RunStep()
@@ -965,88 +1920,64 @@ class RandomActions : public main_window_test::MainWindowTest,
     std::function<void(QMenu*)> m_menuChoice;
     std::string m_fileAnswer;
     std::vector<std::string> m_seenNames;
+    QByteArray m_windowState;
+    app_test_env::MessageWindowScope* m_messages = nullptr;
+    // The lines logged in this step, for a finding's message.
+    std::vector<std::string> m_stepLines;
+    // What each file held when it was opened, or last seen unread.
+    std::map<std::string, std::optional<std::string>> m_pristine;
+    std::map<std::string, std::string> m_original;
+    std::set<std::string> m_readBefore;
     std::vector<std::string> m_saved;
     std::vector<std::string> m_plotNames;
     std::vector<std::string> m_curveNames;
     QString m_cwd;
 };
 
-// A 3 x 3 x 1 block of bricks with three states and a scalar: a second kind
-// of model, solid, for the cut planes, iso-surfaces and iso-volumes.
-std::string Block()
-{
-    auto id = [](int x, int y, int z) { return 1 + y + 4 * x + 16 * z; };
-    std::ostringstream t;
-    t << "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n";
-    for (int z = 0; z < 2; ++z)
-        for (int x = 0; x < 4; ++x)
-            for (int y = 0; y < 4; ++y)
-                t << id(x, y, z) << " " << 10 * x << " " << 10 * y << " " << 10 * z << "\n";
-    t << "\n*ELEMENTS 1\n%NODES #1\n%NAME \"Block\"\n%NO_ID\n%MAP_NODE_IDS\n%PART_ID 1\n"
-         "%HEXAHEDRONS\n";
-    for (int x = 0; x < 3; ++x)
-        for (int y = 0; y < 3; ++y)
-            t << id(x, y, 0) << " " << id(x + 1, y, 0) << " " << id(x + 1, y + 1, 0) << " "
-              << id(x, y + 1, 0) << " " << id(x, y, 1) << " " << id(x + 1, y, 1) << " "
-              << id(x + 1, y + 1, 1) << " " << id(x, y + 1, 1) << "\n";
-    for (int s = 1; s <= 3; ++s)
-    {
-        t << "\n*RESULTS " << s << "\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n";
-        for (int z = 0; z < 2; ++z)
-            for (int x = 0; x < 4; ++x)
-                for (int y = 0; y < 4; ++y)
-                    t << 10 * (x + y) * s << "\n";
-    }
-    t << "\n*CORVEXGEOMETRY 1\n";
-    for (int s = 1; s <= 3; ++s)
-        t << "%STEP " << s << "\n%STEPNAME \"Time " << s << "\"\n%GEOMETRY_ID 1\n%ELEMENTS\n1\n";
-    t << "\n*CORVEXSTATEINFO 1\n";
-    for (int s = 1; s <= 3; ++s)
-        t << "%STATE_ID " << s << "\n%STEP " << s << "\n%STATE_NAME \"Time " << s
-          << "\"\n%REF_VALUE " << s << "\n%REF_TIME\n";
-    t << "\n*CORVEXSCALAR 1\n%NAME \"Temp\"\n%RESULT_ID #1\n";
-    for (int s = 1; s <= 3; ++s)
-        t << "%STEP " << s << "\n%STEPNAME \"Time " << s << "\"\n" << s << "\n";
-    return t.str() + "\n";
-}
-
-void CopyFile(const std::string& from, const std::string& to)
-{
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-}
-
 TEST_P(RandomActions, EveryStepLeavesTheProgramAnswering)
 {
+    // The process started to open a seed's workspace again.
+    if (const char* reopen = std::getenv(kReopenVariable))
+    {
+        RecordReopened(reopen);
+        return;
+    }
     const unsigned seed = GetParam();
     m_rng.seed(seed);
     corvex_test::TempFolder folder("random-actions");
     m_folder = &folder;
     m_cwd = QDir::currentPath();
-    CopyFile(corvex_test::ExamplePath("plate.xjf"), folder.Path("plate.xjf"));
-    CopyFile(corvex_test::ExamplePath("plate.xjf"), folder.Path("plate_b.xjf"));
-    std::ofstream(folder.Path("block.xjf")) << Block();
+    CopyDataFiles();
 
     ASSERT_TRUE(ShowWindow());
     m_window->activateWindow();
     QApplication::setActiveWindow(m_window);
+    m_windowState = m_window->saveState();
     StartAnswering();
     m_step = 0;
+    // The family and the deck are open from the start, so that their files
+    // are there to be written over.
     for (const std::string& line :
          {std::string("suppresserrordialog on"), std::string("project new"),
-          "database add " + Quoted(folder.Path("plate.xjf")), std::string("case activeselect"),
+          "database add " + Quoted(DatabasePath("d3plot")),
+          "database add " + Quoted(DatabasePath("mode_solid_shell_bar.bdf")),
+          "database add " + Quoted(DatabasePath("plate.xjf")), std::string("case activeselect"),
           std::string("case database \"plate.xjf\""),
           std::string("result fringes \"Von Mises stress\"")})
         ASSERT_GE(Cmd(line), 256u) << line;
+    CheckFilesRead();
 
     const int steps = Steps();
     for (m_step = 1; m_step <= steps; ++m_step)
     {
+        m_stepLines.clear();
         RunStep();
         TouchEverything();
         ASSERT_FALSE(HasFatalFailure()) << "seed " << seed << ", step " << m_step;
+        CheckFilesRead();
     }
+    m_stepLines.clear();
+    CompareWithReopened();
     Log("done");
 }
 
