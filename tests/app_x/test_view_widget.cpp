@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -88,8 +89,26 @@ class ViewWidgetTest : public ::testing::Test
         m_viewports->resize(400, 300);
         m_viewports->show();
         EXPECT_TRUE(WaitFor([this] { return m_viewports->isVisible(); }));
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(HoldSize());
         return m_viewports.get();
+    }
+
+    // With no window manager the X server may answer, after the size asked
+    // for, with a smaller one the window had on the way (the GL widget makes
+    // it anew) while the first pictures are drawn: ask again until it holds.
+    bool HoldSize()
+    {
+        const QSize size(400, 300);
+        return WaitFor([&] {
+            QWindow* window = m_viewports->windowHandle();
+            if (!window || !window->isExposed())
+                return false;
+            QCoreApplication::processEvents();
+            if (m_viewports->size() == size)
+                return true;
+            m_viewports->resize(size);
+            return false;
+        });
     }
 
     NGAPIViewWidget* Widget(int index)
@@ -450,6 +469,15 @@ class PlateWidgetTest : public ViewWidgetTest
         m_view->ResetNavigation(false);
         m_widget->repaint();
         ASSERT_TRUE(WaitFor([&] { return m_view->IsDrawn(); }));
+        // The tests measure the view at its full size.
+        ASSERT_TRUE(HoldSize());
+        if (m_view->GetViewportSize()[0] != m_widget->width() ||
+            m_view->GetViewportSize()[1] != m_widget->height())
+        {
+            m_view->SetViewport(0, 0, m_widget->width(), m_widget->height());
+            m_view->ResetNavigation(false);
+            m_widget->repaint();
+        }
     }
 
     void Wheel(int x, int y, int delta)
