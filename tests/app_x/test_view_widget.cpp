@@ -99,16 +99,18 @@ class ViewWidgetTest : public ::testing::Test
     bool HoldSize()
     {
         const QSize size(400, 300);
-        return WaitFor([&] {
-            QWindow* window = m_viewports->windowHandle();
-            if (!window || !window->isExposed())
+        return WaitFor(
+            [&]
+            {
+                QWindow* window = m_viewports->windowHandle();
+                if (!window || !window->isExposed())
+                    return false;
+                QCoreApplication::processEvents();
+                if (m_viewports->size() == size)
+                    return true;
+                m_viewports->resize(size);
                 return false;
-            QCoreApplication::processEvents();
-            if (m_viewports->size() == size)
-                return true;
-            m_viewports->resize(size);
-            return false;
-        });
+            });
     }
 
     NGAPIViewWidget* Widget(int index)
@@ -124,11 +126,10 @@ class ViewWidgetTest : public ::testing::Test
     }
 
     static void Mouse(QWidget* widget, QEvent::Type type, int x, int y, Qt::MouseButton button,
-                      Qt::MouseButtons buttons,
-                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button,
-                          buttons, modifiers);
+        QMouseEvent event(type, QPointF(x, y), widget->mapToGlobal(QPoint(x, y)), button, buttons,
+                          modifiers);
         QCoreApplication::sendEvent(widget, &event);
     }
 
@@ -360,18 +361,13 @@ TEST_F(ViewWidgetTest, EscapeLeavesEveryPickModeAndCursorsFollowTheMode)
     AddView(0);
     Viewports(1);
     NGAPIViewWidget* widget = Widget(0);
-    const int expected[12] = {NGAPIViewWidget::kCursorObjectSelect,
-                              NGAPIViewWidget::kCursorRotationPoint,
-                              NGAPIViewWidget::kCursorRubberBand,
-                              NGAPIViewWidget::kCursorRubberBand,
-                              NGAPIViewWidget::kCursorRubberBand,
-                              NGAPIViewWidget::kCursorRubberBand,
-                              NGAPIViewWidget::kCursorPick,
-                              NGAPIViewWidget::kCursorDistanceStart,
-                              NGAPIViewWidget::kCursorDistanceEnd,
-                              NGAPIViewWidget::kCursorAngle1,
-                              NGAPIViewWidget::kCursorAngle2,
-                              NGAPIViewWidget::kCursorAngle3};
+    const int expected[12] = {
+        NGAPIViewWidget::kCursorObjectSelect, NGAPIViewWidget::kCursorRotationPoint,
+        NGAPIViewWidget::kCursorRubberBand,   NGAPIViewWidget::kCursorRubberBand,
+        NGAPIViewWidget::kCursorRubberBand,   NGAPIViewWidget::kCursorRubberBand,
+        NGAPIViewWidget::kCursorPick,         NGAPIViewWidget::kCursorDistanceStart,
+        NGAPIViewWidget::kCursorDistanceEnd,  NGAPIViewWidget::kCursorAngle1,
+        NGAPIViewWidget::kCursorAngle2,       NGAPIViewWidget::kCursorAngle3};
     for (int mode = 1; mode <= 11; ++mode)
     {
         m_views->SetPickMode(mode);
@@ -430,9 +426,9 @@ TEST_F(ViewWidgetTest, AViewWithoutACasePaintsTheHintOnGrey)
     const QImage image = widget->grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(QColor(image.pixel(2, 2)), QColor(128, 128, 128));
-    EXPECT_EQ(widget->GetPaintedHint(),
-              QStringLiteral(
-                  "No case selected. Select \"Assign Case->\" to show a case in this view."));
+    EXPECT_EQ(
+        widget->GetPaintedHint(),
+        QStringLiteral("No case selected. Select \"Assign Case->\" to show a case in this view."));
     // White text lies somewhere in the middle row band.
     bool white = false;
     for (int y = image.height() / 2 - 8; y < image.height() / 2 + 8 && !white; ++y)
@@ -483,18 +479,16 @@ class PlateWidgetTest : public ViewWidgetTest
     void Wheel(int x, int y, int delta)
     {
         QWheelEvent event(QPointF(x, y), m_widget->mapToGlobal(QPoint(x, y)), QPoint(0, 0),
-                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_widget, &event);
     }
 
     void PostMouse(QEvent::Type type, int x, int y, Qt::MouseButton button,
                    Qt::MouseButtons buttons)
     {
-        QCoreApplication::postEvent(m_widget,
-                                    new QMouseEvent(type, QPointF(x, y),
-                                                    m_widget->mapToGlobal(QPoint(x, y)), button,
-                                                    buttons, Qt::NoModifier));
+        QCoreApplication::postEvent(m_widget, new QMouseEvent(type, QPointF(x, y),
+                                                              m_widget->mapToGlobal(QPoint(x, y)),
+                                                              button, buttons, Qt::NoModifier));
     }
 
     NGView* m_view = nullptr;
