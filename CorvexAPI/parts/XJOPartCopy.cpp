@@ -60,8 +60,16 @@ bool XJPart::CopyMembers(const XJPart& source)
             return XJAllocationError("XJPart::CopyMembers()", "XJOPart", __LINE__);
     }
 
+    // The highlight record stays behind, so its bit does too: kept, it would
+    // hide the selected polygons in the copy (an animation's frames) with no
+    // record that a cleared selection could take it out of.
     m_polygonFlags = source.m_polygonFlags;
     m_nPolygonFlagsInUse = source.m_nPolygonFlagsInUse;
+    if (m_nPolygonFlagsInUse & kFlagHighlighted)
+    {
+        m_polygonFlags.AndNotRange(kFlagHighlighted, 0, -1);
+        SetPolygonFlagsInUse(kFlagHighlighted, false);
+    }
 
     m_pPartIFS = source.m_pPartIFS;
     m_pDisplayNodes = source.m_pDisplayNodes;

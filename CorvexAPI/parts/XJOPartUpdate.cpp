@@ -30,6 +30,16 @@ void SetFlagOf(XJRefCountClass* object, bool flag)
     if (object)
         object->SetFlag(flag);
 }
+
+// The polygons the edge types leave out. A highlighted polygon is drawn (by
+// the highlight pass), and the selection comes and goes without the edges
+// being classified again: counted as hidden, a selected element would stay
+// a hole in the outline and the mesh lines once the selection is cleared,
+// in every frame sharing the face set.
+unsigned char EdgeHiddenMask(unsigned char mask)
+{
+    return static_cast<unsigned char>(mask & ~XJPart::kFlagHighlighted);
+}
 } // namespace XJPartUpdateImpl
 
 // ------------------------------------------------------------ levels of detail
@@ -429,8 +439,9 @@ bool XJPart::UpdateEdgeTypes()
         const bool quadsOnly = elements && elements->GetCommonElementType() == XJET_Quad &&
                                m_pPartIFS->GetIFS()->UpdateNumNodesPerPolygon() &&
                                m_pPartIFS->GetNumNodesPerPolygon() == 4;
-        if (m_nPolygonFlagsInUse != 0)
-            m_pPartIFS->UpdateEdgeTypes(nodes, &m_polygonFlags, GetHiddenPolygonMask(), crease);
+        const unsigned char hidden = XJPartUpdateImpl::EdgeHiddenMask(GetHiddenPolygonMask());
+        if ((m_nPolygonFlagsInUse & hidden) != 0)
+            m_pPartIFS->UpdateEdgeTypes(nodes, &m_polygonFlags, hidden, crease);
         else if (quadsOnly)
             m_pPartIFS->UpdateEdgeTypesQuadElementsOnly(nodes, crease);
         else
@@ -471,9 +482,10 @@ bool XJPart::UpdateNormals(bool displacedOnly)
         else if (m_pDisplayNodes)
         {
             m_pPartIFS->ComputeNormals(m_pDisplayNodes.Get(), sameNormal, elements, threshold);
+            const unsigned char hidden = XJPartUpdateImpl::EdgeHiddenMask(GetHiddenPolygonMask());
+            const bool flagged = (m_nPolygonFlagsInUse & hidden) != 0;
             m_pPartIFS->ComputeEdgeTypes(m_pDisplayNodes->GetPolygonNormals(),
-                                         m_nPolygonFlagsInUse ? &m_polygonFlags : nullptr,
-                                         m_nPolygonFlagsInUse ? GetHiddenPolygonMask() : 0,
+                                         flagged ? &m_polygonFlags : nullptr, flagged ? hidden : 0,
                                          frameSetAttributes->GetOutlineCreaseAngle());
             UpdateBoundingBoxes(true, true, false);
         }
