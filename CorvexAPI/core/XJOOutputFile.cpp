@@ -160,9 +160,9 @@ bool XJOutputFile::Fail(const XJString& text)
     return false;
 }
 
-bool XJOutputFile::Begin()
+bool XJOutputFile::Begin(bool askGuard)
 {
-    return Start(true, false);
+    return Start(askGuard, false);
 }
 
 bool XJOutputFile::BeginCopy(bool askGuard)
@@ -362,8 +362,9 @@ XJString XJOutputFileSet::Open(int index)
         m_error = "The output was not begun";
         return XJString("");
     }
+    // Begin asked the guard for every name of the set.
     XJOutputFile& file = *m_files[static_cast<size_t>(index)];
-    if (file.GetTempName().IsEmpty() && !file.Begin())
+    if (file.GetTempName().IsEmpty() && !file.Begin(false))
     {
         m_error = file.GetError();
         return XJString("");

@@ -43,8 +43,10 @@ class XJOutputFile
     XJOutputFile& operator=(const XJOutputFile&) = delete;
 
     // Asks the guard and makes the temporary; false with the reason in
-    // GetError(). Nothing at the final name is touched.
-    bool Begin();
+    // GetError(). Nothing at the final name is touched. askGuard is false
+    // only where the caller has asked for this name already (a set of
+    // files asks for all of them at once).
+    bool Begin(bool askGuard = true);
     // As Begin, for a change of the file that stands at the name (a case
     // added to an archive): the temporary starts as a copy of it, or empty
     // when there is none. askGuard is false only where the caller has
