@@ -119,7 +119,9 @@ TEST_F(ProgramExportMenu, XJFxWritesTheArchiveAndProposesItNextWhileACancelChang
     const std::string source = corvex_test::ExamplePath("plate.xjf");
     const std::string beside = source.substr(0, source.size() - 4) + ".xjfx";
     if (proposals[0].find("/corvex-test-") == std::string::npos)
+    {
         EXPECT_EQ(proposals[0], beside);
+    }
     ASSERT_TRUE(Exists(out));
     XJFxAccess access;
     ASSERT_TRUE(access.Open(XJString(out.c_str()), 1));
