@@ -18,6 +18,7 @@
 #include "NGPlotManager.h"
 #include "NGPOView.h"
 #include "NGPOViewcase.h"
+#include "NGProjectFileShared.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -63,22 +64,12 @@
 namespace ng_project_file
 {
 
-const char* const kSave = "NGProject::Save()";
-const char* const kOpen = "NGProject::Open()";
 const char* const kDocumentName = "Project.xml";
 const char* const kRootName = "CorvexPeltaProject";
 const char* const kNamespace = "urn:corvexpelta:project";
 // The remote analysis interface keeps its data on the server: a project
 // could not bring it back.
 const int kRemoteInterfaceType = 999;
-
-enum GroupType
-{
-    kAnimationControlGroup = 103,
-    kAnimationFrameGroup = 104,
-    kNavigationGroup = 105,
-    kFrameGeneratorGroup = 114
-};
 
 int g_saveFaultStep = 0;
 
@@ -168,12 +159,6 @@ void DropSetsThatAreGone(NGObjectClass* setClass, XJFrameGenerator& generator,
     for (int i = 0; i < shown.GetNumItems(); ++i)
         if (!held(shown[i]))
             generator.RemoveVisibleSetID(shown[i]);
-}
-
-void Warn(const XJString& text)
-{
-    if (NGUILink* link = NGGetUILink())
-        link->ShowWarning(text, false);
 }
 
 // Whether the file lists the part or set a saved object is for; the saved
@@ -289,42 +274,6 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
     generator.SetStateIDs(shown);
 }
 
-// The view's "Clip front" and "Clip back" values, as its properties were
-// saved (the first number of each value's text), applied to the view; the
-// view refuses a pair it cannot use and keeps the one it has.
-void RestoreClipDistances(const TiXmlElement* element, XJView& view)
-{
-    enum
-    {
-        kClipFront = 630,
-        kClipBack = 631
-    };
-    float distances[2] = {0.0f, 0.0f};
-    bool found[2] = {false, false};
-    for (const TiXmlElement* property = XJXmlElement::FirstChildElement(element, "Property");
-         property; property = XJXmlElement::NextSiblingElement(property, "Property"))
-    {
-        const int id = XJXmlElement::GetAttributeInt(property, "ID", -1);
-        if (id != kClipFront && id != kClipBack)
-            continue;
-        const XJString text = XJXmlElement::GetAttributeString(property, "Value", XJString(""));
-        char* end = nullptr;
-        const float value = std::strtof(~text, &end);
-        if (end != ~text)
-        {
-            distances[id - kClipFront] = value;
-            found[id - kClipFront] = true;
-        }
-    }
-    if (found[0] && found[1])
-        view.SetClipDistances(distances[0], distances[1]);
-}
-
-TiXmlElement* AddElement(TiXmlNode* parent, const char* name)
-{
-    return XJXmlElement::AddTextElement(parent, name, "");
-}
-
 // The states a case shows, with their names and reference values, so that
 // a file that no longer has one can be asked for the nearest.
 void SaveShownStates(TiXmlElement* element, const XJDatabaseMetaData* meta,
@@ -342,136 +291,6 @@ void SaveShownStates(TiXmlElement* element, const XJDatabaseMetaData* meta,
         XJXmlElement::SetAttributeFloat(state, "ReferenceValue",
                                         info ? info->m_fReferenceValue : 3.0e38f);
     }
-}
-
-// A derived curve has no source to compute its points from again: its
-// abscissae and values are written out, each with the digits that read
-// back to the same float (FLT_MAX, the mark of a point without a value,
-// included).
-bool AddExactFloats(TiXmlElement* parent, const char* name, const XJFloatArray& values)
-{
-    XJStringArray texts;
-    for (int i = 0; i < values.GetNumItems(); ++i)
-        if (!texts.Add(XJString::Format("%.9g", static_cast<double>(values[i]))))
-            return false;
-    return XJXmlElement::AddStringArray(parent, name, texts);
-}
-
-bool SaveCurveValues(TiXmlElement* element, const NGPOCurve& curve)
-{
-    return AddExactFloats(element, "XValues", curve.GetXValues()) &&
-           AddExactFloats(element, "YValues", curve.GetYValues());
-}
-
-// The points a derived curve was saved with; a damaged element gives the
-// points both arrays hold.
-void RestoreCurveValues(const TiXmlElement* element, NGPOCurve& curve)
-{
-    XJFloatArray x;
-    XJFloatArray y;
-    XJXmlElement::GetFloatArray(element, "XValues", &x);
-    XJXmlElement::GetFloatArray(element, "YValues", &y);
-    if (x.GetNumItems() == y.GetNumItems())
-    {
-        curve.SetValues(x, y);
-        return;
-    }
-    const int n = x.GetNumItems() < y.GetNumItems() ? x.GetNumItems() : y.GetNumItems();
-    XJFloatArray commonX;
-    XJFloatArray commonY;
-    for (int i = 0; i < n; ++i)
-        if (!commonX.SetGrow(i, x[i]) || !commonY.SetGrow(i, y[i]))
-            return;
-    curve.SetValues(commonX, commonY);
-}
-
-// One "Plot2D" element: the plot, then a "Curve" per curve with the view
-// case, the states and the length-plot path it was made from.
-bool SavePlot(TiXmlElement* root, NGPropertiesObject* object)
-{
-    TiXmlElement* element = AddElement(root, "Plot2D");
-    if (!element || !object->Save(element))
-        return false;
-    auto* plot = dynamic_cast<NGPOPlot*>(object);
-    for (int c = 0; plot && c < plot->GetNumCurves(); ++c)
-    {
-        NGPOCurve* curve = plot->GetCurve(c);
-        if (!curve)
-            continue;
-        TiXmlElement* child = AddElement(element, "Curve");
-        if (!child)
-            return false;
-        XJXmlElement::SetAttributeInt(child, "ViewCaseID", curve->GetViewCaseID());
-        if (!XJXmlElement::AddIntArray(child, "StateSpec", curve->GetStateIDs()))
-            return false;
-        if (TiXmlElement* states = XJXmlElement::FirstChildElement(child, "StateSpec"))
-            XJXmlElement::SetAttributeInt(states, "ResultCaseID", curve->GetLoadCaseID());
-        if (!curve->Save(child) || !curve->WriteLengthPlotSpec(child))
-            return false;
-        if (curve->GetKind() == NGPOCurve::kDerived && !SaveCurveValues(child, *curve))
-            return false;
-    }
-    return true;
-}
-
-// The plot of a "Plot2D" element with its window and curves; false only
-// when memory runs out. A plot whose element is not one is skipped.
-bool RestorePlot(NGObjectClass* plots, const TiXmlElement* element)
-{
-    std::unique_ptr<NGPOPlot> plot(new (std::nothrow) NGPOPlot);
-    if (!plot || !plot->GetCurveClass())
-        return false;
-    plot->SetObjectClass(plots);
-    plot->CreateValues();
-    // The window is the plot manager's under the plot's id: the id comes
-    // first.
-    if (!plot->Load(element) || plots->FindPropertiesObject(plot->GetID()))
-        return true;
-    NGPOPlot* placed = plot.release();
-    plots->AddPropertiesObject(placed);
-    placed->CreatePlotWindow();
-    placed->ApplyValues();
-    NGOCCurve* curves = placed->GetCurveClass();
-    for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, "Curve"); child;
-         child = XJXmlElement::NextSiblingElement(child, "Curve"))
-    {
-        const int kind = XJXmlElement::GetAttributeInt(child, "ClassSubType", NGPOCurve::kHistory);
-        std::unique_ptr<NGPOCurve> curve(new (std::nothrow) NGPOCurve(kind));
-        if (!curve)
-            return false;
-        curve->SetObjectClass(curves);
-        curve->SetPlot(placed);
-        curve->SetViewCaseID(XJXmlElement::GetAttributeInt(child, "ViewCaseID", -1));
-        curve->CreateValues();
-        if (!curve->Load(child) || curves->FindPropertiesObject(curve->GetID()))
-            continue;
-        curve->SetTitle(curve->GetName());
-        if (const TiXmlElement* states = XJXmlElement::FirstChildElement(child, "StateSpec"))
-        {
-            XJIntArray ids;
-            XJXmlElement::GetIntArray(child, "StateSpec", &ids);
-            curve->SetStates(XJXmlElement::GetAttributeInt(states, "ResultCaseID", -1), ids);
-        }
-        if (curve->GetKind() == NGPOCurve::kLength)
-        {
-            curve->ReadLengthPlotSpec(XJXmlElement::FirstChildElement(child, "LengthPlotSpec"));
-            curve->SetupLengthPath();
-        }
-        if (curve->GetKind() == NGPOCurve::kDerived)
-            RestoreCurveValues(child, *curve);
-        NGPOCurve* added = curve.release();
-        curves->AddPropertiesObject(added);
-        placed->AddCurveToWindow(added);
-        added->SetUpdateSuspended(true);
-        added->ApplyValues();
-        added->SetUpdateSuspended(false);
-        added->SetChanged();
-        added->UpdateCurveData();
-    }
-    placed->ApplyAxisRanges();
-    placed->Update3DViewPlot();
-    placed->UpdateTitles();
-    return true;
 }
 
 XJString ArchiveText(const CZipArchive& archive)
@@ -492,17 +311,6 @@ std::string AbsolutePath(const std::string& path)
     while (rest.compare(0, 2, "./") == 0)
         rest.erase(0, 2);
     return out + "/" + rest;
-}
-
-NGViewCaseManager* ViewCaseManager(NGApplication* application)
-{
-    return application ? dynamic_cast<NGViewCaseManager*>(application->GetFrameSetManager())
-                       : nullptr;
-}
-
-NGViewManager* ViewManager(NGApplication* application)
-{
-    return application ? dynamic_cast<NGViewManager*>(application->GetViewManager()) : nullptr;
 }
 
 } // namespace ng_project_file
@@ -645,60 +453,6 @@ bool NGProject::SaveTo(const XJString& archivePath)
     return true;
 }
 
-bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
-{
-    using namespace ng_project_file;
-    TiXmlElement* element = AddElement(root, "View");
-    if (!element || !object->Save(element))
-        return SetAllocError(XJ_ERROR_LOCATION(kSave));
-    auto* viewObject = dynamic_cast<NGPOView*>(object);
-    NGView* view = viewObject ? viewObject->GetView() : nullptr;
-    if (!view)
-        return true;
-    XJXmlElement::SetAttributeInt(element, "ViewCaseID", view->GetViewCaseID());
-    const XJFrameRef* frame = view->GetCurrentFrameRef();
-    XJXmlElement::SetAttributeInt(element, "CurrentFrameSetIdx", frame->frameSetIndex);
-    XJXmlElement::SetAttributeInt(element, "CurrentFrameIdx", frame->frameIndex);
-    XJXmlElement::SetAttributeFloat(element, "CurrentParticleTraceTime", frame->time);
-    XJXmlElement::SetAttributeBool(element, "ZoomNavigate", view->IsZoomNavigate());
-    XJXmlElement::SetAttributeBool(element, "AutomaticRotPoint", view->IsAutomaticRotPoint());
-    XJXmlElement::SetAttributeBool(element, "ContinousPicking", view->IsContinousPicking());
-    XJXmlElement::SetAttributeBool(element, "UseCustomTitle", view->IsUseCustomTitle());
-    XJXmlElement::SetAttributeString(element, "CustomTitle", view->GetCustomTitle());
-    XJXmlElement::SetAttributeBool(element, "ShowDimensions", view->IsShowDimensions());
-
-    if (XJNavigationHandler* navigation = view->GetNavigationHandler())
-    {
-        XJPropertyGroupAPI group;
-        navigation->GetPropertyGroup(group);
-        TiXmlElement* child = AddElement(element, "NavigationHandlerSettings");
-        if (!child || !XJXmlElement::AddPropertyGroup(child, group))
-            return SetAllocError(XJ_ERROR_LOCATION(kSave));
-    }
-    XJAnimationControl* animation = view->GetAnimationControl();
-    XJPropertyGroupAPI group;
-    animation->GetPropertyGroup(group);
-    TiXmlElement* child = AddElement(element, "AnimationControlSettings");
-    if (!child)
-        return SetAllocError(XJ_ERROR_LOCATION(kSave));
-    XJXmlElement::SetAttributeInt(child, "CurrentStepIndex",
-                                  animation->GetCurrentAnimationFrameIndex());
-    if (!XJXmlElement::AddPropertyGroup(child, group))
-        return SetAllocError(XJ_ERROR_LOCATION(kSave));
-    for (int j = 0; j < animation->GetNumAnimationFrames(); ++j)
-    {
-        XJPropertyGroupAPI frameGroup;
-        animation->GetAnimationFrame(j).GetPropertyGroup(view, frameGroup, j);
-        TiXmlElement* frameElement = AddElement(child, "FrameSettings");
-        if (!frameElement)
-            return SetAllocError(XJ_ERROR_LOCATION(kSave));
-        XJXmlElement::SetAttributeInt(frameElement, "FrameIndex", j);
-        if (!XJXmlElement::AddPropertyGroup(frameElement, frameGroup))
-            return SetAllocError(XJ_ERROR_LOCATION(kSave));
-    }
-    return true;
-}
-
 bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
 {
     using namespace ng_project_file;
@@ -748,34 +502,6 @@ bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
                 return SetAllocError(XJ_ERROR_LOCATION(kSave));
         }
     }
-    return true;
-}
-
-bool NGProject::SaveViewports(TiXmlElement* root)
-{
-    using namespace ng_project_file;
-    int config = m_iViewportConfig;
-    int ids[4] = {m_aiViewportViews[0], m_aiViewportViews[1], m_aiViewportViews[2],
-                  m_aiViewportViews[3]};
-    if (NGMainWindow* window = NGGetMainWindow())
-    {
-        XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
-        const int layout = window->GetViewportViews(compact, nullptr);
-        if (layout > 0)
-        {
-            config = layout;
-            for (int i = 0; i < 4; ++i)
-                ids[i] = compact[i] ? compact[i]->GetID() : -1;
-        }
-    }
-    TiXmlElement* element = AddElement(root, "ViewPorts");
-    if (!element)
-        return SetAllocError(XJ_ERROR_LOCATION(kSave));
-    XJXmlElement::SetAttributeInt(element, "ViewPortConfig", config);
-    static const char* const kNames[4] = {"View1", "View2", "View3", "View4"};
-    for (int i = 0; i < 4; ++i)
-        if (ids[i] >= 0)
-            XJXmlElement::SetAttributeInt(element, kNames[i], ids[i]);
     return true;
 }
 
@@ -891,47 +617,6 @@ bool NGProject::Open(const XJString& fileName)
     if (m_bUnboundCase)
         return false;
     m_sFileName = path;
-    return true;
-}
-
-bool NGProject::RestoreViewsFirstPass(const TiXmlElement* root)
-{
-    using namespace ng_project_file;
-    NGObjectClass* viewClass = m_pGlobalOCManager
-                                   ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass)
-                                   : nullptr;
-    NGViewManager* views = ViewManager(m_pApplication);
-    if (!viewClass || !views)
-        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "No view manager");
-    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "View"); element;
-         element = XJXmlElement::NextSiblingElement(element, "View"))
-    {
-        std::unique_ptr<NGPropertiesObject> object(
-            NGPropertiesObject::CreateForClassType(NGPropertiesObject::kView));
-        if (!object)
-            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
-        object->SetObjectClass(viewClass);
-        object->SetID(-1);
-        object->CreateValues();
-        object->Load(element);
-        // Ids are taken over as written; a second view of one id would make
-        // the views' references ambiguous.
-        if (views->GetViewByID(object->GetID()))
-            return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "View ID %d used twice",
-                            object->GetID());
-        std::unique_ptr<NGView> view(new (std::nothrow) NGView);
-        if (!view || !view->IsComplete())
-            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
-        view->SetID(object->GetID());
-        view->SetTitle(object->GetName());
-        if (views->AddView(view.get()) < 0)
-            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
-        view.release();
-        NGPropertiesObject* placed = object.release();
-        viewClass->AddPropertiesObject(placed);
-        placed->ApplyValues();
-    }
-    views->LoadAllLogoSettings();
     return true;
 }
 
@@ -1083,105 +768,5 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         WarnOfAnnotationsWithoutTheirPart(*viewCase);
     }
     viewCase->SetRestoringFlag(false);
-    return true;
-}
-
-void NGProject::RestoreViewports(const TiXmlElement* root)
-{
-    const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "ViewPorts");
-    if (!element)
-        return;
-    NGMainWindow* window = NGGetMainWindow();
-    NGViewports* viewports = window ? window->GetViewports() : nullptr;
-    m_iViewportConfig = XJXmlElement::GetAttributeInt(
-        element, "ViewPortConfig", viewports ? viewports->GetLayoutID() : m_iViewportConfig);
-    static const char* const kNames[4] = {"View1", "View2", "View3", "View4"};
-    XJIntArray ids;
-    for (int i = 0; i < 4; ++i)
-    {
-        m_aiViewportViews[i] = -1;
-        const int id = XJXmlElement::GetAttributeInt(element, kNames[i], -1);
-        if (id >= 0)
-        {
-            m_aiViewportViews[ids.GetNumItems()] = id;
-            ids.Add(id);
-        }
-    }
-    if (!viewports || m_iViewportConfig < 1 || m_iViewportConfig > 9)
-        return;
-    XJViewManager* views = m_pApplication ? m_pApplication->GetViewManager() : nullptr;
-    viewports->SetLayoutByID(m_iViewportConfig, views, false);
-    viewports->AssignViews(views, &ids, nullptr);
-}
-
-bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
-{
-    using namespace ng_project_file;
-    const int id = XJXmlElement::GetAttributeInt(element, "ID", -1);
-    const int caseID = XJXmlElement::GetAttributeInt(element, "ViewCaseID", -1);
-    NGViewManager* views = ViewManager(m_pApplication);
-    NGView* view = views && id >= 0 && caseID >= 0 ? views->GetViewByID(id) : nullptr;
-    if (!view)
-        return true;
-    NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
-    view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
-    view->FitToBoundingBox(false, true);
-    // The fit sized the clipping planes to what the case shows now; the
-    // saved camera may stand farther off (a view that was fitted to the
-    // whole model, then shows a set of one element), so the saved planes
-    // come back too, or the model would lie beyond them.
-    RestoreClipDistances(element, *view);
-    if (const TiXmlElement* settings =
-            XJXmlElement::FirstChildElement(element, "NavigationHandlerSettings"))
-        if (XJNavigationHandler* navigation = view->GetNavigationHandler())
-        {
-            XJPropertyGroupAPI group;
-            if (!XJXmlElement::GetPropertyGroup(settings, &group))
-                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
-            group.SetGroupType(kNavigationGroup);
-            navigation->ApplyPropertyGroup(group);
-        }
-    if (const TiXmlElement* settings =
-            XJXmlElement::FirstChildElement(element, "AnimationControlSettings"))
-    {
-        XJAnimationControl* animation = view->GetAnimationControl();
-        XJPropertyGroupAPI group;
-        if (!XJXmlElement::GetPropertyGroup(settings, &group))
-            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
-        group.SetGroupType(kAnimationControlGroup);
-        animation->ApplyPropertyGroup(group);
-        for (const TiXmlElement* frame = XJXmlElement::FirstChildElement(settings, "FrameSettings");
-             frame; frame = XJXmlElement::NextSiblingElement(frame, "FrameSettings"))
-        {
-            bool found = false;
-            const int frameIndex = XJXmlElement::GetAttributeInt(frame, "FrameIndex", -1, &found);
-            if (!found)
-                return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
-                                "FrameSettings of view %d without FrameIndex", id);
-            if (frameIndex < 0 || frameIndex >= animation->GetNumAnimationFrames())
-                return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
-                                "FrameIndex %d of view %d outside its %d animation frames",
-                                frameIndex, id, animation->GetNumAnimationFrames());
-            XJPropertyGroupAPI frameGroup;
-            if (!XJXmlElement::GetPropertyGroup(frame, &frameGroup))
-                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
-            frameGroup.SetGroupType(kAnimationFrameGroup);
-            animation->GetAnimationFrame(frameIndex).ApplyPropertyGroup(view, frameGroup);
-        }
-        const int step = XJXmlElement::GetAttributeInt(settings, "CurrentStepIndex", -1);
-        if (step >= 0)
-            animation->SetCurrentAnimationFrame(step);
-    }
-    view->SetCurrentFrame(XJXmlElement::GetAttributeInt(element, "CurrentFrameSetIdx", -1),
-                          XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
-    // A sweep's frames are not stored: the view makes them again or ends it.
-    view->RestoreAnimationFrames(view->GetAnimationControl()->GetCurrentAnimationFrameIndex());
-    view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
-    view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
-    view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));
-    view->SetUseCustomTitle(XJXmlElement::GetAttributeBool(element, "UseCustomTitle", false));
-    view->SetCustomTitle(XJXmlElement::GetAttributeString(element, "CustomTitle", XJString("")));
-    view->SetShowDimensions(XJXmlElement::GetAttributeBool(element, "ShowDimensions", false));
-    view->RequestRedraw(false);
     return true;
 }

@@ -1,0 +1,282 @@
+// The project file's views: each view with its camera, navigation and
+// animation, and the viewport layout of the main window.
+#include "NGProject.h"
+
+#include "NGMainWindow.h"
+#include "NGObjectClass.h"
+#include "NGGlobalOCManager.h"
+#include "NGPOView.h"
+#include "NGProjectFileShared.h"
+#include "NGPropertiesObject.h"
+#include "NGView.h"
+#include "NGViewports.h"
+
+#include "XJOAnimation.h"
+#include "XJOFrame.h"
+#include "XJONavigation.h"
+#include "XJOPropertyGroupAPI.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace ng_project_file
+{
+
+// The view's "Clip front" and "Clip back" values, as its properties were
+// saved (the first number of each value's text), applied to the view; the
+// view refuses a pair it cannot use and keeps the one it has.
+void RestoreClipDistances(const TiXmlElement* element, XJView& view)
+{
+    enum
+    {
+        kClipFront = 630,
+        kClipBack = 631
+    };
+    float distances[2] = {0.0f, 0.0f};
+    bool found[2] = {false, false};
+    for (const TiXmlElement* property = XJXmlElement::FirstChildElement(element, "Property");
+         property; property = XJXmlElement::NextSiblingElement(property, "Property"))
+    {
+        const int id = XJXmlElement::GetAttributeInt(property, "ID", -1);
+        if (id != kClipFront && id != kClipBack)
+            continue;
+        const XJString text = XJXmlElement::GetAttributeString(property, "Value", XJString(""));
+        char* end = nullptr;
+        const float value = std::strtof(~text, &end);
+        if (end != ~text)
+        {
+            distances[id - kClipFront] = value;
+            found[id - kClipFront] = true;
+        }
+    }
+    if (found[0] && found[1])
+        view.SetClipDistances(distances[0], distances[1]);
+}
+
+} // namespace ng_project_file
+
+bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
+{
+    using namespace ng_project_file;
+    TiXmlElement* element = AddElement(root, "View");
+    if (!element || !object->Save(element))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    auto* viewObject = dynamic_cast<NGPOView*>(object);
+    NGView* view = viewObject ? viewObject->GetView() : nullptr;
+    if (!view)
+        return true;
+    XJXmlElement::SetAttributeInt(element, "ViewCaseID", view->GetViewCaseID());
+    const XJFrameRef* frame = view->GetCurrentFrameRef();
+    XJXmlElement::SetAttributeInt(element, "CurrentFrameSetIdx", frame->frameSetIndex);
+    XJXmlElement::SetAttributeInt(element, "CurrentFrameIdx", frame->frameIndex);
+    XJXmlElement::SetAttributeFloat(element, "CurrentParticleTraceTime", frame->time);
+    XJXmlElement::SetAttributeBool(element, "ZoomNavigate", view->IsZoomNavigate());
+    XJXmlElement::SetAttributeBool(element, "AutomaticRotPoint", view->IsAutomaticRotPoint());
+    XJXmlElement::SetAttributeBool(element, "ContinousPicking", view->IsContinousPicking());
+    XJXmlElement::SetAttributeBool(element, "UseCustomTitle", view->IsUseCustomTitle());
+    XJXmlElement::SetAttributeString(element, "CustomTitle", view->GetCustomTitle());
+    XJXmlElement::SetAttributeBool(element, "ShowDimensions", view->IsShowDimensions());
+
+    if (XJNavigationHandler* navigation = view->GetNavigationHandler())
+    {
+        XJPropertyGroupAPI group;
+        navigation->GetPropertyGroup(group);
+        TiXmlElement* child = AddElement(element, "NavigationHandlerSettings");
+        if (!child || !XJXmlElement::AddPropertyGroup(child, group))
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    }
+    XJAnimationControl* animation = view->GetAnimationControl();
+    XJPropertyGroupAPI group;
+    animation->GetPropertyGroup(group);
+    TiXmlElement* child = AddElement(element, "AnimationControlSettings");
+    if (!child)
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    XJXmlElement::SetAttributeInt(child, "CurrentStepIndex",
+                                  animation->GetCurrentAnimationFrameIndex());
+    if (!XJXmlElement::AddPropertyGroup(child, group))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    for (int j = 0; j < animation->GetNumAnimationFrames(); ++j)
+    {
+        XJPropertyGroupAPI frameGroup;
+        animation->GetAnimationFrame(j).GetPropertyGroup(view, frameGroup, j);
+        TiXmlElement* frameElement = AddElement(child, "FrameSettings");
+        if (!frameElement)
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+        XJXmlElement::SetAttributeInt(frameElement, "FrameIndex", j);
+        if (!XJXmlElement::AddPropertyGroup(frameElement, frameGroup))
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    }
+    return true;
+}
+
+bool NGProject::SaveViewports(TiXmlElement* root)
+{
+    using namespace ng_project_file;
+    int config = m_iViewportConfig;
+    int ids[4] = {m_aiViewportViews[0], m_aiViewportViews[1], m_aiViewportViews[2],
+                  m_aiViewportViews[3]};
+    if (NGMainWindow* window = NGGetMainWindow())
+    {
+        XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
+        const int layout = window->GetViewportViews(compact, nullptr);
+        if (layout > 0)
+        {
+            config = layout;
+            for (int i = 0; i < 4; ++i)
+                ids[i] = compact[i] ? compact[i]->GetID() : -1;
+        }
+    }
+    TiXmlElement* element = AddElement(root, "ViewPorts");
+    if (!element)
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    XJXmlElement::SetAttributeInt(element, "ViewPortConfig", config);
+    static const char* const kNames[4] = {"View1", "View2", "View3", "View4"};
+    for (int i = 0; i < 4; ++i)
+        if (ids[i] >= 0)
+            XJXmlElement::SetAttributeInt(element, kNames[i], ids[i]);
+    return true;
+}
+
+bool NGProject::RestoreViewsFirstPass(const TiXmlElement* root)
+{
+    using namespace ng_project_file;
+    NGObjectClass* viewClass = m_pGlobalOCManager
+                                   ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass)
+                                   : nullptr;
+    NGViewManager* views = ViewManager(m_pApplication);
+    if (!viewClass || !views)
+        return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "No view manager");
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "View"); element;
+         element = XJXmlElement::NextSiblingElement(element, "View"))
+    {
+        std::unique_ptr<NGPropertiesObject> object(
+            NGPropertiesObject::CreateForClassType(NGPropertiesObject::kView));
+        if (!object)
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        object->SetObjectClass(viewClass);
+        object->SetID(-1);
+        object->CreateValues();
+        object->Load(element);
+        // Ids are taken over as written; a second view of one id would make
+        // the views' references ambiguous.
+        if (views->GetViewByID(object->GetID()))
+            return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData, "View ID %d used twice",
+                            object->GetID());
+        std::unique_ptr<NGView> view(new (std::nothrow) NGView);
+        if (!view || !view->IsComplete())
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        view->SetID(object->GetID());
+        view->SetTitle(object->GetName());
+        if (views->AddView(view.get()) < 0)
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        view.release();
+        NGPropertiesObject* placed = object.release();
+        viewClass->AddPropertiesObject(placed);
+        placed->ApplyValues();
+    }
+    views->LoadAllLogoSettings();
+    return true;
+}
+
+void NGProject::RestoreViewports(const TiXmlElement* root)
+{
+    const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "ViewPorts");
+    if (!element)
+        return;
+    NGMainWindow* window = NGGetMainWindow();
+    NGViewports* viewports = window ? window->GetViewports() : nullptr;
+    m_iViewportConfig = XJXmlElement::GetAttributeInt(
+        element, "ViewPortConfig", viewports ? viewports->GetLayoutID() : m_iViewportConfig);
+    static const char* const kNames[4] = {"View1", "View2", "View3", "View4"};
+    XJIntArray ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        m_aiViewportViews[i] = -1;
+        const int id = XJXmlElement::GetAttributeInt(element, kNames[i], -1);
+        if (id >= 0)
+        {
+            m_aiViewportViews[ids.GetNumItems()] = id;
+            ids.Add(id);
+        }
+    }
+    if (!viewports || m_iViewportConfig < 1 || m_iViewportConfig > 9)
+        return;
+    XJViewManager* views = m_pApplication ? m_pApplication->GetViewManager() : nullptr;
+    viewports->SetLayoutByID(m_iViewportConfig, views, false);
+    viewports->AssignViews(views, &ids, nullptr);
+}
+
+bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
+{
+    using namespace ng_project_file;
+    const int id = XJXmlElement::GetAttributeInt(element, "ID", -1);
+    const int caseID = XJXmlElement::GetAttributeInt(element, "ViewCaseID", -1);
+    NGViewManager* views = ViewManager(m_pApplication);
+    NGView* view = views && id >= 0 && caseID >= 0 ? views->GetViewByID(id) : nullptr;
+    if (!view)
+        return true;
+    NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
+    view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
+    view->FitToBoundingBox(false, true);
+    // The fit sized the clipping planes to what the case shows now; the
+    // saved camera may stand farther off (a view that was fitted to the
+    // whole model, then shows a set of one element), so the saved planes
+    // come back too, or the model would lie beyond them.
+    RestoreClipDistances(element, *view);
+    if (const TiXmlElement* settings =
+            XJXmlElement::FirstChildElement(element, "NavigationHandlerSettings"))
+        if (XJNavigationHandler* navigation = view->GetNavigationHandler())
+        {
+            XJPropertyGroupAPI group;
+            if (!XJXmlElement::GetPropertyGroup(settings, &group))
+                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+            group.SetGroupType(kNavigationGroup);
+            navigation->ApplyPropertyGroup(group);
+        }
+    if (const TiXmlElement* settings =
+            XJXmlElement::FirstChildElement(element, "AnimationControlSettings"))
+    {
+        XJAnimationControl* animation = view->GetAnimationControl();
+        XJPropertyGroupAPI group;
+        if (!XJXmlElement::GetPropertyGroup(settings, &group))
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        group.SetGroupType(kAnimationControlGroup);
+        animation->ApplyPropertyGroup(group);
+        for (const TiXmlElement* frame = XJXmlElement::FirstChildElement(settings, "FrameSettings");
+             frame; frame = XJXmlElement::NextSiblingElement(frame, "FrameSettings"))
+        {
+            bool found = false;
+            const int frameIndex = XJXmlElement::GetAttributeInt(frame, "FrameIndex", -1, &found);
+            if (!found)
+                return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
+                                "FrameSettings of view %d without FrameIndex", id);
+            if (frameIndex < 0 || frameIndex >= animation->GetNumAnimationFrames())
+                return SetError(XJ_ERROR_LOCATION(kOpen), kErrInconsistentData,
+                                "FrameIndex %d of view %d outside its %d animation frames",
+                                frameIndex, id, animation->GetNumAnimationFrames());
+            XJPropertyGroupAPI frameGroup;
+            if (!XJXmlElement::GetPropertyGroup(frame, &frameGroup))
+                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+            frameGroup.SetGroupType(kAnimationFrameGroup);
+            animation->GetAnimationFrame(frameIndex).ApplyPropertyGroup(view, frameGroup);
+        }
+        const int step = XJXmlElement::GetAttributeInt(settings, "CurrentStepIndex", -1);
+        if (step >= 0)
+            animation->SetCurrentAnimationFrame(step);
+    }
+    view->SetCurrentFrame(XJXmlElement::GetAttributeInt(element, "CurrentFrameSetIdx", -1),
+                          XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
+    // A sweep's frames are not stored: the view makes them again or ends it.
+    view->RestoreAnimationFrames(view->GetAnimationControl()->GetCurrentAnimationFrameIndex());
+    view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
+    view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
+    view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));
+    view->SetUseCustomTitle(XJXmlElement::GetAttributeBool(element, "UseCustomTitle", false));
+    view->SetCustomTitle(XJXmlElement::GetAttributeString(element, "CustomTitle", XJString("")));
+    view->SetShowDimensions(XJXmlElement::GetAttributeBool(element, "ShowDimensions", false));
+    view->RequestRedraw(false);
+    return true;
+}
