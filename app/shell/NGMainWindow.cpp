@@ -211,7 +211,7 @@ void NGMainWindow::ShowStatusProgress(int percent, const XJString& text)
 {
     if (!m_pStatusBar)
         return;
-    m_pStatusBar->Message(text);
+    m_pStatusBar->ProgressText(text);
     XJProgress::SetPercent(m_pStatusBar, percent);
 }
 
