@@ -60,6 +60,12 @@ void XJQStatusBar::StartOperation(bool progressBar, bool stopButton, bool messag
     m_bStopButton = stopButton;
     m_bMessages = messages;
     m_bStopRequested = false;
+    // What shows now is the user's, whoever put it there, unless it reports
+    // on earlier work.
+    m_bInOperation = true;
+    m_standing = currentMessage();
+    m_bStanding = !m_standing.isEmpty() && m_standing != m_progressText;
+    m_bTimed = m_bStanding && m_bUserTimed && m_standing == m_userText;
     if (stopButton)
     {
         addPermanentWidget(m_pButton, 0);
@@ -74,8 +80,16 @@ void XJQStatusBar::StartOperation(bool progressBar, bool stopButton, bool messag
     QApplication::processEvents();
 }
 
-void XJQStatusBar::EndOperation()
+void XJQStatusBar::EndOperation(bool clearMessages)
 {
+    // A progress text may have covered the message since; a timed one that
+    // still shows is left to its clock.
+    if (m_bInOperation && m_bStanding && !m_bTimed)
+        showMessage(m_standing);
+    else if (clearMessages && !(m_bInOperation && m_bTimed && currentMessage() == m_standing))
+        clearMessage();
+    m_bInOperation = m_bStanding = m_bTimed = false;
+    m_standing.clear();
     if (m_bStopButton)
     {
         removeWidget(m_pButton);
@@ -92,12 +106,27 @@ void XJQStatusBar::EndOperation()
 
 void XJQStatusBar::Message(const char* text, int milliseconds)
 {
-    showMessage(QString::fromLatin1(text ? text : ""), milliseconds > 0 ? milliseconds : 0);
+    const QString message = QString::fromLatin1(text ? text : "");
+    showMessage(message, milliseconds > 0 ? milliseconds : 0);
+    m_userText = message;
+    m_bUserTimed = milliseconds > 0;
+    if (m_bInOperation)
+    {
+        m_bStanding = true;
+        m_bTimed = milliseconds > 0;
+        m_standing = message;
+    }
 }
 
 void XJQStatusBar::Message(const XJString& text, int milliseconds)
 {
     Message(~text, milliseconds);
+}
+
+void XJQStatusBar::ProgressText(const XJString& text)
+{
+    m_progressText = QString::fromLatin1(~text);
+    showMessage(m_progressText);
 }
 
 void XJQStatusBar::ShowState(int state)
@@ -140,7 +169,7 @@ void XJQStatusBar::SetMessageImpl(const XJString& text)
 {
     if (!m_bMessages)
         return;
-    Message(text, 0);
+    ProgressText(text);
     ProcessBlocked();
 }
 
@@ -199,11 +228,7 @@ XJQBusyOperation::~XJQBusyOperation()
     if (!xjq_status_bar::g_shown || xjq_status_bar::g_nesting > 0)
         return;
     if (XJQStatusBar* bar = XJQGetStatusBar())
-    {
-        if (m_bMessages)
-            bar->Message("", 0);
-        bar->EndOperation();
-    }
+        bar->EndOperation(m_bMessages);
     xjq_status_bar::g_shown = false;
 }
 

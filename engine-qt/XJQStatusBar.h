@@ -34,9 +34,16 @@ class XJQStatusBar : public QStatusBar, public XJProgress
     explicit XJQStatusBar(QWidget* parent = nullptr, const char* name = nullptr);
 
     void StartOperation(bool progressBar, bool stopButton, bool messages);
-    void EndOperation();
+    // With clearMessages the operation's own progress texts go: the message
+    // for the user that stood when it began, or the last one shown while it
+    // ran, stands again.
+    void EndOperation(bool clearMessages = false);
+    // A message for the user, which a busy operation's progress texts cover
+    // only while it runs.
     void Message(const char* text, int milliseconds = 0);
     void Message(const XJString& text, int milliseconds = 0);
+    // A progress text: it goes with the operation it reports on.
+    void ProgressText(const XJString& text);
     // 0 "Ready", 1 "Busy"; anything else does nothing.
     void ShowState(int state);
 
@@ -61,6 +68,17 @@ class XJQStatusBar : public QStatusBar, public XJProgress
     bool m_bStopButton = false;
     bool m_bProgressBar = false;
     bool m_bMessages = false;
+    // The last message for the user and whether it goes by its own clock;
+    // the last progress text.
+    QString m_userText;
+    QString m_progressText;
+    bool m_bUserTimed = false;
+    // During an operation: the message for the user that stands once it
+    // ends, if any.
+    bool m_bInOperation = false;
+    bool m_bStanding = false;
+    bool m_bTimed = false;
+    QString m_standing;
 };
 
 // The main window's engine status bar, or null.

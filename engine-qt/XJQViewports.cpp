@@ -355,6 +355,26 @@ void XJQViewports::AssignViews(XJViewManager* viewManager, XJIntArray* viewIDs,
         if (view && m_pViewWidgets[j])
             m_pViewWidgets[j]->SetView(view);
     }
+    if (!KeepCurrentViewShown(viewManager))
+        RefreshActiveViewState();
+}
+
+bool XJQViewports::KeepCurrentViewShown(XJViewManager* viewManager)
+{
+    if (!viewManager)
+        return false;
+    const XJView* current = viewManager->GetCurrentView();
+    if (current && FindViewWidgetIndex(current->GetID()) >= 0)
+        return false;
+    const XJIntArray used = viewManager->GetViewIDsByRecentUse();
+    for (int i = 0; i < used.GetNumItems(); ++i)
+        if (FindViewWidgetIndex(used[i]) >= 0)
+        {
+            viewManager->SetCurrentViewByID(used[i], true);
+            RefreshActiveViewState();
+            return true;
+        }
+    return false;
 }
 
 void XJQViewports::RefreshActiveViewState()

@@ -60,6 +60,11 @@ class XJQViewports : public QFrame
     virtual void AssignViews(XJViewManager* viewManager, XJIntArray* viewIDs,
                              XJIntArray* preferredIDs);
     virtual void RefreshActiveViewState();
+    // When no viewport shows the current view, the view used last among
+    // those shown becomes current, so that what the commands act on and
+    // an export draws is a view on screen, with its mark. True when the
+    // current view changed.
+    bool KeepCurrentViewShown(XJViewManager* viewManager);
     virtual int BuildLayout(bool split, int orientation, bool firstSub, bool secondSub);
     virtual XJQAPIViewWidget* CreateViewWidget(QWidget* parent, int index);
     virtual XJQVPWidgetContainer* CreateContainer(QWidget* parent, int index);

@@ -482,8 +482,9 @@ unsigned int NGCMExport::ImageSave(const XJString& fileName, const XJString& for
         return kNotStarted;
     WaitCursor wait;
     XJQRGBImage image;
-    NGView* ngView = dynamic_cast<NGView*>(view);
-    if (!ngView || !ngView->IsWidgetVisible() || !ngView->HasContent())
+    // A view the window does not show has no picture: the grey of an empty
+    // view would pass for it.
+    if (NGImageExporter::GreyStandsFor(view))
     {
         if (!image.Alloc(imageSize, false))
             return ReportError("Couldn't render the image.");

@@ -249,9 +249,21 @@ unsigned int NGCMView::New(const XJString& name)
     // A new view draws as the others do and shows the preferences' logo.
     views->ApplyFastSingleFrame();
     views->LoadAllLogoSettings();
+    // Made current as the only view left, it must be one on screen, marked.
+    const bool current = views->GetCurrentView() == view;
+    if (current && NGGetMainWindow())
+        if (NGViewports* viewports = NGGetViewports())
+        {
+            viewports->ShowView(view, views);
+            viewports->RefreshActiveViewState();
+        }
     ng_cm_view::SyncViewObjects();
     if (NGUILink* link = GetUILink())
+    {
         link->ObjectAddedDeleted(ng_cm_view::kViewKind);
+        if (current)
+            link->ActiveViewChanged();
+    }
     const int index = viewClass->FindPropertiesObjectIndex(view->GetID());
     if (index >= 0)
         viewClass->SetSelection(index, true, false, false);

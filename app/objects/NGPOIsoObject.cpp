@@ -92,6 +92,14 @@ bool NGPOIsoObject::ReadSharedValue(const SharedIDs& ids, NGPropVal& value,
     ng_po_derived::Appearance role;
     if (ng_po_derived::FindAppearance(ids.appearance, id, &role))
         ng_po_derived::ReadAppearance(attributes, role, value, &set);
+    else if (id == ids.settings.map && record.GetMappedScalarResultID().resultID < 0 &&
+             attributes.m_fringes.m_bDrawFringeColors && compute.resultID >= 0)
+    {
+        // With nothing mapped the engine colours the object by its compute
+        // result, and that is what a workspace must give back: the mapped
+        // scalar -1 would switch the fringes off when it is applied.
+        ng_po_derived::ReadResult(*this, &value, compute);
+    }
     else if (!ng_po_derived::ReadSettingsValue(*this, record, compute, ids.settings, &value, &set))
         readOwn(id, &set);
     return FinishRead(&value, set, status);

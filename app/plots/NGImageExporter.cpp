@@ -86,10 +86,35 @@ XJIntPair ViewSize(const XJView* view)
 
 bool Drawable(XJView* view)
 {
-    NGView* ngView = dynamic_cast<NGView*>(view);
-    return ngView && ngView->IsWidgetVisible() && ngView->HasContent();
+    return NGImageExporter::WhyNotDrawn(view).IsEmpty();
 }
 } // namespace ng_image_exporter
+
+XJString NGImageExporter::WhyNotDrawn(const XJView* view)
+{
+    const auto* ngView = dynamic_cast<const NGView*>(view);
+    if (!ngView)
+        return XJString("Couldn't render the image: there is no view to draw.");
+    if (!ngView->IsWidgetVisible())
+        return XJString::Format(
+            "Couldn't render the image: view \"%s\" is not shown in a viewport.",
+            ~ngView->GetTitle());
+    if (!ngView->HasContent())
+        return XJString::Format(
+            "Couldn't render the image: view \"%s\" shows no model and no plot.",
+            ~ngView->GetTitle());
+    return XJString();
+}
+
+bool NGImageExporter::GreyStandsFor(const XJView* view)
+{
+    const auto* ngView = dynamic_cast<const NGView*>(view);
+    if (!ngView)
+        return false;
+    if (!NGGetMainWindow())
+        return !WhyNotDrawn(view).IsEmpty();
+    return ngView->IsWidgetVisible() && !ngView->HasContent();
+}
 
 bool NGImageExporter::GetLayoutSlots(int layout, int bySlot[4], int* numViews)
 {
@@ -238,8 +263,12 @@ bool NGImageExporter::RenderView(XJRGBImage* image, XJView* view, const XJIntPai
                                  XJString* error)
 {
     using namespace ng_image_exporter;
-    if (!view || !Drawable(view))
+    const XJString nothing = WhyNotDrawn(view);
+    if (!nothing.IsEmpty())
+    {
+        SetText(error, nothing);
         return false;
+    }
     bool ok = false;
     {
         ColourScope colours(view, textColor, backgroundColor);

@@ -37,7 +37,14 @@ class NGImageExporter
     // refusal alone (when given) in its own.
     static bool SaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& format,
                           XJString* error, XJString* refusal = nullptr);
-    // False without text when the view is missing, hidden or empty.
+    // Why the view cannot be drawn: it is missing, on no screen, or holds
+    // no model and no plot. Empty when it can.
+    static XJString WhyNotDrawn(const XJView* view);
+    // Whether the plain grey of an empty view is the view's picture: it
+    // holds nothing to draw, or there is no main window to show any view.
+    // A view the window leaves off screen has no picture at all.
+    static bool GreyStandsFor(const XJView* view);
+    // False with the reason when the view is missing, hidden or empty.
     static bool RenderView(XJRGBImage* image, XJView* view, const XJIntPair* size,
                            const XJColor* textColor, const XJColor* backgroundColor,
                            XJString* error);

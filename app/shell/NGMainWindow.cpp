@@ -19,6 +19,7 @@
 #include "NGProjectWorkspace.h"
 #include "NGPropertiesWidget.h"
 #include "NGSelectionPane.h"
+#include "NGUILink.h"
 #include "NGView.h"
 #include "NGViewManager.h"
 #include "NGViewports.h"
@@ -29,6 +30,7 @@
 #include "XJOPath.h"
 #include "XJOString.h"
 #include "XJOView.h"
+#include "XJOViewManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,7 +213,7 @@ void NGMainWindow::ShowStatusProgress(int percent, const XJString& text)
 {
     if (!m_pStatusBar)
         return;
-    m_pStatusBar->Message(text);
+    m_pStatusBar->ProgressText(text);
     XJProgress::SetPercent(m_pStatusBar, percent);
 }
 
@@ -277,10 +279,20 @@ void NGMainWindow::SetViewportLayout(int layout)
     NGViewports* viewports = GetViewports();
     if (!viewports)
         return;
-    viewports->SetLayoutByID(layout != 0 ? layout : viewports->GetLayoutID(),
-                             NGGetViewManager(), false);
+    XJViewManager* views = NGGetViewManager();
+    const int before = views ? views->GetCurrentViewID() : -1;
+    const NGViewCase* caseBefore = NGGetActiveViewCase();
+    // The views go to the viewports in their order; the current view may
+    // be left without one, and another becomes current.
+    viewports->SetLayoutByID(layout != 0 ? layout : viewports->GetLayoutID(), views, false);
     m_bStereo = viewports->AnyStereo();
     RefreshViewportTitles();
+    NGUILink* link = NGGetUILink();
+    if (!link || !views || views->GetCurrentViewID() == before)
+        return;
+    link->ActiveViewChanged();
+    if (NGGetActiveViewCase() != caseBefore)
+        link->ActiveViewcaseChanged();
 }
 
 void NGMainWindow::RefreshViewportTitles()

@@ -54,6 +54,9 @@ bool NGViewports::ShowViewInWidget(NGView* view, NGAPIViewWidget* widget)
         other->SetView(previous);
         other->update();
     }
+    // The mark goes with the current view wherever it now is; making it
+    // current again would announce nothing when it already was.
+    RefreshActiveViewState();
     return true;
 }
 

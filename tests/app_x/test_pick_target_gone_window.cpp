@@ -47,7 +47,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace test_pick_target_gone_window
 {
@@ -126,8 +125,6 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             ASSERT_TRUE(
                 QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")), target));
         }
-        QObject::connect(m_window->statusBar(), &QStatusBar::messageChanged,
-                         [this](const QString& text) { m_messages.push_back(text.toStdString()); });
         ASSERT_TRUE(ShowWindow());
     }
 
@@ -402,13 +399,9 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
         QCoreApplication::processEvents();
     }
 
-    bool Said(const char* text) const
-    {
-        for (const std::string& message : m_messages)
-            if (message == text)
-                return true;
-        return false;
-    }
+    // What the status bar shows now, as the user reads it once the way
+    // has run (a busy operation on the way has ended by then).
+    std::string Shown() const { return m_window->statusBar()->currentMessage().toStdString(); }
 
     // Every way for the starter, each on a new project in this window.
     void RunRows(Starter starter)
@@ -421,19 +414,17 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
             const std::string name = Start(starter);
             ASSERT_FALSE(name.empty());
             ASSERT_NE(views->GetPickMode(), int(NGViewManager::kPickNone));
-            m_messages.clear();
             Go(starter, way, name);
             if (HasFatalFailure())
                 return;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Shown(), EndedText(way));
             // A band still waiting would run modally under the press.
             const int mode = views->GetPickMode();
             if (mode < NGViewManager::kPickZoomBand || mode > NGViewManager::kPickPartBand)
                 ClickInView();
             EXPECT_EQ(views->GetPickMode(), int(NGViewManager::kPickNone));
             EXPECT_EQ(views->GetPickTarget(), nullptr);
-            EXPECT_TRUE(Said(EndedText(way)))
-                << "status bar said: "
-                << (m_messages.empty() ? std::string("nothing") : m_messages.back());
             // No pick button of the pane stays down.
             NGPropertiesWidget* pane = m_window->GetPropertiesWidget();
             for (NGPWItemSpec* field : pane->findChildren<NGPWItemSpec*>())
@@ -444,7 +435,6 @@ class PickTargetGoneWindow : public main_window_test::MainWindowTest
     }
 
     QTemporaryDir m_dir;
-    std::vector<std::string> m_messages;
 };
 
 TEST_F(PickTargetGoneWindow, HistoryPlotItem)
