@@ -485,6 +485,49 @@ TEST(KitSDRCLwt, ElementLoadSetsReadBack)
     vdm_SDRCLibEnd(lib);
 }
 
+// Convection records in the order of the format, which the kit's reader
+// takes them in: the film coefficient first, then the ambient temperature
+// (the kit keeps them the other way round, ambient first). An edge gives
+// each at both its nodes, a line each, then the 0 line; a face gives each
+// once, a line each.
+TEST(KitSDRCLwt, ConvectionRecordsGiveTheCoefficientFirst)
+{
+    corvex_test::TempFolder tmp("sdrclwtfilm");
+    Model d;
+    d.Nodes(8);
+    d.Elem(7, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    d.Elem(3, 2, 2, {1, 2, 3, 4});
+    vis_ModelSetObject(d.m, 2080, d.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
+    vis_LCaseSetObject(lc, 2070, gf);
+    // ambient 300 and coefficient 8 on the brick's face, 293 and 12.5 on
+    // the shell's edge
+    const double face[8] = {300, 8, 300, 8, 300, 8, 300, 8}, edge[4] = {293, 12.5, 293, 12.5};
+    vis_LCaseSetDistdv(lc, 3, 1, 2, 6, face);
+    vis_LCaseSetDistdv(lc, 2, 2, 3, 6, edge);
+    vsy_HashTableInsert(d.Table(2320), 3, lc);
+    std::map<int, std::vector<std::string>> sets;
+    for (const Dataset& ds : OfNumber(Datasets(d.Write(tmp)), 790))
+        sets[Ints(ds.lines[0])[1]] = ds.lines;
+    const std::string c8 = "    8.000000000000000E+00", a300 = "    3.000000000000000E+02";
+    const std::string c12 = "    1.250000000000000E+01", a293 = "    2.930000000000000E+02";
+    EXPECT_EQ(sets[9],
+              (std::vector<std::string>{"         3         9", "LOAD SET 3",
+                                        "       501       501         2         1", c8, a300}));
+    EXPECT_EQ(sets[7], (std::vector<std::string>{"         3         7", "LOAD SET 3",
+                                                 "       502       502         3         1",
+                                                 c12 + c12, a293 + a293, "         0"}));
+    vdm_SDRCLib* lib = vdm_SDRCLibBegin();
+    vdm_SDRCLibOpen(lib, 0, tmp.Path("model.unv").c_str(), VDM_SDRCLIB_TYPE);
+    ASSERT_EQ(lib->frame.ierr, 0);
+    EXPECT_EQ(ReadBackSide(lib, 3, 3, 1, 2, 6, 2), (std::vector<double>{300, 8}));
+    EXPECT_EQ(ReadBackSide(lib, 3, 2, 2, 3, 6, 4), (std::vector<double>{293, 12.5, 293, 12.5}));
+    vdm_SDRCLibClose(lib);
+    vdm_SDRCLibEnd(lib);
+}
+
 // Without a mesh the cases still name their nodes and elements, by user id
 // and featype through the grid function: every dataset after the mesh is
 // the one the same model writes with its mesh.
