@@ -679,7 +679,9 @@ TEST(NASLib, RealFilesGiveTheirGrids)
 
 // A small model: a cylindrical system from CSTM, a grid in it, a grid in the
 // basic system, a result block before the model and an unknown block.
-Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr)
+// ends: where the label and each block end; cstmHead: where the CSTM
+// block's head ends
+Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr, size_t* cstmHead = nullptr)
 {
     Writer w;
     w.ws = ws;
@@ -741,6 +743,8 @@ Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr)
     w.key(2);
     w.text("CSTM    ");
     w.key(-3);
+    if (cstmHead)
+        *cstmHead = w.b.size();
     w.key(1);
     w.rec({0});
     for (int sys : {6, 5})
@@ -1168,24 +1172,10 @@ TEST(NASLib, EveryCutOpensTheWholeBlocksBeforeItOrIsAnIOError)
     for (int ws : {4, 8})
     {
         std::vector<size_t> ends;
-        Writer whole = smallModel(ws, ws == 8, &ends);
         // blocks in the file: OUGV1 (no model), GEOM1 and CSTM (the
-        // model), XYZZY (no model); where CSTM's head ends
-        Writer head;
-        head.ws = ws;
-        head.big = ws == 8;
-        head.key(2);
-        head.text("CSTM    ");
-        head.key(-1);
-        head.key(7);
-        head.rec({101, 2, 2, 0, 0, 0, 0});
-        head.key(-2);
-        head.key(1);
-        head.rec({0});
-        head.key(2);
-        head.text("CSTM    ");
-        head.key(-3);
-        const size_t cstmHeadEnd = ends[3 - 1] + head.b.size();
+        // model), XYZZY (no model)
+        size_t cstmHeadEnd = 0;
+        Writer whole = smallModel(ws, ws == 8, &ends, &cstmHeadEnd);
         // every block end and the bytes beside it, and a spread of cuts
         // inside records and heads
         std::vector<size_t> cuts;

@@ -433,10 +433,10 @@ std::vector<double> ReadBackSide(vdm_SDRCLib* lib, int lc, int enttype, int e, i
     return out;
 }
 
-TEST(KitSDRCLwt, ElementLoadSetsReadBack)
+// A brick (element 501) and a shell (502) on eight nodes, with an empty
+// load case over their grid function for the test to fill.
+vis_LCase* BrickAndShell(Model& d)
 {
-    corvex_test::TempFolder tmp("sdrclwtloads");
-    Model d;
     d.Nodes(8);
     d.Elem(7, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     d.Elem(3, 2, 2, {1, 2, 3, 4});
@@ -445,6 +445,14 @@ TEST(KitSDRCLwt, ElementLoadSetsReadBack)
     vis_ModelGetObject(d.m, 2070, &gf);
     vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
     vis_LCaseSetObject(lc, 2070, gf);
+    return lc;
+}
+
+TEST(KitSDRCLwt, ElementLoadSetsReadBack)
+{
+    corvex_test::TempFolder tmp("sdrclwtloads");
+    Model d;
+    vis_LCase* lc = BrickAndShell(d);
     const double pres[4] = {7, 7, 7, 7}, flux[4] = {2, 2, 2, 2}, eflux[2] = {4, 4};
     const double film[8] = {3, 300, 3, 300, 3, 300, 3, 300}, efilm[4] = {5, 20, 5, 20};
     vis_LCaseSetDistdv(lc, 3, 1, 4, 2, pres); // the file's face 5
@@ -494,14 +502,7 @@ TEST(KitSDRCLwt, ConvectionRecordsGiveTheCoefficientFirst)
 {
     corvex_test::TempFolder tmp("sdrclwtfilm");
     Model d;
-    d.Nodes(8);
-    d.Elem(7, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
-    d.Elem(3, 2, 2, {1, 2, 3, 4});
-    vis_ModelSetObject(d.m, 2080, d.c);
-    void* gf = nullptr;
-    vis_ModelGetObject(d.m, 2070, &gf);
-    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
-    vis_LCaseSetObject(lc, 2070, gf);
+    vis_LCase* lc = BrickAndShell(d);
     // ambient 300 and coefficient 8 on the brick's face, 293 and 12.5 on
     // the shell's edge
     const double face[8] = {300, 8, 300, 8, 300, 8, 300, 8}, edge[4] = {293, 12.5, 293, 12.5};
