@@ -68,11 +68,15 @@ void NGForgeReader::WriteCommandEcho(const NGFEMReaderContext&, const XJString& 
 bool NGForgeReader::CmdAddMarkingGrid(const XJString& files, const NGFEMReaderContext& context,
                                       NGFEMReaderActionResult& result)
 {
+    // The list quoted whole or name by name, as a command line quotes names.
+    XJString list = files;
+    list.StripEnclosing('"');
     XJStringArray tokens;
-    tokens.AddTokens(files, "|", true, false);
+    tokens.AddTokens(list, "|", true, false);
     int added = 0;
     for (int i = 0; i < tokens.GetNumItems(); ++i)
     {
+        tokens[i].StripEnclosing('"');
         if (tokens[i].IsBlank())
             continue;
         m_markingGrids.Add(tokens[i]);
@@ -88,10 +92,11 @@ bool NGForgeReader::CmdAddMarkingGrid(const XJString& files, const NGFEMReaderCo
     return true;
 }
 
-bool NGForgeReader::CmdDeleteMarkingGrid(const XJString& name,
-                                         const NGFEMReaderContext& context,
+bool NGForgeReader::CmdDeleteMarkingGrid(const XJString& given, const NGFEMReaderContext& context,
                                          NGFEMReaderActionResult& result)
 {
+    XJString name = given;
+    name.StripEnclosing('"');
     int found = -1;
     for (int i = 0; i < m_markingGrids.GetNumItems() && found < 0; ++i)
         if (m_markingGrids[i] == name)

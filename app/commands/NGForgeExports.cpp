@@ -129,7 +129,9 @@ XJString Extension(int format)
 
 // The path of an iso export: its only parameter, quotes removed, ".stl"
 // added when it has no extension; false when it is missing.
-bool ReadIsoPath(const XJString& parameters, XJString& path)
+// The file name a sub-command is given, quoted or not, without its quotes:
+// a command line holds "name" as every other command takes it.
+bool ReadPathParam(const XJString& parameters, XJString& path)
 {
     XJParamParser parser(parameters);
     parser.SetSeparator(',');
@@ -137,6 +139,13 @@ bool ReadIsoPath(const XJString& parameters, XJString& path)
     if (!parser.GetFirstParam(path, false, XJParamParser::kReadNextQuoted) || path.IsBlank())
         return false;
     path.StripEnclosing('"');
+    return !path.IsBlank();
+}
+
+bool ReadIsoPath(const XJString& parameters, XJString& path)
+{
+    if (!ReadPathParam(parameters, path))
+        return false;
     if (XJFileGetExtension(path).IsBlank())
         path += ".stl";
     return true;
@@ -212,9 +221,12 @@ bool NGForgeReader::BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::
     return true;
 }
 
-bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGFEMReaderContext&)
+bool NGForgeReader::CmdExportNodeList(const XJString& parameters, const NGFEMReaderContext&)
 {
     using namespace ng_forge_exports;
+    XJString path;
+    if (!ReadPathParam(parameters, path))
+        return false;
     NGViewCase* viewCase = NGGetActiveViewCase();
     XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
     // Beside the file until the list is complete: a failure leaves what
@@ -285,7 +297,7 @@ bool NGForgeReader::CmdExportNodeList(const XJString& path, const NGFEMReaderCon
                         "Error opening file: %s for writing", ~path);
     PostInfoMessage(XJString::Format(
         "%s: %s", ~Translate(XJString("Node list exported to file"), XJString("")), ~path));
-    Echo(XJString("exportnodelist ") + path);
+    Echo(XJString("exportnodelist ") + parameters);
     return true;
 }
 
@@ -303,7 +315,7 @@ bool NGForgeReader::MenuExportNodeList(const NGFEMReaderContext& context)
     XJString path = XJFileToUnixPath(FromQt(chosen));
     if (XJFileGetExtension(path).IsBlank())
         path += ".txt";
-    return CmdExportNodeList(path, context);
+    return CmdExportNodeList(XJString::Format("\"%s\"", ~path), context);
 }
 
 bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,

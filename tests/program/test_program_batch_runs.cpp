@@ -605,11 +605,11 @@ TEST_F(BatchRuns, ADamagedOutput2FileIsRefusedSayingWhatIsWrong)
     };
     std::vector<uint8_t> zeroed = whole;
     std::fill(zeroed.begin() + zeroed.size() / 3, zeroed.begin() + zeroed.size() / 3 + 4000, 0);
+    // (cut inside the case control, before any grid: nothing to open; a
+    // cut in the results opens what came before it, ProgramCutResults)
     const Case cases[] = {
         {"cut50.op2", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2),
-         "does not fit its length marks: the file is damaged or cut short"},
-        {"cut99.op2", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() * 99 / 100),
-         "ends inside a record"},
+         "the file ends inside a record (byte 54676 of 55106): it is cut short"},
         {"zeroed.op2", zeroed, "does not fit its length marks: the file is damaged or cut short"},
     };
     for (const Case& c : cases)

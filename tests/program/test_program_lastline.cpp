@@ -1,7 +1,8 @@
 // A user opens decks whose last line has no line end, as many writers and
 // editors leave them: real files with their final line end taken off open
 // through "database add" with every node and element of the whole file,
-// and a deck really cut in its last record is refused with what was cut.
+// and a deck really cut in its last record is refused with what was cut
+// (a neutral file cut in a block opens what it holds whole).
 #include <gtest/gtest.h>
 
 #include "program_process.h"
@@ -140,7 +141,7 @@ std::string FemapFile()
     return s + "   -1\n";
 }
 
-TEST(ProgramLastLine, NeutralFileWithoutItsLastLineEndOpensAndOneCutInABlockIsRefused)
+TEST(ProgramLastLine, NeutralFileWithoutItsLastLineEndOpensAndOneCutInABlockKeepsItsWholeRecords)
 {
     corvex_test::TempFolder folder("lastneutral");
     const std::string bare = folder.Path("plate.neu");
@@ -153,15 +154,19 @@ TEST(ProgramLastLine, NeutralFileWithoutItsLastLineEndOpensAndOneCutInABlockIsRe
     EXPECT_EQ(nodes, 6);
     EXPECT_EQ(elements, 2);
 
-    // the second element's node line and what follows it lost
+    // the second element's node line and what follows it lost: the first
+    // element opens, and the user hears what was cut and what was kept
     const std::string text = FemapFile();
     const std::string cut = folder.Path("cut.neu");
     std::ofstream(cut, std::ios::binary) << text.substr(0, text.rfind("3,4,6,5"));
-    const program_process::Outcome refused = Open(folder, cut, xjf);
-    EXPECT_NE(refused.exitCode, 0);
-    EXPECT_NE(refused.output.find("Block 404 not ended, the file is incomplete, line= 24"),
+    const program_process::Outcome kept = Open(folder, cut, xjf);
+    ASSERT_EQ(kept.exitCode, 0) << kept.output;
+    EXPECT_NE(kept.output.find("Block 404 not ended, the file is incomplete, line= 24, filename= " +
+                               cut + "; 6 nodes, 1 element and 0 result vectors opened"),
               std::string::npos)
-        << refused.output;
-    EXPECT_FALSE(std::ifstream(xjf).good());
+        << kept.output;
+    CountXjf(xjf, &nodes, &elements);
+    EXPECT_EQ(nodes, 6);
+    EXPECT_EQ(elements, 1);
 }
 } // namespace test_program_lastline

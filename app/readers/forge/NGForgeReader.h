@@ -283,11 +283,11 @@ class NGForgeReader : public NGFEMReader
 
     // Reader command services, marking grids, report macros and overlays.
     // Marking grids: files split at "|" (blank tokens skipped), each a base
-    // path; the database must be reloaded to show them. True, with the
-    // command echo written when something was added.
+    // path, quoted or not; the database must be reloaded to show them. True,
+    // with the command echo written when something was added.
     bool CmdAddMarkingGrid(const XJString& files, const NGFEMReaderContext& context,
                            NGFEMReaderActionResult& result);
-    // False, without a message, for a name not in the list.
+    // False, without a message, for a name (quoted or not) not in the list.
     bool CmdDeleteMarkingGrid(const XJString& name, const NGFEMReaderContext& context,
                               NGFEMReaderActionResult& result);
     // Whether the marking grid of the base path reads at every step of the
@@ -331,7 +331,8 @@ class NGForgeReader : public NGFEMReader
     // --
 
     // Node-list, boundary, iso and UNV exports.
-    bool CmdExportNodeList(const XJString& path, const NGFEMReaderContext& context);
+    // The file name, quoted or not, first of the parameters.
+    bool CmdExportNodeList(const XJString& parameters, const NGFEMReaderContext& context);
     bool MenuExportNodeList(const NGFEMReaderContext& context);
     // "base, format, rotate, invert": format 0 text, 1 XJF, 2 IGES, 3 DXF
     // points, 4 DXF polyline; one file per cut part, base-001.ext on.

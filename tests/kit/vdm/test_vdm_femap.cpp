@@ -692,6 +692,92 @@ TEST(VdmFEMAPLib, BadFilesFailWithTheirMessages)
     }
 }
 
+// A file cut short, as a run killed while it wrote leaves it, opens with
+// what it holds whole and says so once: a result vector or a constraint set
+// the file ends in is left out (its lost values would read as zeros, its
+// lost constraints as free), and so is a line cut before its line end
+// (digits of its last field may be lost).
+TEST(VdmFEMAPLib, ACutFileKeepsItsWholeRecords)
+{
+    using namespace test_vdm_femap;
+    auto model = [](Neutral& n)
+    {
+        n.header("cut");
+        n.nodes({{10, 0, 0, 0, 0, 0, 0}, {20, 0, 0, 1, 0, 0, 0}, {30, 0, 0, 1, 1, 0, 0}});
+        n.elems({{1, 1, 17, 2, {10, 20, 30}, {}}});
+    };
+    auto tail = [](const std::string& path, const std::string& kept)
+    { return ", filename= " + path + "; " + kept + " opened"; };
+    {
+        Neutral n;
+        model(n);
+        n.outputSet(1, "first", 1, 0.5);
+        n.outputSet(2, "second", 1, 1.0);
+        n.vectors({{1, 9, "Temperature", 7, {}, {{10, 1.5}, {20, 2.5}, {30, 3.5}}},
+                   {2, 9, "Temperature", 7, {}, {{10, 11.5}, {20, 12.5}, {30, 13.5}}}});
+        /* the second vector's last value line cut inside, after its 13. */
+        n.s = n.s.substr(0, n.s.rfind("30,13.5") + 5);
+        Reader r;
+        ASSERT_EQ(r.open(n, "cutvector.neu"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(r.floats("TEMP.N:1"), (std::vector<float>{1.5f, 2.5f, 3.5f}));
+        EXPECT_EQ(r.find("TEMP.N:2"), -1);
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_EQ(g_errors[0],
+                  "vdm_FEMAPLibOpen|12|Block 451 not ended, the file is incomplete, "
+                  "line= 59" +
+                      tail(n.write("cutvector.neu"), "3 nodes, 1 element and 1 result vector"));
+    }
+    {
+        Neutral n;
+        model(n);
+        n.constraints(1, {{10, "1,1,1,0,0,0"}});
+        n.constraints(2, {{20, "1,0,0,0,0,0"}, {30, "0,1,0,0,0,0"}});
+        /* the second set's entries end before its -1 line */
+        n.s = n.s.substr(0, n.s.rfind("30,0,0,"));
+        Reader r;
+        ASSERT_EQ(r.open(n, "cutset.neu"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        int nrc = -1;
+        vsy_HashTableCount(r.p->rcase, &nrc);
+        EXPECT_EQ(nrc, 1);
+        void* one = nullptr;
+        vsy_HashTableLookup(r.p->rcase, 1, &one);
+        EXPECT_NE(one, nullptr);
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_EQ(g_errors[0],
+                  "vdm_FEMAPLibOpen|12|Block 506 not ended, the file is incomplete, "
+                  "line= 40" +
+                      tail(n.write("cutset.neu"), "3 nodes, 1 element and 0 result vectors"));
+    }
+    {
+        Neutral n;
+        model(n);
+        n.nodes({{40, 0, 0, 12.5, 3.25, 7.75, 0}, {50, 0, 0, 2.5, 1.25, 0.75, 0}});
+        /* node 50's line cut inside its y coordinate, no line end after it */
+        n.s = n.s.substr(0, n.s.rfind("1.25"));
+        Reader r;
+        ASSERT_EQ(r.open(n, "cutnode.neu"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(r.count(1), 4);
+        EXPECT_EQ(r.coords(4), (std::vector<double>{12.5, 3.25, 7.75}));
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_EQ(g_errors[0],
+                  "vdm_FEMAPLibOpen|12|Block 403 not ended, the file is incomplete, "
+                  "line= 24" +
+                      tail(n.write("cutnode.neu"), "4 nodes, 1 element and 0 result vectors"));
+    }
+    {
+        /* cut before the model is whole: nothing opens, the cut is the error */
+        Neutral n;
+        n.header("cut");
+        n.nodes(cube());
+        n.s = n.s.substr(0, n.s.size() - 6);
+        Reader r;
+        EXPECT_EQ(r.open(n, "cutmodel.neu"), SYS_ERROR_FORMAT);
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_EQ(g_errors[0], "vdm_FEMAPLibOpen|12|Block 403 not ended, the file is incomplete, "
+                               "line= 15");
+    }
+}
+
 TEST(VdmFEMAPLib, CloseAndOpenAgainGiveTheSameModel)
 {
     using namespace test_vdm_femap;
@@ -956,13 +1042,15 @@ TEST(VdmFEMAPLib, LongVectorTitlesAreCutAndMissingTitlesFail)
         EXPECT_EQ(r.floats(dn)[1], 6);
     }
     {
+        /* a vector whose block closes after its first line has no title */
         Neutral n;
-        n.header("cut");
+        n.header("untitled");
         n.nodes(cube());
         n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
         n.constraints(1, {{1, "1,1,1,0,0,0"}});
         n.open(451);
         n.line("1,1,0,");
+        n.close();
         Reader r;
         EXPECT_EQ(r.open(n), SYS_ERROR_FILE);
         EXPECT_TRUE(r.reported("vdm_FEMAPLibOpen|6|Invalid string in blockid= 451"));
@@ -970,6 +1058,36 @@ TEST(VdmFEMAPLib, LongVectorTitlesAreCutAndMissingTitlesFail)
         int nrc = -1;
         vsy_HashTableCount(r.p->rcase, &nrc);
         EXPECT_EQ(nrc, 0);
+    }
+    {
+        /* one the file ends after, a run killed as it wrote it: the model
+           and the constraint set before it open, and the cut is told */
+        Neutral n;
+        n.header("cut");
+        n.nodes(cube());
+        n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
+        n.constraints(1, {{1, "1,1,1,0,0,0"}});
+        int before = -1;
+        {
+            Reader whole;
+            ASSERT_EQ(whole.open(n, "before451.neu"), 0);
+            before = whole.p->frame.numdataset;
+        }
+        n.open(451);
+        n.line("1,1,0,");
+        Reader r;
+        EXPECT_EQ(r.open(n, "cut451.neu"), 0);
+        EXPECT_EQ(r.count(4), 1);
+        int nrc = -1;
+        vsy_HashTableCount(r.p->rcase, &nrc);
+        EXPECT_EQ(nrc, 1);
+        EXPECT_EQ(r.p->frame.numdataset, before);
+        /* told once, with the lines read whole */
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_TRUE(r.reported("vdm_FEMAPLibOpen|12|Block 451 not ended, the file is incomplete, "
+                               "line= 42, filename= " +
+                               n.write("cut451.neu") +
+                               "; 8 nodes, 1 element and 0 result vectors opened"));
     }
 }
 

@@ -1,8 +1,9 @@
 // Files whose last line has no line end, as many writers and editors leave
 // them: real files of every text format the kit reads, with their final line
 // end taken off, read exactly as the whole files do. What is really cut
-// short (a last record with fewer fields than it needs, a block the file
-// ends in) is refused with what was cut.
+// short (a last record with fewer fields than it needs) is refused with what
+// was cut; a FEMAP block the file ends in keeps its whole records and says
+// what was kept.
 #include "corvex_test_env.h"
 #include "../kit_test_util.h"
 #include "vdm_abafil.h"
@@ -257,28 +258,39 @@ std::string PatranFile()
     return s + PatranHeader(99, 0, 0, 1);
 }
 
-TEST(VdmLastLine, NeutralFilesWithoutTheirLastLineEndReadAsWholeAndCutBlocksAreRefused)
+TEST(VdmLastLine, NeutralFilesWithoutTheirLastLineEndReadAsWholeAndCutBlocksKeepTheirWholeRecords)
 {
     corvex_test::TempFolder dir("lastneutral_");
+    // report: the text after the file's path ("" for none, the path then
+    // goes unnamed); elements: those kept, -1 for all of the whole file's
     struct Row
     {
         const char* what;
         const Library& lib;
         int type;
         std::string text;
-        int err;
-        const char* report;
+        std::string report, after;
+        int elements;
     } rows[] = {
-        {"FEMAP, whole", kFemap, VDM_FEMAPLIB_TYPE, FemapFile(2), 0, ""},
-        {"FEMAP, without the last line end", kFemap, VDM_FEMAPLIB_TYPE, Bare(FemapFile(2)), 0, ""},
+        {"FEMAP, whole", kFemap, VDM_FEMAPLIB_TYPE, FemapFile(2), "", "", -1},
+        {"FEMAP, without the last line end", kFemap, VDM_FEMAPLIB_TYPE, Bare(FemapFile(2)), "", "",
+         -1},
         {"FEMAP, the element block not closed", kFemap, VDM_FEMAPLIB_TYPE,
-         FemapFile(2).substr(0, FemapFile(2).size() - 6), SYS_ERROR_FORMAT,
-         "Block 404 not ended, the file is incomplete, line= 28"},
-        {"FEMAP, cut inside the second element", kFemap, VDM_FEMAPLIB_TYPE,
-         FemapFile(2).substr(0, FemapFile(2).rfind("1,2,4,3")), SYS_ERROR_FORMAT,
-         "Block 404 not ended, the file is incomplete, line= 22"},
-        {"PATRAN, whole", kPatran, 20, PatranFile(), 0, ""},
-        {"PATRAN, without the last line end", kPatran, 20, Bare(PatranFile()), 0, ""},
+         FemapFile(2).substr(0, FemapFile(2).size() - 6),
+         "Block 404 not ended, the file is incomplete, line= 28, filename= ",
+         "; 4 nodes, 2 elements and 0 result vectors opened", -1},
+        {"FEMAP, cut before the second element's node line", kFemap, VDM_FEMAPLIB_TYPE,
+         FemapFile(2).substr(0, FemapFile(2).rfind("1,2,4,3")),
+         "Block 404 not ended, the file is incomplete, line= 22, filename= ",
+         "; 4 nodes, 1 element and 0 result vectors opened", 1},
+        // a node line the file ends in, before its line end, may have lost
+        // digits of its coordinates: it is left out with its element
+        {"FEMAP, cut inside the second element's node line", kFemap, VDM_FEMAPLIB_TYPE,
+         FemapFile(2).substr(0, FemapFile(2).rfind("1,2,4,3") + 5),
+         "Block 404 not ended, the file is incomplete, line= 22, filename= ",
+         "; 4 nodes, 1 element and 0 result vectors opened", 1},
+        {"PATRAN, whole", kPatran, 20, PatranFile(), "", "", -1},
+        {"PATRAN, without the last line end", kPatran, 20, Bare(PatranFile()), "", "", -1},
     };
     Model whole[2];
     int k = 0;
@@ -288,10 +300,8 @@ TEST(VdmLastLine, NeutralFilesWithoutTheirLastLineEndReadAsWholeAndCutBlocksAreR
         const std::string path = dir.Path(std::to_string(k++) + ".txt");
         std::ofstream(path, std::ios::binary) << r.text;
         const Model m = Read(r.lib, path, r.type);
-        EXPECT_EQ(m.err, r.err) << m.report;
-        EXPECT_EQ(m.report, r.report);
-        if (r.err)
-            continue;
+        EXPECT_EQ(m.err, 0) << m.report;
+        EXPECT_EQ(m.report, r.report.empty() ? "" : r.report + path + r.after);
         Model& first = whole[&r.lib == &kFemap ? 0 : 1];
         if (first.err < 0)
         {
@@ -300,9 +310,19 @@ TEST(VdmLastLine, NeutralFilesWithoutTheirLastLineEndReadAsWholeAndCutBlocksAreR
             continue;
         }
         EXPECT_EQ(m.nodes, first.nodes);
-        EXPECT_EQ(m.elements, first.elements);
         EXPECT_EQ(m.xyz, first.xyz);
-        EXPECT_EQ(m.connectivity, first.connectivity);
+        if (r.elements < 0)
+        {
+            EXPECT_EQ(m.elements, first.elements);
+            EXPECT_EQ(m.connectivity, first.connectivity);
+            continue;
+        }
+        // the elements before the cut, as the whole file has them
+        ASSERT_EQ(m.elements, r.elements);
+        EXPECT_EQ(m.connectivity,
+                  std::vector<int>(first.connectivity.begin(),
+                                   first.connectivity.begin() + (long)m.connectivity.size()));
+        EXPECT_EQ(m.connectivity.size(), (size_t)(1 + 4) * (size_t)r.elements);
     }
 }
 } // namespace test_vdm_lastline

@@ -534,7 +534,8 @@ TEST(NASLibio, DamagedRecordsAreFormatErrors)
                 EXPECT_EQ(failed, 1);
                 EXPECT_EQ(vdm_NASLibioError(o.io), 12);
             }
-            // file cut inside a block head: an error, not a clean end
+            // file cut inside a block head: the end of the blocks, no error,
+            // and the cut is still told
             {
                 Writer w;
                 w.ws = ws;
@@ -547,7 +548,33 @@ TEST(NASLibio, DamagedRecordsAreFormatErrors)
                 int trailer[7], header[4], recnum, endflag;
                 vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
                 EXPECT_EQ(endflag, 1);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 0);
+                EXPECT_EQ(o.io->endcut, 1);
+                EXPECT_STREQ(name, "GEOM1S  ");
+                char why[200];
+                vdm_NASLibioFailReason(o.io, why, sizeof why);
+                EXPECT_NE(std::string(why).find("it is cut short"), std::string::npos) << why;
+            }
+            // a block head whose key is not the one its place calls for is
+            // damage, not an end: still an error
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.label("NX10.1  ");
+                w.key(2);
+                w.text("GEOM1S  ");
+                w.key(-1);
+                w.key(5);
+                w.rec({1, 2, 3, 4, 5});
+                w.key(-2);
+                Opened o(w, "badkey");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                EXPECT_EQ(endflag, 1);
                 EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+                EXPECT_EQ(o.io->endcut, 0);
             }
         }
 }
@@ -652,7 +679,9 @@ TEST(NASLib, RealFilesGiveTheirGrids)
 
 // A small model: a cylindrical system from CSTM, a grid in it, a grid in the
 // basic system, a result block before the model and an unknown block.
-Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr)
+// ends: where the label and each block end; cstmHead: where the CSTM
+// block's head ends
+Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr, size_t* cstmHead = nullptr)
 {
     Writer w;
     w.ws = ws;
@@ -714,6 +743,8 @@ Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr)
     w.key(2);
     w.text("CSTM    ");
     w.key(-3);
+    if (cstmHead)
+        *cstmHead = w.b.size();
     w.key(1);
     w.rec({0});
     for (int sys : {6, 5})
@@ -1129,16 +1160,22 @@ TEST(NASLib, TwoRecordSystemTables)
                 EXPECT_NEAR(nodes[8][2], 8.0, 1e-6);
             }
 }
-// The model cut at many places: a cut between two blocks is a clean end of
-// the file (the blocks before it open, or, before any grid, there is no
-// model), any other cut is an "IO error" that says the file is cut short.
-TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
+// The model cut at many places, as a run killed while it wrote leaves it. A
+// cut between two blocks is a clean end of the file (the blocks before it
+// open, or, before any grid, there is no model). A cut inside a block the
+// model is read from, or before any grid, is an "IO error" that says the
+// file is cut short. A cut anywhere else (inside a block head, inside a
+// block the model does not need) opens the whole blocks before it and
+// says so once, with no error.
+TEST(NASLib, EveryCutOpensTheWholeBlocksBeforeItOrIsAnIOError)
 {
     for (int ws : {4, 8})
     {
         std::vector<size_t> ends;
-        Writer whole = smallModel(ws, ws == 8, &ends);
-        kittest::ReportCapture cap;
+        // blocks in the file: OUGV1 (no model), GEOM1 and CSTM (the
+        // model), XYZZY (no model)
+        size_t cstmHeadEnd = 0;
+        Writer whole = smallModel(ws, ws == 8, &ends, &cstmHeadEnd);
         // every block end and the bytes beside it, and a spread of cuts
         // inside records and heads
         std::vector<size_t> cuts;
@@ -1150,34 +1187,56 @@ TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
             cuts.push_back(c);
         for (size_t cut : cuts)
         {
+            SCOPED_TRACE(std::to_string(ws) + " cut " + std::to_string(cut));
             Writer w = whole;
             w.b.resize(cut);
+            kittest::ReportCapture cap;
             std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
                                                                      vdm_NASLibEnd);
             vdm_NASLib* lib = owner.get();
-            vdm_NASLibOpen(lib, writeFile(w.b, "cutmodel").c_str());
-            size_t blocks = 0;
+            const std::string path = writeFile(w.b, "cutmodel");
+            vdm_NASLibOpen(lib, path.c_str());
+            // the block (from 1) the cut lies in or, at a block end, the
+            // blocks before it
+            size_t block = 0;
             bool boundary = false;
             for (size_t k = 0; k < ends.size(); k++)
+            {
                 if (ends[k] == cut)
-                {
                     boundary = true;
-                    blocks = k;
-                }
-            if (boundary && blocks < 2)
+                if (ends[k] <= cut)
+                    block = k + (ends[k] == cut ? 0 : 1);
+            }
+            const bool kept = !boundary && (block == 4 || (block == 3 && cut < cstmHeadEnd));
+            if (boundary && block < 2)
             {
                 // a clean end before the grids of the second block: no model
-                EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION) << ws << " cut " << cut;
+                EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION);
                 EXPECT_STREQ(lib->errtext, "No nodes or elements defined");
             }
             else if (boundary)
             {
-                ASSERT_EQ(vdm_NASLibError(lib), 0) << ws << " cut " << cut;
-                EXPECT_EQ(vdm_NASLibNumBlocks(lib), (int)blocks) << ws << " cut " << cut;
+                ASSERT_EQ(vdm_NASLibError(lib), 0);
+                EXPECT_EQ(vdm_NASLibNumBlocks(lib), (int)block);
+                EXPECT_TRUE(cap.reports().empty());
+            }
+            else if (kept)
+            {
+                ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+                EXPECT_EQ(vdm_NASLibNumBlocks(lib), (int)block - 1);
+                EXPECT_EQ(nodesOf(lib).size(), 2u);
+                // told once, as the file opens: which block, what opened
+                ASSERT_EQ(cap.reports().size(), 1u);
+                const std::string& text = cap.reports()[0].text;
+                EXPECT_EQ(text.rfind("Data block " + std::to_string(block), 0), 0u) << text;
+                EXPECT_NE(text.find(" is incomplete, filename= " + path + "; " +
+                                    std::to_string(block - 1) + " whole data blocks opened"),
+                          std::string::npos)
+                    << text;
             }
             else
             {
-                ASSERT_EQ(vdm_NASLibError(lib), 12) << ws << " cut " << cut;
+                ASSERT_EQ(vdm_NASLibError(lib), 12);
                 // a read error says what the reading met; each of these files is cut
                 EXPECT_EQ(std::string(lib->errtext).rfind("IO error: ", 0), 0u) << lib->errtext;
                 EXPECT_NE(std::string(lib->errtext).find("cut short"), std::string::npos)

@@ -400,9 +400,10 @@ TEST(NASOP2Res, StepsOfFrequencyAndTransientTables)
     EXPECT_EQ(suffixed, 1); // the second keeps its own name, never overwrites
 }
 
-// A block cut inside an IDENT record is an I/O error of the open; the
-// datasets of the subtables before it were described.
-TEST(NASOP2Res, CutIdentIsIOError)
+// A block cut inside an IDENT record, as a run killed while it wrote leaves
+// it: the file opens with the datasets of the whole block before it, the
+// block cut is left out, and the cut is told once.
+TEST(NASOP2Res, CutIdentLeavesTheBlockCutOut)
 {
     Writer w = model(4, "NX10.1  ", 2);
     block(w, "OUGV1   ", {Ident()}, 2);
@@ -412,14 +413,23 @@ TEST(NASOP2Res, CutIdentIsIOError)
     block(w, "OUGV1   ", {second}, 2);
     // cut inside the second block's IDENT record
     std::vector<unsigned char> cut(w.b.begin(), w.b.begin() + (long)(whole + 200));
-    // the scan finds the cut first when it walks the blocks
     Lib lib;
-    vdm_NASLibOpen(lib.get(), writeFile(cut, "res_cut").c_str());
-    EXPECT_EQ(vdm_NASLibError(lib.get()), SYS_ERROR_FORMAT);
-    // a read error says what the reading met; each of these files is cut
-    EXPECT_EQ(std::string(lib.get()->errtext).rfind("IO error: ", 0), 0u) << lib.get()->errtext;
-    EXPECT_NE(std::string(lib.get()->errtext).find("cut short"), std::string::npos)
-        << lib.get()->errtext;
+    kittest::ReportCapture cap;
+    const std::string path = writeFile(cut, "res_cut");
+    vdm_NASLibOpen(lib.get(), path.c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    // the displacements of subcase 1 (the whole block) and none of subcase 2
+    size_t ofFirst = 0, ofSecond = 0;
+    for (const auto& d : datasets(lib.get()))
+    {
+        ofFirst += d.first.rfind("D.N:1:", 0) == 0;
+        ofSecond += d.first.rfind("D.N:2:", 0) == 0;
+    }
+    EXPECT_GT(ofFirst, 0u);
+    EXPECT_EQ(ofSecond, 0u);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "Data block 4 (OUGV1) is incomplete, filename= " + path +
+                                         "; 3 whole data blocks opened");
 }
 
 // The real files list their displacement and reaction tables: subcases,

@@ -119,13 +119,14 @@ TEST(VdmNeutralFile, LongEmptyAndWideLines)
 }
 
 /* a line of zero bytes after a wide text keeps the length before it: the
-   doubled length of the wide text is more than the line holds */
+   doubled length of the wide text is more than the line holds (the first
+   255 bytes of a longer line of zero bytes are such a line) */
 TEST(VdmNeutralFile, ZeroLineAfterAWideTextStaysInsideTheLine)
 {
     std::string wide;
     for (int i = 0; i < 100; i++)
         wide += std::string("A\0", 2);
-    Reader r("   -1\n   3\n" + wide + "\n" + std::string(8, '\0'));
+    Reader r("   -1\n   3\n" + wide + "\n" + std::string(300, '\0') + "\n");
     EXPECT_EQ(r.next(), 3);
     char buf[514];
     EXPECT_EQ(vdm_NeutralFileText(r.p, 1, buf), 402);

@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -838,5 +840,84 @@ TEST(KitANSFwt, NodalLoadsOfAbsentNodesAreLeftOut)
     // the node line itself stays: every node index is written
     EXPECT_NE(deck.find("N,103,"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("F,103,"), std::string::npos) << deck;
+}
+} // namespace test_vis_ansfwt
+
+namespace test_vis_ansfwt
+{
+// Set names that differ only in what a component name cannot hold ("A-1"
+// and "A 1"), only in case, or that name an element set as well, are written
+// as components of distinct names, the same on every write: read back by the
+// kit's own deck reader every set is there with its own nodes or elements.
+// A set whose entries all drop out names nothing and is left out.
+TEST(KitANSFwt, CollidingSetNamesStayDistinctComponents)
+{
+    corvex_test::TempFolder tmp("ansfwt_names");
+    Model d;
+    d.Nodes(8);
+    d.Elem(7, 2, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    d.Elem(7, 2, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    vis_ModelSetObject(d.m, 2080, d.c);
+    d.Set(2113, 1, {1, 2}, "A-1");
+    d.Set(2113, 2, {3}, "A 1");
+    d.Set(2113, 3, {4, 5, 6}, "a1");
+    d.Set(2113, 4, {0, 99}, "A1"); // nothing left: takes no name
+    d.Set(2113, 5, {7}, "A1_2");
+    d.Set(2114, 6, {2}, "A1");
+    // a name at the length limit keeps its suffix inside it
+    d.Set(2113, 7, {8}, "B123456789012345678901234567890123");
+    d.Set(2113, 8, {1}, "B12345678901234567890123456789012");
+    const std::string deck = d.Write(tmp);
+    EXPECT_EQ(Body(d.Write(tmp)), Body(deck));
+    EXPECT_EQ(deck.find("CMBLOCK,A1,ELEM"), std::string::npos) << deck;
+
+    const std::string path = tmp.Path("names.cdb");
+    std::ofstream(path, std::ios::binary) << deck;
+    vdm_ANSFil* r = vdm_ANSFilBegin();
+    vdm_ANSFilOpen(r, 0, path.c_str(), 22);
+    ASSERT_EQ(vdm_ANSFilGetErr(r), 0);
+    // every component read back: its name in capitals, and its members
+    // as the user ids written
+    std::map<std::string, std::vector<int>> nodesets, elemsets;
+    for (int k = 0; k < 2; k++)
+    {
+        vsy_HashTable* h = k == 0 ? r->nodesets : r->elemsets;
+        int key = 0;
+        void* v = nullptr;
+        vsy_HashTableInitIter(h);
+        for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
+        {
+            vis_IdTran* t = static_cast<vis_IdTran*>(v);
+            char name[256] = {0};
+            vis_IdTranGetName(t, name);
+            std::string upper = name;
+            for (char& ch : upper)
+                ch = (char)std::toupper((unsigned char)ch);
+            int n = 0;
+            vis_IdTranInq(t, &n);
+            std::vector<int> members;
+            for (int i = 1; i <= n; i++)
+            {
+                int index = 0;
+                vis_IdTranGetId(t, i, &index);
+                members.push_back((k == 0 ? 100 : 500) + index);
+            }
+            (k == 0 ? nodesets : elemsets)[upper] = members;
+        }
+    }
+    vdm_ANSFilEnd(r);
+    EXPECT_EQ(nodesets.size() + elemsets.size(), 7u);
+    // one of each name per set, whichever set took the plain name
+    std::map<std::vector<int>, int> named;
+    for (const auto& s : nodesets)
+        named[s.second]++;
+    for (const std::vector<int>& members :
+         {std::vector<int>{101, 102}, {103}, {104, 105, 106}, {107}, {108}})
+        EXPECT_EQ(named[members], 1) << members[0];
+    ASSERT_EQ(elemsets.size(), 1u);
+    EXPECT_EQ(elemsets.begin()->second, (std::vector<int>{502}));
+    for (const auto& s : nodesets)
+        EXPECT_LE(s.first.size(), 32u) << s.first;
+    EXPECT_EQ(nodesets.count("B1234567890123456789012345678901"), 1u);
 }
 } // namespace test_vis_ansfwt

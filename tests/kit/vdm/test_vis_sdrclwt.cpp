@@ -433,10 +433,10 @@ std::vector<double> ReadBackSide(vdm_SDRCLib* lib, int lc, int enttype, int e, i
     return out;
 }
 
-TEST(KitSDRCLwt, ElementLoadSetsReadBack)
+// A brick (element 501) and a shell (502) on eight nodes, with an empty
+// load case over their grid function for the test to fill.
+vis_LCase* BrickAndShell(Model& d)
 {
-    corvex_test::TempFolder tmp("sdrclwtloads");
-    Model d;
     d.Nodes(8);
     d.Elem(7, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     d.Elem(3, 2, 2, {1, 2, 3, 4});
@@ -445,6 +445,14 @@ TEST(KitSDRCLwt, ElementLoadSetsReadBack)
     vis_ModelGetObject(d.m, 2070, &gf);
     vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
     vis_LCaseSetObject(lc, 2070, gf);
+    return lc;
+}
+
+TEST(KitSDRCLwt, ElementLoadSetsReadBack)
+{
+    corvex_test::TempFolder tmp("sdrclwtloads");
+    Model d;
+    vis_LCase* lc = BrickAndShell(d);
     const double pres[4] = {7, 7, 7, 7}, flux[4] = {2, 2, 2, 2}, eflux[2] = {4, 4};
     const double film[8] = {3, 300, 3, 300, 3, 300, 3, 300}, efilm[4] = {5, 20, 5, 20};
     vis_LCaseSetDistdv(lc, 3, 1, 4, 2, pres); // the file's face 5
@@ -481,6 +489,42 @@ TEST(KitSDRCLwt, ElementLoadSetsReadBack)
     EXPECT_EQ(ReadBackSide(lib, 3, 3, 1, 2, 6, 2), (std::vector<double>{3, 300}));
     EXPECT_EQ(ReadBackSide(lib, 3, 2, 2, 2, 5, 2), (std::vector<double>{4, 4}));
     EXPECT_EQ(ReadBackSide(lib, 3, 2, 2, 3, 6, 4), (std::vector<double>{5, 20, 5, 20}));
+    vdm_SDRCLibClose(lib);
+    vdm_SDRCLibEnd(lib);
+}
+
+// Convection records in the order of the format, which the kit's reader
+// takes them in: the film coefficient first, then the ambient temperature
+// (the kit keeps them the other way round, ambient first). An edge gives
+// each at both its nodes, a line each, then the 0 line; a face gives each
+// once, a line each.
+TEST(KitSDRCLwt, ConvectionRecordsGiveTheCoefficientFirst)
+{
+    corvex_test::TempFolder tmp("sdrclwtfilm");
+    Model d;
+    vis_LCase* lc = BrickAndShell(d);
+    // ambient 300 and coefficient 8 on the brick's face, 293 and 12.5 on
+    // the shell's edge
+    const double face[8] = {300, 8, 300, 8, 300, 8, 300, 8}, edge[4] = {293, 12.5, 293, 12.5};
+    vis_LCaseSetDistdv(lc, 3, 1, 2, 6, face);
+    vis_LCaseSetDistdv(lc, 2, 2, 3, 6, edge);
+    vsy_HashTableInsert(d.Table(2320), 3, lc);
+    std::map<int, std::vector<std::string>> sets;
+    for (const Dataset& ds : OfNumber(Datasets(d.Write(tmp)), 790))
+        sets[Ints(ds.lines[0])[1]] = ds.lines;
+    const std::string c8 = "    8.000000000000000E+00", a300 = "    3.000000000000000E+02";
+    const std::string c12 = "    1.250000000000000E+01", a293 = "    2.930000000000000E+02";
+    EXPECT_EQ(sets[9],
+              (std::vector<std::string>{"         3         9", "LOAD SET 3",
+                                        "       501       501         2         1", c8, a300}));
+    EXPECT_EQ(sets[7], (std::vector<std::string>{"         3         7", "LOAD SET 3",
+                                                 "       502       502         3         1",
+                                                 c12 + c12, a293 + a293, "         0"}));
+    vdm_SDRCLib* lib = vdm_SDRCLibBegin();
+    vdm_SDRCLibOpen(lib, 0, tmp.Path("model.unv").c_str(), VDM_SDRCLIB_TYPE);
+    ASSERT_EQ(lib->frame.ierr, 0);
+    EXPECT_EQ(ReadBackSide(lib, 3, 3, 1, 2, 6, 2), (std::vector<double>{300, 8}));
+    EXPECT_EQ(ReadBackSide(lib, 3, 2, 2, 3, 6, 4), (std::vector<double>{293, 12.5, 293, 12.5}));
     vdm_SDRCLibClose(lib);
     vdm_SDRCLibEnd(lib);
 }

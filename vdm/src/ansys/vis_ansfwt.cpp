@@ -36,6 +36,7 @@
 
 #include <charconv>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,7 +168,33 @@ struct Writer
     /* per element index, read once in blocks: associations 0 feature,
        2 property, 12 specialisation, 25 planar kind, 1 material, 4 system */
     std::vector<int> feature, pid, spec, planar, mat, sys;
+    /* the component names written, in capitals: one name per component */
+    std::set<std::string> components;
 };
+
+/* A component name no other component of the deck has: node and element
+   components share one set of names, read without regard to case, and a
+   later component of a name replaces the earlier one. A name taken already
+   (two set names that differ only in the characters dropped, say "A-1" and
+   "A 1") gets "_2", "_3" ... within the 32 characters. */
+std::string distinctComponent(std::set<std::string>& taken, const std::string& name)
+{
+    auto upper = [](std::string s)
+    {
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = (char)(c - 'a' + 'A');
+        return s;
+    };
+    std::string out = name;
+    for (int k = 2; taken.count(upper(out)); k++)
+    {
+        const std::string suffix = "_" + std::to_string(k);
+        out = name.substr(0, 32 - suffix.size()) + suffix;
+    }
+    taken.insert(upper(out));
+    return out;
+}
 
 void appendInt(std::string& line, const char* before, int value, char after)
 {
@@ -1135,6 +1162,7 @@ void writeSets(Writer& w, int type)
              std::string name = componentName(raw);
              if (name.empty())
                  name = (nodes ? "NODE_SET" : "ELEM_SET") + std::to_string(id);
+             name = distinctComponent(w.components, name);
              fprintf(w.f, "CMBLOCK,%s,%s,%d\n(8i10)\n", name.c_str(), nodes ? "NODE" : "ELEM",
                      (int)items.size());
              for (size_t k = 0; k < items.size(); k++)

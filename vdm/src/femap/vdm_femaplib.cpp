@@ -29,6 +29,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -555,24 +556,10 @@ void constraintSets(vdm_FEMAPLib* p, const std::unordered_map<int, int>& nodeix)
             int sid = 0;
             if (vdm_NeutralFileInteger(nf, r, 0, &sid) != 0)
                 break;
-            /* a dataset name carries no negative number: such a set (only a
-               damaged file has one) would be read back as another set, into
-               a buffer sized for its own rows; its lines are walked, not kept */
-            vis_RCase* rc = nullptr;
-            if (sid >= 0)
-            {
-                void* v = nullptr;
-                vsy_HashTableLookup(p->rcase, sid, &v);
-                rc = (vis_RCase*)v;
-                if (!rc)
-                {
-                    rc = vis_RCaseBegin();
-                    if (!rc)
-                        return;
-                    vis_RCaseSetId(rc, sid);
-                    vsy_HashTableInsert(p->rcase, sid, rc);
-                }
-            }
+            /* node index and freedom of each constraint of the set, taken
+               once its entries are read to their end: a set the file ends
+               in lost constraints and is left out */
+            std::vector<std::pair<int, int>> spcs;
             int e = r + 2;
             bool ok = true;
             for (;; e += 2)
@@ -588,11 +575,31 @@ void constraintSets(vdm_FEMAPLib* p, const std::unordered_map<int, int>& nodeix)
                 int flags[6] = {0};
                 vdm_NeutralFileIntegers(nf, e, 3, 6, flags);
                 auto it = nodeix.find(nid);
-                if (!rc || it == nodeix.end())
+                if (it == nodeix.end())
                     continue;
                 for (int k = 0; k < 6; k++)
                     if (flags[k])
-                        vis_RCaseSetSPCdv(rc, it->second, k + 1, 1, nullptr, 0);
+                        spcs.push_back({it->second, k + 1});
+            }
+            const bool cut = !ok && vdm_NeutralFileCut(nf);
+            /* a dataset name carries no negative number: such a set (only a
+               damaged file has one) would be read back as another set, into
+               a buffer sized for its own rows; its lines are walked, not kept */
+            if (sid >= 0 && !cut)
+            {
+                void* v = nullptr;
+                vsy_HashTableLookup(p->rcase, sid, &v);
+                vis_RCase* rc = (vis_RCase*)v;
+                if (!rc)
+                {
+                    rc = vis_RCaseBegin();
+                    if (!rc)
+                        return;
+                    vis_RCaseSetId(rc, sid);
+                    vsy_HashTableInsert(p->rcase, sid, rc);
+                }
+                for (const std::pair<int, int>& c : spcs)
+                    vis_RCaseSetSPCdv(rc, c.first, c.second, 1, nullptr, 0);
             }
             if (!ok)
                 break;
@@ -750,6 +757,36 @@ void defineModel(vdm_FEMAPLib* p)
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
 }
 
+/* what the file ends in: a block not closed, and the lines read whole */
+std::string cutText(int block, int line)
+{
+    char text[160];
+    if (block > 0)
+        snprintf(text, sizeof text, "Block %d not ended, the file is incomplete, line= %d", block,
+                 line);
+    else
+        snprintf(text, sizeof text, "A block's id line cut, the file is incomplete, line= %d",
+                 line);
+    return text;
+}
+
+/* A file cut short opens with what it held whole, and says what, as a cut
+   state family does: through the error reporter with no error set, so that
+   the file opens and its reader hears of the cut once. */
+void reportCut(vdm_FEMAPLib* p, const std::string& what, const char* path)
+{
+    int vectors = 0;
+    for (const auto& set : p->st->sets)
+        vectors += (int)set.second.vectors.size();
+    auto count = [](int n, const char* one, const char* many)
+    { return std::to_string(n) + " " + (n == 1 ? one : many); };
+    const std::string text = what + ", filename= " + path + "; " +
+                             count(p->frame.numnode, "node", "nodes") + ", " +
+                             count(p->frame.numelem, "element", "elements") + " and " +
+                             count(vectors, "result vector", "result vectors") + " opened";
+    vut_reportError("vdm_FEMAPLibOpen", SYS_ERROR_FORMAT, text.c_str());
+}
+
 bool progress(vdm_FEMAPLib* p)
 {
     if (p->frame.progress)
@@ -899,6 +936,8 @@ void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype
     }
     vdm_FEMAPLibState* s = p->st;
     bool deferred = true;
+    /* the block the file ends in, unclosed, and the lines read whole */
+    int cutblock = -1, cutline = 0;
     /* groups name nodes and elements by id: the maps grow with the blocks */
     std::unordered_map<int, int> nodeix, elemix;
     size_t nodesIndexed = 0, elemsIndexed = 0;
@@ -907,14 +946,12 @@ void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype
         int id = 0;
         vdm_NeutralFileNextBlock(p->nf, &id);
         /* every block a writer begins it also closes: one the file ends in
-           was cut short, and what it lost cannot be told */
+           was cut short (a run killed while it wrote). The blocks before it
+           and its records read whole open; the record cut is left out. */
         if (id == 0 && p->nf->cut)
         {
-            int line = 0;
-            vdm_NeutralFileGetLineNum(p->nf, &line);
-            fail(p, fn, SYS_ERROR_FORMAT, "Block %d not ended, the file is incomplete, line= %d",
-                 p->nf->blockid, line);
-            return;
+            cutblock = p->nf->blockid;
+            vdm_NeutralFileGetLineNum(p->nf, &cutline);
         }
         if (id == 0)
             break;
@@ -987,6 +1024,13 @@ void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype
         constraintSets(p, nodeix);
     p->frame.numnode = (int)s->nodes.size();
     p->frame.numelem = (int)s->elems.size();
+    if ((p->frame.numnode == 0 || p->frame.numelem == 0) && cutblock >= 0)
+    {
+        /* cut before the model was whole: the cut is what the user hears */
+        fail(p, fn, SYS_ERROR_FORMAT, "%s", cutText(cutblock, cutline).c_str());
+        p->frame.numnode = p->frame.numelem = 0;
+        return;
+    }
     if (p->frame.numnode == 0 || p->frame.numelem == 0)
     {
         fail(p, fn, SYS_ERROR_OPERATION, "No nodes or elements defined");
@@ -1012,6 +1056,8 @@ void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype
     if (vdm_FEMAPLibDeclareResults(p))
         vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
     p->frame.text[0] = '\0';
+    if (cutblock >= 0)
+        reportCut(p, cutText(cutblock, cutline), path);
 }
 
 void vdm_FEMAPLibClose(vdm_FEMAPLib* p)

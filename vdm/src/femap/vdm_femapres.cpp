@@ -394,11 +394,21 @@ bool vdm_FEMAPLibBlock451(vdm_FEMAPLib* p)
             return true;
         vdm_FEMAPOutVec& v = setOf(st, head[0]).vectors[head[1]];
         v = vdm_FEMAPOutVec();
+        /* a vector the file ends in lost values: it is left out, not
+           shown with the ones it lost as zeros */
+        auto ended = [&]()
+        {
+            if (vdm_NeutralFileCut(nf))
+                setOf(st, head[0]).vectors.erase(head[1]);
+            return true;
+        };
         v.setid = head[0];
         v.vecid = head[1];
         char scratch[2 * VDM_NEUTRAL_LINE + 8];
         memset(scratch, 0, sizeof scratch);
         int t = vdm_NeutralFileText(nf, r + 1, scratch);
+        if (t < 0 && vdm_NeutralFileCut(nf))
+            return ended();
         if (t < 0)
         {
             setOf(st, head[0]).vectors.erase(head[1]);
@@ -433,7 +443,7 @@ bool vdm_FEMAPLibBlock451(vdm_FEMAPLib* p)
         v.outtype = f[2];
         v.enttype = f[3];
         if (vdm_NeutralFileIntegers(nf, l + 2, 0, 3, f) != 0)
-            return true;
+            return ended();
         v.direction = f[1];
         v.centroid = f[2];
         vdm_NeutralFileTell(nf, &v.position);
@@ -442,7 +452,7 @@ bool vdm_FEMAPLibBlock451(vdm_FEMAPLib* p)
         {
             int id = 0;
             if (vdm_NeutralFileInteger(nf, r, 0, &id) != 0)
-                return true;
+                return ended();
             r++;
             if (id == -1)
                 break;

@@ -56,6 +56,7 @@ FILE* vdm_NeutralFileOpen(vdm_NeutralFile* p, const char* path, int* status)
     p->recline = -1;
     p->blockid = 0;
     p->cut = 0;
+    p->cutline = 0;
     *status = p->file ? 0 : 6;
     return p->file;
 }
@@ -102,6 +103,15 @@ char* vdm_NeutralFileGetLine(vdm_NeutralFile* p, int* delimiter)
         n = (int)(nl - from) + 1;
     if (n == 0)
         return NULL;
+    /* The file ends in this line, before its line end (all that is left
+       fits in the buffer): a writer killed inside it left part of its
+       fields, which would read as other values. Only the closing delimiter
+       is whole without its line end. */
+    if (!nl && p->have - p->pos < VDM_NEUTRAL_LINE && !(n >= 5 && memcmp(from, "   -1", 5) == 0))
+    {
+        p->cutline = 1;
+        return NULL;
+    }
     memcpy(p->line, from, (size_t)n);
     p->pos += n;
     p->line[n] = '\0';
@@ -153,6 +163,13 @@ int vdm_NeutralFileGoLine(vdm_NeutralFile* p, int line)
     return 0;
 }
 
+int vdm_NeutralFileCut(const vdm_NeutralFile* p)
+{
+    /* a delimiter leaves the block exhausted; only the end of the file
+       fails a line with the block still open */
+    return p->file && p->recline != -1;
+}
+
 void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id)
 {
     *id = 0;
@@ -168,11 +185,20 @@ void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id)
             return;
         }
     } while (!delim);
+    /* a block opened and its id line cut: a block of no known id */
     if (!vdm_NeutralFileGetLine(p, &delim))
+    {
+        if (p->cutline)
+            p->cut = 1, p->blockid = 0;
         return;
+    }
     /* a closing delimiter followed at once by the next opening one */
     if (delim && !vdm_NeutralFileGetLine(p, &delim))
+    {
+        if (p->cutline)
+            p->cut = 1, p->blockid = 0;
         return;
+    }
     p->split = 0;
     int v = 0;
     if (sscanf(p->line, "%d", &v) == 1)

@@ -35,6 +35,9 @@ typedef struct vdm_NeutralFile
        it, before its closing delimiter */
     int blockid;
     int cut;
+    /* the file ended inside a line, before its line end: that line was
+       not handed out */
+    int cutline;
 } vdm_NeutralFile;
 
 vdm_NeutralFile* vdm_NeutralFileBegin(void);
@@ -43,13 +46,17 @@ FILE* vdm_NeutralFileOpen(vdm_NeutralFile* p, const char* path, int* status);
 void vdm_NeutralFileClose(vdm_NeutralFile* p);
 void vdm_NeutralFileEnd(vdm_NeutralFile* p);
 /* id 0: no block left (or no file); when the file ended inside the block
-   before, without its closing delimiter, cut is set */
+   before, without its closing delimiter, cut is set (blockid 0 when the
+   block's id line was the one cut) */
 void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id);
 /* 0 with the value, 1 when the line is not in the current block */
 int vdm_NeutralFileInteger(vdm_NeutralFile* p, int line, int field, int* value);
 int vdm_NeutralFileIntegers(vdm_NeutralFile* p, int line, int field, int count, int* values);
 int vdm_NeutralFileDouble(vdm_NeutralFile* p, int line, int field, double* value);
 int vdm_NeutralFileDoubles(vdm_NeutralFile* p, int line, int field, int count, double* values);
+/* After a getter failed: 1 when the file ended inside the block (it was
+   cut short), 0 when the block's closing delimiter was met. */
+int vdm_NeutralFileCut(const vdm_NeutralFile* p);
 /* -1 when the line is not in the block, 0 for 8-bit text, else the byte
    length of the wide (4-byte character) text plus 2. buffer holds 514
    bytes. */

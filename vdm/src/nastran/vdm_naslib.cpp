@@ -29,6 +29,26 @@ void setIOError(vdm_NASLib* p, const vdm_NASLibio* io)
     setError(p, SYS_ERROR_FORMAT, text);
 }
 
+/* The file ends inside a data block: what was opened, as a cut state
+   family says it. Told through the error reporter with no error set, so
+   that the file opens and its reader hears of the cut once. */
+void reportCut(const vdm_NASLibImpl* m, const char* name, const char* path)
+{
+    const int whole = m->io->numheads - (m->io->endcut ? 0 : 1);
+    char trimmed[9];
+    snprintf(trimmed, sizeof trimmed, "%s", name);
+    for (int i = (int)strlen(trimmed) - 1; i >= 0 && trimmed[i] == ' '; i--)
+        trimmed[i] = '\0';
+    char what[64] = "";
+    if (trimmed[0])
+        snprintf(what, sizeof what, " (%s)", trimmed);
+    char text[1400];
+    snprintf(text, sizeof text,
+             "Data block %d%s is incomplete, filename= %.1024s; %d whole data block%s opened",
+             whole + 1, what, path, whole, whole == 1 ? "" : "s");
+    vut_reportError("vdm_NASLibOpen", SYS_ERROR_FORMAT, text);
+}
+
 /* the next entry of the record, whole, into e: true; else false with code
    -1 on a read error, 1 at the end of the table, 0 at the end of the
    record */
@@ -3603,6 +3623,11 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     *boundary = 0;
     *byid = false;
     bool aborted = false;
+    /* the block the file was cut in, when it ends inside one the model is
+       whole without: its name as far as it was read */
+    char cutname[9] = "";
+    bool cut = false;
+    bool skipped = false;
     for (;;)
     {
         vdm_NASLibImpl::Block b;
@@ -3611,7 +3636,12 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         vdm_NASLibioTell(m->io, &start);
         vdm_NASLibioReadDBHead(m->io, b.name, b.trailer, header, &recnum, &endflag);
         if (endflag)
+        {
+            cut = m->io->endcut != 0;
+            if (cut)
+                snprintf(cutname, sizeof cutname, "%s", b.name);
             break;
+        }
         /* the first block that opens a superelement's model names the
            kind; the next block of that name begins the next superelement,
            which is read from that block on by an object of its own */
@@ -3647,8 +3677,12 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
             break;
         }
         bool ok;
+        skipped = false;
         if (m->given && givenMeshSkips(b.name))
+        {
+            skipped = true;
             ok = skipBlock(m->io);
+        }
         else if (isGeom1(b.name))
         {
             /* an external superelement's grids are taken whatever came
@@ -3711,11 +3745,26 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
             m->mptread = true;
         }
         else
+        {
+            skipped = true;
             ok = skipBlock(m->io);
+        }
         if (!ok || m->improper || m->edtbad)
             break;
     }
-    if (vdm_NASLibioError(m->io))
+    /* A run killed while it wrote leaves the file cut inside a block: the
+       blocks before it are whole and open, the one cut is left out. A cut
+       in a block the model is read from leaves no model to open. */
+    if (m->io->ierr && m->io->lastcut && skipped && !m->blocks.empty())
+    {
+        snprintf(cutname, sizeof cutname, "%s", m->blocks.back().name);
+        m->blocks.pop_back();
+        vdm_NASLibioError(m->io);
+        cut = true;
+    }
+    /* cut before any grid: there is nothing to open, and the cut is what
+       the user hears */
+    if (vdm_NASLibioError(m->io) || (cut && m->grids.empty() && !m->given))
     {
         setIOError(p, m->io);
         return 0;
@@ -3735,13 +3784,18 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     vdm_LibraryDef(m->library, path, 10);
     if (aborted)
         return 1;
-    if (m->given)
-        return finishScan(p, m);
-    if (!assembleModel(p, m, "vdm_NASLib_OpenOUTPUT2", true))
-        return 0;
-    if (p->parent)
-        placeInParent(p, m);
-    return finishScan(p, m);
+    if (!m->given)
+    {
+        if (!assembleModel(p, m, "vdm_NASLib_OpenOUTPUT2", true))
+            return 0;
+        if (p->parent)
+            placeInParent(p, m);
+    }
+    const int r = finishScan(p, m);
+    /* the cut is told once the file is open */
+    if (r == 2 && cut)
+        reportCut(m, cutname, path);
+    return r;
 }
 
 void slotFail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...)

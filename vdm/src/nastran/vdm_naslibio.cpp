@@ -95,6 +95,7 @@ int64_t bytesLeft(vdm_NASLibio* p)
 bool fail(vdm_NASLibio* p, bool cut = false)
 {
     p->ierr = SYS_ERROR_FORMAT;
+    p->lastcut = p->fp && (cut || bytesLeft(p) <= 0);
     if (!p->failed && p->fp)
     {
         p->failed = 1;
@@ -377,6 +378,10 @@ void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
     p->failpos = 0;
     p->failhead = nullptr;
     p->failkey = 0;
+    p->lastcut = 0;
+    p->numheads = 0;
+    p->lastheadpos = -1;
+    p->endcut = 0;
     FILE* fp = fopen(path, "rb");
     if (!fp)
     {
@@ -580,38 +585,22 @@ void vdm_NASLibioGetParami(vdm_NASLibio* p, int type, int* value)
         *value = p->variant;
 }
 
-void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int header[4],
-                            int* recnum, int* endflag)
+namespace vdm_naslibio_detail
 {
-    memcpy(name, "        ", 9);
-    memset(trailer, 0, 7 * sizeof(int));
-    memset(header, 0, 4 * sizeof(int));
-    *recnum = 0;
-    *endflag = 0;
-    if (!p->fp || !p->rbuf)
-    {
-        *endflag = 1;
-        return;
-    }
-    p->loaded = 0;
-    p->ierr = 0;
-    /* A clean end of the file where a block would start is the normal end;
-       anything cut short after that is a damaged head. */
+/* The head of the next block: 1 read whole, 0 no further block (a clean
+   end), -1 a head that could not be read (p->lastcut tells whether the
+   file ended in it). */
+int readHead(vdm_NASLibio* p, char name[9], int trailer[7], int header[4], int* recnum)
+{
+    /* A clean end of the file where a block would start is the normal end. */
     if (bytesLeft(p) == 0)
-    {
-        *endflag = 1;
-        return;
-    }
+        return 0;
     int key = 0;
     if (p->nolabel)
     {
         uint32_t m;
         if (!readMarker(p, &m))
-        {
-            fail(p);
-            *endflag = 1;
-            return;
-        }
+            return fail(p), -1;
         if ((int64_t)m == 8 * (int64_t)wordSize(p))
         {
             /* an 8-word record alone: a block head of files without label */
@@ -620,18 +609,11 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
             {
                 int64_t v;
                 if (!readWord(p, &v))
-                {
-                    fail(p);
-                    *endflag = 1;
-                    return;
-                }
+                    return fail(p), -1;
                 w[i] = (int)v;
             }
             if (!endRecord(p, 8))
-            {
-                *endflag = 1;
-                return;
-            }
+                return -1;
             for (int i = 0; i < 4; i++)
                 trailer[i] = w[i];
             memcpy(name, &w[4], 8);
@@ -648,25 +630,15 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
             }
             name[8] = '\0';
             *recnum = -1;
-            return;
+            return 1;
         }
         if (seekBytes(p, -4, SEEK_CUR) != 0)
-        {
-            fail(p);
-            *endflag = 1;
-            return;
-        }
+            return fail(p), -1;
     }
     if (!readKey(p, &key))
-    {
-        *endflag = 1;
-        return;
-    }
+        return -1;
     if (key != 2)
-    {
-        *endflag = 1;
-        return;
-    }
+        return 0;
     int k = 0;
     int n = 0;
     bool ok = readText(p, 2, name);
@@ -688,9 +660,48 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
         else
             ok = fail(p);
     }
-    if (!ok)
+    return ok ? 1 : -1;
+}
+} // namespace vdm_naslibio_detail
+
+void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int header[4],
+                            int* recnum, int* endflag)
+{
+    memcpy(name, "        ", 9);
+    memset(trailer, 0, 7 * sizeof(int));
+    memset(header, 0, 4 * sizeof(int));
+    *recnum = 0;
+    *endflag = 0;
+    if (!p->fp || !p->rbuf)
+    {
         *endflag = 1;
+        return;
+    }
     p->loaded = 0;
+    p->ierr = 0;
+    p->lastcut = 0;
+    const int64_t at = tellBytes(p);
+    const int r = readHead(p, name, trailer, header, recnum);
+    p->loaded = 0;
+    if (r == 1)
+    {
+        /* a head read again (a superelement's first block) is counted once */
+        if (at > p->lastheadpos)
+        {
+            p->numheads++;
+            p->lastheadpos = at;
+        }
+        return;
+    }
+    *endflag = 1;
+    /* A head the file ends in is where a run killed while it wrote stopped:
+       the blocks before it are whole, and the end of the blocks is no
+       error. A head whose marks do not fit is damage and stays one. */
+    if (r < 0 && p->lastcut)
+    {
+        p->ierr = 0;
+        p->endcut = 1;
+    }
 }
 
 const int* vdm_NASLibioTake(vdm_NASLibio* p, int n)
@@ -814,7 +825,7 @@ void readData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* st
                buffers grow for it. */
             if ((int64_t)k * wordSize(p) + 8 > bytesLeft(p))
             {
-                fail(p);
+                fail(p, true);
                 *failed = 1;
                 return;
             }

@@ -62,6 +62,13 @@ typedef struct vdm_NASLibio
     int failkey;
     int64_t failgot;
     int failwant;
+    /* whether the latest read error met the end of the file, whatever came
+       before it; the block heads read whole since the open; and whether the
+       data blocks ended at a head the file was cut in */
+    int lastcut;
+    int numheads;
+    int64_t lastheadpos; /* where the head counted last began */
+    int endcut;
 } vdm_NASLibio;
 
 vdm_NASLibio* vdm_NASLibioBegin(void);
@@ -77,8 +84,9 @@ void vdm_NASLibioClose(vdm_NASLibio* p);
 void vdm_NASLibioSetParami(vdm_NASLibio* p, int type, int value);
 void vdm_NASLibioGetParami(vdm_NASLibio* p, int type, int* value);
 /* end flag 1: no further data block. A clean end (end of file or a key other
-   than 2 where a block would start) leaves the error code 0; a block head
-   cut short or damaged leaves error 12. */
+   than 2 where a block would start) and a head the file ends in leave the
+   error code 0, the latter with endcut set (what a run killed while it wrote
+   leaves: the blocks before it are whole); a damaged head leaves error 12. */
 void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int header[4],
                             int* recnum, int* endflag);
 void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,

@@ -44,7 +44,18 @@ class vdm_Attribute : public ::vdm_Attribute
         vdm_AttributeInq(this, name, length, type);
     }
     void SetValue(const void* value) { vdm_AttributeSetValue(this, value); }
+    void SetValueiv(const int* value) { vdm_AttributeSetValueiv(this, value); }
+    void SetValuefv(const float* value) { vdm_AttributeSetValuefv(this, value); }
+    void SetValuedv(const double* value) { vdm_AttributeSetValuedv(this, value); }
+    void SetValuec(const char* value) { vdm_AttributeSetValuec(this, value); }
     void Value(void* value) const { vdm_AttributeValue(this, value); }
+    void Integer(int* value) const { vdm_AttributeInteger(this, value); }
+    void Float(float* value) const { vdm_AttributeFloat(this, value); }
+    void Double(double* value) const { vdm_AttributeDouble(this, value); }
+    void String(char* value) const { vdm_AttributeString(this, value); }
+    void StreamNum(int* num) const { vdm_AttributeStreamNum(this, num); }
+    void StreamSave(void* buffer) const { vdm_AttributeStreamSave(this, buffer); }
+    void StreamLoad(const void* buffer) { vdm_AttributeStreamLoad(this, buffer); }
     void Copy(const ::vdm_Attribute* from) { vdm_AttributeCopy(this, from); }
     void Print() const { vdm_AttributePrint(this); }
 };
