@@ -25,35 +25,68 @@
 namespace ng_project_file
 {
 
-// The view's "Clip front" and "Clip back" values, as its properties were
-// saved (the first number of each value's text), applied to the view; the
-// view refuses a pair it cannot use and keeps the one it has.
-void RestoreClipDistances(const TiXmlElement* element, XJView& view)
+enum
 {
-    enum
-    {
-        kClipFront = 630,
-        kClipBack = 631
-    };
-    float distances[2] = {0.0f, 0.0f};
-    bool found[2] = {false, false};
+    kFieldOfViewProperty = 625,
+    kClipFrontProperty = 630,
+    kClipBackProperty = 631
+};
+
+// The first number of the text of the view's saved property of that id,
+// as the properties object wrote it; false when it is missing or no number.
+bool SavedPropertyNumber(const TiXmlElement* element, int id, float* number)
+{
     for (const TiXmlElement* property = XJXmlElement::FirstChildElement(element, "Property");
          property; property = XJXmlElement::NextSiblingElement(property, "Property"))
     {
-        const int id = XJXmlElement::GetAttributeInt(property, "ID", -1);
-        if (id != kClipFront && id != kClipBack)
+        if (XJXmlElement::GetAttributeInt(property, "ID", -1) != id)
             continue;
         const XJString text = XJXmlElement::GetAttributeString(property, "Value", XJString(""));
         char* end = nullptr;
         const float value = std::strtof(~text, &end);
-        if (end != ~text)
-        {
-            distances[id - kClipFront] = value;
-            found[id - kClipFront] = true;
-        }
+        if (end == ~text)
+            return false;
+        *number = value;
+        return true;
     }
-    if (found[0] && found[1])
-        view.SetClipDistances(distances[0], distances[1]);
+    return false;
+}
+
+// The view's "Clip front" and "Clip back" values, as its properties were
+// saved, applied to the view; the view refuses a pair it cannot use and
+// keeps the one it has.
+void RestoreClipDistances(const TiXmlElement* element, XJView& view)
+{
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    if (SavedPropertyNumber(element, kClipFrontProperty, &nearDistance) &&
+        SavedPropertyNumber(element, kClipBackProperty, &farDistance))
+        view.SetClipDistances(nearDistance, farDistance);
+}
+
+// The view volume's cross-section as it was saved, after the fit and the
+// clip distances: a perspective view takes its saved field of view (the fit
+// gives every view the default angle), a parallel one its saved height, so
+// that the model stands as large as it stood.
+void RestoreFrustum(const TiXmlElement* element, XJView& view)
+{
+    if (view.IsPerspectiveProjection())
+    {
+        float degrees = 0.0f;
+        if (SavedPropertyNumber(element, kFieldOfViewProperty, &degrees) && degrees > 0.0f &&
+            degrees < 180.0f)
+            view.SetFieldOfView(degrees);
+        return;
+    }
+    bool found = false;
+    const float top = XJXmlElement::GetAttributeFloat(element, "ParallelFrustumTop", 0.0f, &found);
+    if (!found || !(top > 0.0f) || top > 2.99e38f)
+        return;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    view.GetClipDistances(&nearDistance, &farDistance);
+    const float aspect = view.GetAspectRatio();
+    view.SetFrustum(XJRectF(-top * aspect, -top, top * aspect, top), nearDistance, farDistance);
 }
 
 } // namespace ng_project_file
@@ -61,6 +94,10 @@ void RestoreClipDistances(const TiXmlElement* element, XJView& view)
 bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
 {
     using namespace ng_project_file;
+    // The view's properties are read again first: the camera moves without
+    // telling them (a case given to a view refits it), and a stale clip
+    // range would hide the model at the open.
+    object->ReadValues();
     TiXmlElement* element = AddElement(root, "View");
     if (!element || !object->Save(element))
         return SetAllocError(XJ_ERROR_LOCATION(kSave));
@@ -79,6 +116,17 @@ bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
     XJXmlElement::SetAttributeBool(element, "UseCustomTitle", view->IsUseCustomTitle());
     XJXmlElement::SetAttributeString(element, "CustomTitle", view->GetCustomTitle());
     XJXmlElement::SetAttributeBool(element, "ShowDimensions", view->IsShowDimensions());
+    // The kind of view volume and, for a parallel one, its height: neither
+    // follows from the other values, and the fit at the open would give the
+    // preferences' kind and the whole model's height.
+    XJXmlElement::SetAttributeBool(element, "PerspectiveProjection",
+                                   view->IsPerspectiveProjection());
+    if (!view->IsPerspectiveProjection())
+    {
+        XJRectF extents;
+        view->GetFrustumExtents(extents);
+        XJXmlElement::SetAttributeFloat(element, "ParallelFrustumTop", extents.y2);
+    }
 
     if (XJNavigationHandler* navigation = view->GetNavigationHandler())
     {
@@ -220,12 +268,13 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
         return true;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
+    bool hasProjection = false;
+    const bool perspective = XJXmlElement::GetAttributeBool(
+        element, "PerspectiveProjection", view->IsPerspectiveProjection(), &hasProjection);
+    if (hasProjection)
+        view->SetPerspectiveProjection(perspective, false);
     view->FitToBoundingBox(false, true);
-    // The fit sized the clipping planes to what the case shows now; the
-    // saved camera may stand farther off (a view that was fitted to the
-    // whole model, then shows a set of one element), so the saved planes
-    // come back too, or the model would lie beyond them.
-    RestoreClipDistances(element, *view);
+    bool cameraRestored = false;
     if (const TiXmlElement* settings =
             XJXmlElement::FirstChildElement(element, "NavigationHandlerSettings"))
         if (XJNavigationHandler* navigation = view->GetNavigationHandler())
@@ -235,7 +284,19 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
                 return SetAllocError(XJ_ERROR_LOCATION(kOpen));
             group.SetGroupType(kNavigationGroup);
             navigation->ApplyPropertyGroup(group);
+            cameraRestored = true;
         }
+    // The fit sized the clipping planes to what the case shows now; the
+    // saved camera may stand farther off (a view that was fitted to the
+    // whole model, then shows a set of one element), so the saved planes
+    // come back too, or the model would lie beyond them.
+    RestoreClipDistances(element, *view);
+    RestoreFrustum(element, *view);
+    // The case given above asked for a fit at its next generation: the
+    // camera just restored is the one to keep, or the first change of
+    // state would put the view back to the whole model.
+    if (cameraRestored)
+        view->GetNavigationHandler()->SetResetFlag(false);
     if (const TiXmlElement* settings =
             XJXmlElement::FirstChildElement(element, "AnimationControlSettings"))
     {
