@@ -120,12 +120,17 @@ class NGView : public XJView, public NGPropertiesView
     void SetScaledRealTime(bool on) { m_bScaledRealTime = on; }
     bool IsScaledRealTime() const { return m_bScaledRealTime; }
     // Every animation set-up other than a cut-plane sweep clears the flag,
-    // and with it the swept object.
+    // and with it the swept object and the plane the animation control
+    // keeps for a workspace: left, a later animation of as many frames would
+    // be taken for that sweep at the open.
     void SetCutplaneAnimation(bool on) override
     {
         m_bCutplaneAnimation = on;
-        if (!on)
-            SetSweptObject(0, -1);
+        if (on)
+            return;
+        SetSweptObject(0, -1);
+        GetAnimationControl()->SetCutPlaneIndex(-1);
+        GetAnimationControl()->SetCutPlaneNumFrames(0);
     }
     bool IsCutplaneAnimation() const override { return m_bCutplaneAnimation; }
     // The object a sweep moves (kind 32 a cut plane, 64 an iso-surface; 0
@@ -213,17 +218,61 @@ class NGView : public XJView, public NGPropertiesView
     // The box locator takes the seed box's centre, axes and edge lengths.
     void UpdateBoxLocator();
     bool IsBoxLocatorShown() const { return m_bShowBoxLocator; }
-    void SetSeedBoxSizeX(float v) { m_boxParams.sizeX = v; SeedBoxChanged(); }
-    void SetSeedBoxSizeY(float v) { m_boxParams.sizeY = v; SeedBoxChanged(); }
-    void SetSeedBoxSizeZ(float v) { m_boxParams.sizeZ = v; SeedBoxChanged(); }
-    void SetSeedBoxCountX(int v) { m_boxParams.countX = v; m_bSeedPointsDirty = true; }
-    void SetSeedBoxCountY(int v) { m_boxParams.countY = v; m_bSeedPointsDirty = true; }
-    void SetSeedBoxCountZ(int v) { m_boxParams.countZ = v; m_bSeedPointsDirty = true; }
-    void SetSeedBoxAxisX(const XJVector& v) { m_boxParams.axisX = v; SeedBoxChanged(); }
-    void SetSeedBoxAxisY(const XJVector& v) { m_boxParams.axisY = v; SeedBoxChanged(); }
-    void SetSeedBoxAxisZ(const XJVector& v) { m_boxParams.axisZ = v; SeedBoxChanged(); }
-    void SetSeedBoxCenter(const XJVector& v) { m_boxParams.center = v; SeedBoxChanged(); }
-    void SetParticlesOnEdge(bool on) { m_boxParams.particlesOnEdge = on; m_bSeedPointsDirty = true; }
+    void SetSeedBoxSizeX(float v)
+    {
+        m_boxParams.sizeX = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxSizeY(float v)
+    {
+        m_boxParams.sizeY = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxSizeZ(float v)
+    {
+        m_boxParams.sizeZ = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxCountX(int v)
+    {
+        m_boxParams.countX = v;
+        m_bSeedPointsDirty = true;
+    }
+    void SetSeedBoxCountY(int v)
+    {
+        m_boxParams.countY = v;
+        m_bSeedPointsDirty = true;
+    }
+    void SetSeedBoxCountZ(int v)
+    {
+        m_boxParams.countZ = v;
+        m_bSeedPointsDirty = true;
+    }
+    void SetSeedBoxAxisX(const XJVector& v)
+    {
+        m_boxParams.axisX = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxAxisY(const XJVector& v)
+    {
+        m_boxParams.axisY = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxAxisZ(const XJVector& v)
+    {
+        m_boxParams.axisZ = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxCenter(const XJVector& v)
+    {
+        m_boxParams.center = v;
+        SeedBoxChanged();
+    }
+    void SetParticlesOnEdge(bool on)
+    {
+        m_boxParams.particlesOnEdge = on;
+        m_bSeedPointsDirty = true;
+    }
     void SetSeedBoxSizes(float x, float y, float z);
     void SetSeedBoxCounts(int x, int y, int z);
     void SetSeedBoxAxes(const XJVector& x, const XJVector& y, const XJVector& z);
