@@ -1470,6 +1470,25 @@ void NGView::SweepObjectChanged(int kind, int id)
         ClearAnimation();
 }
 
+void NGView::TakeSweepOf(const NGView* source)
+{
+    NGIsoSurfaceSweep iso;
+    if (source && source->m_bCutplaneAnimation && source->m_iSweptKind == ng_view_anim::kCutPlanes)
+    {
+        SetCutplaneAnimation(true);
+        SetSweptObject(ng_view_anim::kCutPlanes, source->m_iSweptID);
+        const XJAnimationControl* from = source->GetAnimationControl();
+        XJAnimationControl* control = GetAnimationControl();
+        control->SetCutPlaneIndex(from->GetCutPlaneIndex());
+        control->SetCutPlaneDistance(from->GetCutPlaneDistance());
+        control->SetCutPlaneNumFrames(from->GetCutPlaneNumFrames());
+    }
+    else if (source && source->GetIsoSurfaceSweep(&iso))
+        SetIsoSurfaceSweep(iso);
+    else
+        SetCutplaneAnimation(false);
+}
+
 bool NGView::MakeIsoSurfaceSweep(int index, int steps, float from, float to)
 {
     auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
@@ -1573,4 +1592,42 @@ bool NGView::RestoreAnimationFrames(int step)
     RequestRedraw(false);
     ng_view_anim::AnimationStateChanged();
     return false;
+}
+
+bool NGView::SaveAnimationState(NGViewAnimationState& state) const
+{
+    state.frame = *GetCurrentFrameRef();
+    state.cutplane = m_bCutplaneAnimation;
+    state.sweptKind = m_iSweptKind;
+    state.sweptID = m_iSweptID;
+    state.isoSweep = m_isoSweep;
+    state.scaledRealTime = m_bScaledRealTime;
+    state.frameDelays = m_frameDelays;
+    return state.control.CopyFrom(*GetAnimationControl()) &&
+           state.frameDelays.GetNumItems() == m_frameDelays.GetNumItems();
+}
+
+void NGView::RestoreAnimationState(const NGViewAnimationState& state, bool framesRemade)
+{
+    XJAnimationControl* control = GetAnimationControl();
+    control->SetAnimationRunning(false);
+    control->CopyFrom(state.control);
+    m_bCutplaneAnimation = state.cutplane;
+    m_iSweptKind = state.sweptKind;
+    m_iSweptID = state.sweptID;
+    m_isoSweep = state.isoSweep;
+    m_bScaledRealTime = state.scaledRealTime;
+    m_frameDelays = state.frameDelays;
+    // A sweep's clones went with the frames; the stored description makes
+    // them again, as a workspace's does.
+    if (framesRemade && control->GetNumAnimationFrames() > 0)
+    {
+        if (m_iSweptKind == ng_view_anim::kIsoSurfaces)
+            m_storedIsoSweep = m_isoSweep;
+        RestoreAnimationFrames(control->GetCurrentAnimationFrameIndex());
+    }
+    if (IsValidFrameRef(state.frame.frameSetIndex, state.frame.frameIndex))
+        SetCurrentFrameRef(state.frame);
+    control->UpdateFlipbookAnimation(true, true);
+    RequestRedraw(false);
 }

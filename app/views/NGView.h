@@ -76,6 +76,21 @@ struct NGIsoSurfaceSweep
     int numFrames = 0;
 };
 
+// A view's animation at one moment: its control with its frames, the
+// frame shown, what its sweep moves and its delays. A set-up that is
+// refused gives it back.
+struct NGViewAnimationState
+{
+    XJAnimationControl control;
+    XJFrameRef frame = {-1, -1, 3.4028235e38f};
+    bool cutplane = false;
+    int sweptKind = 0;
+    int sweptID = -1;
+    NGIsoSurfaceSweep isoSweep;
+    bool scaledRealTime = false;
+    XJIntArray frameDelays;
+};
+
 // The view answers the properties objects through NGPropertiesView.
 class NGView : public XJView, public NGPropertiesView
 {
@@ -159,6 +174,10 @@ class NGView : public XJView, public NGPropertiesView
     // A sweep of the object stops and its frames go, without a message: the
     // user moved the object.
     void SweepObjectChanged(int kind, int id) override;
+    // The view shows the frames another view's set-up made of their case:
+    // what its animation moves is that view's sweep, or none when the
+    // source runs no sweep (or there is no source).
+    void TakeSweepOf(const NGView* source);
     // The view case's frames for a sweep of the iso-surface at the manager
     // index over the values; false when they could not be made.
     bool MakeIsoSurfaceSweep(int index, int steps, float from, float to);
@@ -174,6 +193,12 @@ class NGView : public XJView, public NGPropertiesView
     // else ended. True when the animation's frames are all in the case
     // afterwards.
     bool RestoreAnimationFrames(int step);
+    // The animation as it stands, into the state; false when its frames
+    // could not be kept.
+    bool SaveAnimationState(NGViewAnimationState& state) const;
+    // The animation as the state holds it. framesRemade: the case made its
+    // frames anew since, so a sweep is made again from them (or ends).
+    void RestoreAnimationState(const NGViewAnimationState& state, bool framesRemade);
     void SetTwoSidedLighting(bool on);
     bool IsTwoSidedLighting() const;
     bool IsStereoEnabled() const;
