@@ -1457,10 +1457,35 @@ void NGView::SweepObjectDeleted(int kind, int id, const char* name)
         RequestRedraw(false);
         return;
     }
+    // The other views that play the same sweep end with it, each told why,
+    // before the case's frames give way below (which would end them as
+    // frames gone).
+    std::vector<NGView*> sharing;
+    NGViewManager* views = NGGetAppViewManager();
+    for (int i = 0; views && i < views->GetNumViews(); ++i)
+    {
+        NGView* other = views->GetView(i);
+        if (!other || other == this || other->GetViewCase() != GetViewCase() ||
+            other->m_iSweptKind != kind || other->m_iSweptID != id)
+            continue;
+        XJAnimationControl* control = other->GetAnimationControl();
+        control->SetAnimationRunning(false);
+        control->ClearAnimationFrames();
+        other->SetCutplaneAnimation(false);
+        sharing.push_back(other);
+    }
     ClearAnimation();
-    ng_view_anim::Warn(XJString::Format("%s animation in \"%s\" ended: %s \"%s\" was deleted",
-                                        plane ? "Cutplane" : "Isosurface", ~GetTitle(),
-                                        plane ? "cut plane" : "iso-surface", name));
+    for (NGView* view : sharing)
+    {
+        if (view->IsValidFrameRef(0, 0))
+            view->SetCurrentFrame(0, 0);
+        view->RequestRedraw(false);
+    }
+    sharing.insert(sharing.begin(), this);
+    for (const NGView* view : sharing)
+        ng_view_anim::Warn(XJString::Format("%s animation in \"%s\" ended: %s \"%s\" was deleted",
+                                            plane ? "Cutplane" : "Isosurface", ~view->GetTitle(),
+                                            plane ? "cut plane" : "iso-surface", name));
 }
 
 void NGView::SweepObjectChanged(int kind, int id)
