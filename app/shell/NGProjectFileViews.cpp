@@ -12,15 +12,22 @@
 #include "NGViewports.h"
 
 #include "XJOAnimation.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
 #include "XJONavigation.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace ng_project_file
 {
@@ -87,6 +94,98 @@ void RestoreFrustum(const TiXmlElement* element, XJView& view)
     view.GetClipDistances(&nearDistance, &farDistance);
     const float aspect = view.GetAspectRatio();
     view.SetFrustum(XJRectF(-top * aspect, -top, top * aspect, top), nearDistance, farDistance);
+}
+
+// A state the case of a view showed when the workspace was saved, as its
+// "States" record keeps it.
+struct SavedState
+{
+    int id = -1;
+    XJString name;
+    float referenceValue = 3.0e38f;
+};
+
+std::vector<SavedState> SavedStatesOfCase(const TiXmlElement* viewElement, int caseID)
+{
+    std::vector<SavedState> saved;
+    const TiXmlNode* root = viewElement ? viewElement->Parent() : nullptr;
+    const TiXmlElement* found = nullptr;
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Case");
+         element && !found; element = XJXmlElement::NextSiblingElement(element, "Case"))
+        if (XJXmlElement::GetAttributeInt(element, "ID", -1) == caseID)
+            found = element;
+    const TiXmlElement* states = XJXmlElement::FirstChildElement(found, "States");
+    for (const TiXmlElement* state = XJXmlElement::FirstChildElement(states, "State"); state;
+         state = XJXmlElement::NextSiblingElement(state, "State"))
+    {
+        SavedState one;
+        one.id = XJXmlElement::GetAttributeInt(state, "ID", -1);
+        one.name = XJXmlElement::GetAttributeString(state, "Name", XJString(""));
+        one.referenceValue = XJXmlElement::GetAttributeFloat(state, "ReferenceValue", 3.0e38f);
+        saved.push_back(one);
+    }
+    return saved;
+}
+
+// A state animation over a file that lost some of its states: the case now
+// shows the states that are left (and the nearest for those that went), and
+// the animation runs over them, standing on the state it stood on or the
+// nearest one left, with one warning naming the states that went; with
+// fewer than two left it ends, saying so. False when the animation is none
+// of these (a sweep, a mode shape, one whose states are all there): the
+// view restores it as stored.
+bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view, int step)
+{
+    XJAnimationControl* control = view.GetAnimationControl();
+    const int n = control->GetNumAnimationFrames();
+    XJFrameSet* viewCase = view.GetViewCase();
+    const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    const XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    // The case's frames are its states one by one only without mode-shape
+    // or in-between frames; a sweep says what it moved.
+    if (n < 2 || !meta || !generator || generator->GetNumModeShapeFrames() > 0 ||
+        generator->GetNumInterstateFrames() > 0 || control->GetCutPlaneNumFrames() == n)
+        return false;
+    const std::vector<SavedState> saved = SavedStatesOfCase(viewElement, caseID);
+    std::vector<const SavedState*> frames;
+    for (int j = 0; j < n; ++j)
+    {
+        const XJAnimationFrame& frame = control->GetAnimationFrame(j);
+        if (frame.GetFrameSetIndex() != 0 || frame.GetFrameIndex() < 0 ||
+            frame.GetFrameIndex() >= int(saved.size()))
+            return false;
+        frames.push_back(&saved[size_t(frame.GetFrameIndex())]);
+    }
+    XJString gone;
+    std::vector<int> goneIDs;
+    for (const SavedState* state : frames)
+    {
+        if (meta->m_apStateInfo.FindByID(state->id) ||
+            std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
+            continue;
+        gone += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state->name);
+        goneIDs.push_back(state->id);
+    }
+    const size_t goneCount = goneIDs.size();
+    if (goneCount == 0)
+        return false;
+    const SavedState* standing = frames[size_t(step >= 0 && step < n ? step : 0)];
+    const XJString kind(goneCount == 1 ? "State" : "States");
+    const XJString verb(goneCount == 1 ? "is" : "are");
+    if (view.RestoreStateAnimation(standing->id, standing->referenceValue))
+        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over "
+                              "the %d states left",
+                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName(),
+                              control->GetNumAnimationFrames()));
+    else
+    {
+        view.RestoreAnimationFrames(step);
+        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
+                              "animation ended, one state is left",
+                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName()));
+    }
+    return true;
 }
 
 } // namespace ng_project_file
@@ -331,7 +430,9 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     view->SetCurrentFrame(XJXmlElement::GetAttributeInt(element, "CurrentFrameSetIdx", -1),
                           XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
     // A sweep's frames are not stored: the view makes them again or ends it.
-    view->RestoreAnimationFrames(view->GetAnimationControl()->GetCurrentAnimationFrameIndex());
+    const int step = view->GetAnimationControl()->GetCurrentAnimationFrameIndex();
+    if (!RestoreStatesLeft(element, caseID, *view, step))
+        view->RestoreAnimationFrames(step);
     view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
     view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
     view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));

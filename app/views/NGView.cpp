@@ -1619,6 +1619,43 @@ bool NGView::RestoreAnimationFrames(int step)
     return false;
 }
 
+bool NGView::RestoreStateAnimation(int stateID, float referenceValue)
+{
+    auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
+    const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta || viewCase->GetNumFrames() < 2)
+        return false;
+    XJAnimationControl* control = GetAnimationControl();
+    if (!control->SetupAllFrames())
+        return false;
+    int shown = 0;
+    float nearest = 3.0e38f;
+    for (int k = 0; k < viewCase->GetNumFrames(); ++k)
+    {
+        const XJFrame* frame = viewCase->GetFrame(k);
+        const int id = frame ? XJDataState::GetID(frame->GetDataState()) : -1;
+        const XJDataStateInfo* info = meta->m_apStateInfo.FindByID(id);
+        if (id == stateID)
+        {
+            shown = k;
+            break;
+        }
+        const float distance = info ? std::fabs(info->m_fReferenceValue - referenceValue) : 3.0e38f;
+        if (distance < nearest)
+        {
+            nearest = distance;
+            shown = k;
+        }
+    }
+    SetCutplaneAnimation(false);
+    control->SetCurrentAnimationFrame(shown);
+    control->ApplyCurrentFrameToView();
+    RequestRedraw(false);
+    ng_view_anim::AnimationStateChanged();
+    return true;
+}
+
 bool NGView::SaveAnimationState(NGViewAnimationState& state) const
 {
     state.frame = *GetCurrentFrameRef();

@@ -193,6 +193,12 @@ class NGView : public XJView, public NGPropertiesView
     // else ended. True when the animation's frames are all in the case
     // afterwards.
     bool RestoreAnimationFrames(int step);
+    // After a workspace is read over a file that lost some of the states a
+    // state animation ran over: the animation runs over every frame the
+    // case holds now, standing on the frame of that state or else on the
+    // one nearest its reference value. False, nothing changed, when fewer
+    // than two frames are left.
+    bool RestoreStateAnimation(int stateID, float referenceValue);
     // The animation as it stands, into the state; false when its frames
     // could not be kept.
     bool SaveAnimationState(NGViewAnimationState& state) const;

@@ -48,6 +48,37 @@ inline long PixelsApartBeyondNeighbours(const QImage& a, const QImage& b)
     return apart;
 }
 
+// The plate example with only its first states: the result steps and the
+// result blocks of the later ones left out (blocks 10k and 20k hold state
+// k's values).
+inline std::string PlateWithStates(const std::string& plate, int states)
+{
+    std::string text;
+    size_t from = 0;
+    int step = 0;
+    bool skip = false;
+    bool info = false; // in the state infos, where each state's id comes first
+    while (from < plate.size())
+    {
+        const size_t end = plate.find('\n', from);
+        const std::string line =
+            plate.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        from = end == std::string::npos ? plate.size() : end + 1;
+        if (line.rfind("*", 0) == 0)
+        {
+            step = 0;
+            info = line.rfind("*CORVEXSTATEINFO", 0) == 0;
+            skip = line.rfind("*RESULTS ", 0) == 0 && std::stoi(line.substr(9)) % 100 > states;
+        }
+        if (line.rfind(info ? "%STATE_ID " : "%STEP ", 0) == 0)
+            step = std::stoi(line.substr(info ? 10 : 6));
+        if ((skip || step > states) && !line.empty())
+            continue;
+        text += line + "\n";
+    }
+    return text;
+}
+
 // Each view's camera in a saved project, by the view's name: the navigation
 // matrix, zoom factor and rotation point, the field of view and the clip
 // distances, the kind of projection and a parallel view's height, each a
