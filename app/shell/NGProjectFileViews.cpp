@@ -24,6 +24,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -74,20 +75,24 @@ void RestoreClipDistances(const TiXmlElement* element, XJView& view)
 // The view volume's cross-section as it was saved, after the fit and the
 // clip distances: a perspective view takes its saved field of view (the fit
 // gives every view the default angle), a parallel one its saved height, so
-// that the model stands as large as it stood.
+// that the model stands as large as it stood. A value the fit already gave,
+// but for the rounding of its text, stays as the fit made it: set again it
+// could move an edge by a pixel.
 void RestoreFrustum(const TiXmlElement* element, XJView& view)
 {
     if (view.IsPerspectiveProjection())
     {
         float degrees = 0.0f;
         if (SavedPropertyNumber(element, kFieldOfViewProperty, &degrees) && degrees > 0.0f &&
-            degrees < 180.0f)
+            degrees < 180.0f && std::fabs(degrees - view.GetFieldOfView()) > 1e-4f)
             view.SetFieldOfView(degrees);
         return;
     }
     bool found = false;
     const float top = XJXmlElement::GetAttributeFloat(element, "ParallelFrustumTop", 0.0f, &found);
-    if (!found || !(top > 0.0f) || top > 2.99e38f)
+    XJRectF extents;
+    view.GetFrustumExtents(extents);
+    if (!found || !(top > 0.0f) || top > 2.99e38f || std::fabs(top - extents.y2) <= 1e-6f * top)
         return;
     float nearDistance = 0.0f;
     float farDistance = 0.0f;

@@ -3,12 +3,11 @@
 // set-up made the case's frames anew, so both views play that sweep. The
 // plane the first view swept before, deleted from the Objects page, ends
 // neither: the frames they show are not its.
+#include "case_object_rows.h"
 #include "main_window_entries.h"
 #include "main_window_test.h"
 
 #include "NGGlobals.h"
-#include "NGListView.h"
-#include "NGListViewViewcaseObjects.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGView.h"
@@ -18,13 +17,9 @@
 
 #include "corvex_test_env.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTreeWidget>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -33,59 +28,17 @@ namespace test_shared_sweep_window
 class SharedSweepWindow : public main_window_test::MainWindowTest
 {
   protected:
-    NGListViewViewcaseObjects* Tree() { return main_window_entries::CaseObjectsTree(m_window); }
-    // The cut plane's row on the Objects page.
     QTreeWidgetItem* PlaneRow(const QString& name)
     {
-        QTreeWidget* tree = Tree();
-        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
-        {
-            QTreeWidgetItem* group = tree->topLevelItem(i);
-            if (!NGListView::Item(group) || NGListView::Item(group)->GetID() != 32)
-                continue;
-            for (int c = 0; c < group->childCount(); ++c)
-                if (group->child(c)->text(0) == name)
-                    return group->child(c);
-        }
-        return nullptr;
+        return case_object_rows::Row(main_window_entries::CaseObjectsTree(m_window), 32, name);
     }
-    // The row clicked alone, then its context-menu entry chosen as the
-    // tree runs a click on it.
-    bool Choose(QTreeWidgetItem* row, const QString& text)
+    bool Delete(const QString& name)
     {
-        NGListViewViewcaseObjects* tree = Tree();
-        if (!tree || !row)
-            return false;
-        tree->clearSelection();
-        tree->setCurrentItem(row);
-        row->setSelected(true);
-        std::unique_ptr<QMenu> menu(tree->CreateContextMenu(row));
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-            if (action->text() == text && action->isEnabled())
-            {
-                tree->RunMenuAction(action);
-                return true;
-            }
-        return false;
+        return case_object_rows::ChooseAlone(main_window_entries::CaseObjectsTree(m_window),
+                                             PlaneRow(name),
+                                             QStringLiteral("Delete Cutting Plane"));
     }
-    // Play from the Anim menu, as the user presses it.
-    bool Play()
-    {
-        for (QAction* action : m_window->menuBar()->actions())
-        {
-            QMenu* menu = action->menu();
-            if (!menu)
-                continue;
-            emit menu->aboutToShow();
-            for (QAction* entry : menu->actions())
-                if (entry->text().remove('&') == QLatin1String("Play"))
-                {
-                    entry->trigger();
-                    return true;
-                }
-        }
-        return false;
-    }
+    bool Play() { return case_object_rows::Play(m_window); }
     static int PlaneID(const char* name)
     {
         NGObjectClass* planes = NGGetViewCaseObjectClass(32);
@@ -131,7 +84,7 @@ TEST_F(SharedSweepWindow, DeletingThePlaneAViewSweptBeforeEndsNeitherViewsSweep)
         EXPECT_EQ(view->GetSweptID(), k1) << ~view->GetTitle();
     }
 
-    ASSERT_TRUE(Choose(PlaneRow(QStringLiteral("K2")), QStringLiteral("Delete Cutting Plane")));
+    ASSERT_TRUE(Delete(QStringLiteral("K2")));
     EXPECT_EQ(PlaneRow(QStringLiteral("K2")), nullptr);
     ASSERT_NE(PlaneRow(QStringLiteral("K1")), nullptr);
     for (NGView* view : views)
@@ -145,7 +98,7 @@ TEST_F(SharedSweepWindow, DeletingThePlaneAViewSweptBeforeEndsNeitherViewsSweep)
     }
 
     // K1 itself goes: the sweep both show ends in both.
-    ASSERT_TRUE(Choose(PlaneRow(QStringLiteral("K1")), QStringLiteral("Delete Cutting Plane")));
+    ASSERT_TRUE(Delete(QStringLiteral("K1")));
     for (NGView* view : views)
     {
         SCOPED_TRACE(~view->GetTitle());
