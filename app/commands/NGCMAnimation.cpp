@@ -348,7 +348,8 @@ unsigned int NGCMAnimation::Setupman(const XJString& occurrences, bool scaledRea
                 break;
             }
     }
-    const XJString log = XJString::Format("%s, %s, %s", ~occurrences, OnOff(scaledRealTime), ~views);
+    const XJString log =
+        XJString::Format("%s, %s, %s", ~occurrences, OnOff(scaledRealTime), ~views);
     return StartStates(kNGCmdAnimationSetupman, states, scaledRealTime, views, log);
 }
 
@@ -363,8 +364,8 @@ unsigned int NGCMAnimation::Modeshape(int steps, bool onlyPositive, bool bounce,
     if (!ResolveViewList(views, ids))
         return kError;
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
-    if (!manager || !manager->SetupModeShapeAnimation(steps, onlyPositive, bounce,
-                                                      interpolateScalars, ids))
+    if (!manager ||
+        !manager->SetupModeShapeAnimation(steps, onlyPositive, bounce, interpolateScalars, ids))
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     LogCommandFormatted("%d, %s, %s, %s, %s", steps, OnOff(onlyPositive), OnOff(bounce),
                         OnOff(interpolateScalars), ~views);
@@ -424,6 +425,8 @@ unsigned int NGCMAnimation::Cutplane(const XJString& name, int steps, float delt
     control->SetCutPlaneIndex(index);
     control->SetCutPlaneDistance(delta);
     control->SetCutPlaneNumFrames(steps);
+    if (auto* manager = dynamic_cast<NGViewManager*>(GetViewManager()))
+        manager->HandOnFrames(*viewCase, {view});
     LogCommandFormatted("%s, %d, %f", ~name, steps, double(delta));
     return PrintInfo("Cutplane animation setup complete");
 }
@@ -456,6 +459,8 @@ unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float fr
     sweep.to = to;
     sweep.numFrames = steps;
     view->SetIsoSurfaceSweep(sweep);
+    if (auto* manager = dynamic_cast<NGViewManager*>(GetViewManager()))
+        manager->HandOnFrames(*viewCase, {view});
     LogCommandFormatted("%s, %d, %f, %f", ~name, steps, double(from), double(to));
     return PrintInfo("Isosurface animation setup complete");
 }

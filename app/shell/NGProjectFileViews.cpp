@@ -12,48 +12,185 @@
 #include "NGViewports.h"
 
 #include "XJOAnimation.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
 #include "XJONavigation.h"
 #include "XJOPropertyGroupAPI.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace ng_project_file
 {
 
-// The view's "Clip front" and "Clip back" values, as its properties were
-// saved (the first number of each value's text), applied to the view; the
-// view refuses a pair it cannot use and keeps the one it has.
-void RestoreClipDistances(const TiXmlElement* element, XJView& view)
+enum
 {
-    enum
-    {
-        kClipFront = 630,
-        kClipBack = 631
-    };
-    float distances[2] = {0.0f, 0.0f};
-    bool found[2] = {false, false};
+    kFieldOfViewProperty = 625,
+    kClipFrontProperty = 630,
+    kClipBackProperty = 631
+};
+
+// The first number of the text of the view's saved property of that id,
+// as the properties object wrote it; false when it is missing or no number.
+bool SavedPropertyNumber(const TiXmlElement* element, int id, float* number)
+{
     for (const TiXmlElement* property = XJXmlElement::FirstChildElement(element, "Property");
          property; property = XJXmlElement::NextSiblingElement(property, "Property"))
     {
-        const int id = XJXmlElement::GetAttributeInt(property, "ID", -1);
-        if (id != kClipFront && id != kClipBack)
+        if (XJXmlElement::GetAttributeInt(property, "ID", -1) != id)
             continue;
         const XJString text = XJXmlElement::GetAttributeString(property, "Value", XJString(""));
         char* end = nullptr;
         const float value = std::strtof(~text, &end);
-        if (end != ~text)
-        {
-            distances[id - kClipFront] = value;
-            found[id - kClipFront] = true;
-        }
+        if (end == ~text)
+            return false;
+        *number = value;
+        return true;
     }
-    if (found[0] && found[1])
-        view.SetClipDistances(distances[0], distances[1]);
+    return false;
+}
+
+// The view's "Clip front" and "Clip back" values, as its properties were
+// saved, applied to the view; the view refuses a pair it cannot use and
+// keeps the one it has.
+void RestoreClipDistances(const TiXmlElement* element, XJView& view)
+{
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    if (SavedPropertyNumber(element, kClipFrontProperty, &nearDistance) &&
+        SavedPropertyNumber(element, kClipBackProperty, &farDistance))
+        view.SetClipDistances(nearDistance, farDistance);
+}
+
+// The view volume's cross-section as it was saved, after the fit and the
+// clip distances: a perspective view takes its saved field of view (the fit
+// gives every view the default angle), a parallel one its saved height, so
+// that the model stands as large as it stood. A value the fit already gave,
+// but for the rounding of its text, stays as the fit made it: set again it
+// could move an edge by a pixel.
+void RestoreFrustum(const TiXmlElement* element, XJView& view)
+{
+    if (view.IsPerspectiveProjection())
+    {
+        float degrees = 0.0f;
+        if (SavedPropertyNumber(element, kFieldOfViewProperty, &degrees) && degrees > 0.0f &&
+            degrees < 180.0f && std::fabs(degrees - view.GetFieldOfView()) > 1e-4f)
+            view.SetFieldOfView(degrees);
+        return;
+    }
+    bool found = false;
+    const float top = XJXmlElement::GetAttributeFloat(element, "ParallelFrustumTop", 0.0f, &found);
+    XJRectF extents;
+    view.GetFrustumExtents(extents);
+    if (!found || !(top > 0.0f) || top > 2.99e38f || std::fabs(top - extents.y2) <= 1e-6f * top)
+        return;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    view.GetClipDistances(&nearDistance, &farDistance);
+    const float aspect = view.GetAspectRatio();
+    view.SetFrustum(XJRectF(-top * aspect, -top, top * aspect, top), nearDistance, farDistance);
+}
+
+// A state the case of a view showed when the workspace was saved, as its
+// "States" record keeps it.
+struct SavedState
+{
+    int id = -1;
+    XJString name;
+    float referenceValue = 3.0e38f;
+};
+
+std::vector<SavedState> SavedStatesOfCase(const TiXmlElement* viewElement, int caseID)
+{
+    std::vector<SavedState> saved;
+    const TiXmlNode* root = viewElement ? viewElement->Parent() : nullptr;
+    const TiXmlElement* found = nullptr;
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Case");
+         element && !found; element = XJXmlElement::NextSiblingElement(element, "Case"))
+        if (XJXmlElement::GetAttributeInt(element, "ID", -1) == caseID)
+            found = element;
+    const TiXmlElement* states = XJXmlElement::FirstChildElement(found, "States");
+    for (const TiXmlElement* state = XJXmlElement::FirstChildElement(states, "State"); state;
+         state = XJXmlElement::NextSiblingElement(state, "State"))
+    {
+        SavedState one;
+        one.id = XJXmlElement::GetAttributeInt(state, "ID", -1);
+        one.name = XJXmlElement::GetAttributeString(state, "Name", XJString(""));
+        one.referenceValue = XJXmlElement::GetAttributeFloat(state, "ReferenceValue", 3.0e38f);
+        saved.push_back(one);
+    }
+    return saved;
+}
+
+// A state animation over a file that lost some of its states: the case now
+// shows the states that are left (and the nearest for those that went), and
+// the animation runs over them, standing on the state it stood on or the
+// nearest one left, with one warning naming the states that went; with
+// fewer than two left it ends, saying so. False when the animation is none
+// of these (a sweep, a mode shape, one whose states are all there): the
+// view restores it as stored.
+bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view, int step)
+{
+    XJAnimationControl* control = view.GetAnimationControl();
+    const int n = control->GetNumAnimationFrames();
+    XJFrameSet* viewCase = view.GetViewCase();
+    const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    const XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
+    // The case's frames are its states one by one only without mode-shape
+    // or in-between frames; a sweep says what it moved.
+    if (n < 2 || !meta || !generator || generator->GetNumModeShapeFrames() > 0 ||
+        generator->GetNumInterstateFrames() > 0 || control->GetCutPlaneNumFrames() == n)
+        return false;
+    const std::vector<SavedState> saved = SavedStatesOfCase(viewElement, caseID);
+    std::vector<const SavedState*> frames;
+    for (int j = 0; j < n; ++j)
+    {
+        const XJAnimationFrame& frame = control->GetAnimationFrame(j);
+        if (frame.GetFrameSetIndex() != 0 || frame.GetFrameIndex() < 0 ||
+            frame.GetFrameIndex() >= int(saved.size()))
+            return false;
+        frames.push_back(&saved[size_t(frame.GetFrameIndex())]);
+    }
+    XJString gone;
+    std::vector<int> goneIDs;
+    for (const SavedState* state : frames)
+    {
+        if (meta->m_apStateInfo.FindByID(state->id) ||
+            std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
+            continue;
+        gone += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state->name);
+        goneIDs.push_back(state->id);
+    }
+    const size_t goneCount = goneIDs.size();
+    if (goneCount == 0)
+        return false;
+    const SavedState* standing = frames[size_t(step >= 0 && step < n ? step : 0)];
+    const XJString kind(goneCount == 1 ? "State" : "States");
+    const XJString verb(goneCount == 1 ? "is" : "are");
+    if (view.RestoreStateAnimation(standing->id, standing->referenceValue))
+        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over "
+                              "the %d states left",
+                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName(),
+                              control->GetNumAnimationFrames()));
+    else
+    {
+        view.RestoreAnimationFrames(step);
+        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
+                              "animation ended, one state is left",
+                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName()));
+    }
+    return true;
 }
 
 } // namespace ng_project_file
@@ -61,6 +198,10 @@ void RestoreClipDistances(const TiXmlElement* element, XJView& view)
 bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
 {
     using namespace ng_project_file;
+    // The view's properties are read again first: the camera moves without
+    // telling them (a case given to a view refits it), and a stale clip
+    // range would hide the model at the open.
+    object->ReadValues();
     TiXmlElement* element = AddElement(root, "View");
     if (!element || !object->Save(element))
         return SetAllocError(XJ_ERROR_LOCATION(kSave));
@@ -79,6 +220,17 @@ bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
     XJXmlElement::SetAttributeBool(element, "UseCustomTitle", view->IsUseCustomTitle());
     XJXmlElement::SetAttributeString(element, "CustomTitle", view->GetCustomTitle());
     XJXmlElement::SetAttributeBool(element, "ShowDimensions", view->IsShowDimensions());
+    // The kind of view volume and, for a parallel one, its height: neither
+    // follows from the other values, and the fit at the open would give the
+    // preferences' kind and the whole model's height.
+    XJXmlElement::SetAttributeBool(element, "PerspectiveProjection",
+                                   view->IsPerspectiveProjection());
+    if (!view->IsPerspectiveProjection())
+    {
+        XJRectF extents;
+        view->GetFrustumExtents(extents);
+        XJXmlElement::SetAttributeFloat(element, "ParallelFrustumTop", extents.y2);
+    }
 
     if (XJNavigationHandler* navigation = view->GetNavigationHandler())
     {
@@ -220,12 +372,13 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
         return true;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
+    bool hasProjection = false;
+    const bool perspective = XJXmlElement::GetAttributeBool(
+        element, "PerspectiveProjection", view->IsPerspectiveProjection(), &hasProjection);
+    if (hasProjection)
+        view->SetPerspectiveProjection(perspective, false);
     view->FitToBoundingBox(false, true);
-    // The fit sized the clipping planes to what the case shows now; the
-    // saved camera may stand farther off (a view that was fitted to the
-    // whole model, then shows a set of one element), so the saved planes
-    // come back too, or the model would lie beyond them.
-    RestoreClipDistances(element, *view);
+    bool cameraRestored = false;
     if (const TiXmlElement* settings =
             XJXmlElement::FirstChildElement(element, "NavigationHandlerSettings"))
         if (XJNavigationHandler* navigation = view->GetNavigationHandler())
@@ -235,7 +388,19 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
                 return SetAllocError(XJ_ERROR_LOCATION(kOpen));
             group.SetGroupType(kNavigationGroup);
             navigation->ApplyPropertyGroup(group);
+            cameraRestored = true;
         }
+    // The fit sized the clipping planes to what the case shows now; the
+    // saved camera may stand farther off (a view that was fitted to the
+    // whole model, then shows a set of one element), so the saved planes
+    // come back too, or the model would lie beyond them.
+    RestoreClipDistances(element, *view);
+    RestoreFrustum(element, *view);
+    // The case given above asked for a fit at its next generation: the
+    // camera just restored is the one to keep, or the first change of
+    // state would put the view back to the whole model.
+    if (cameraRestored)
+        view->GetNavigationHandler()->SetResetFlag(false);
     if (const TiXmlElement* settings =
             XJXmlElement::FirstChildElement(element, "AnimationControlSettings"))
     {
@@ -270,7 +435,9 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     view->SetCurrentFrame(XJXmlElement::GetAttributeInt(element, "CurrentFrameSetIdx", -1),
                           XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
     // A sweep's frames are not stored: the view makes them again or ends it.
-    view->RestoreAnimationFrames(view->GetAnimationControl()->GetCurrentAnimationFrameIndex());
+    const int step = view->GetAnimationControl()->GetCurrentAnimationFrameIndex();
+    if (!RestoreStatesLeft(element, caseID, *view, step))
+        view->RestoreAnimationFrames(step);
     view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
     view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
     view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));

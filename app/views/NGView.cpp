@@ -126,13 +126,13 @@ NGViewCaseHooks& NGGetViewCaseHooks()
 
 NGView::NGView()
     : XJView(-1), m_bZoomNavigate(false), m_bAutomaticRotPoint(true), m_pWidget(nullptr),
-      m_bRenderFastSingleFrameSet(false), m_bRenderFastSingleFrame(false),
-      m_bScaledRealTime(false), m_bCutplaneAnimation(false), m_iSweptKind(0), m_iSweptID(-1),
-      m_bShowPlaneLocator(false),
+      m_bRenderFastSingleFrameSet(false), m_bRenderFastSingleFrame(false), m_bScaledRealTime(false),
+      m_bCutplaneAnimation(false), m_iSweptKind(0), m_iSweptID(-1), m_bShowPlaneLocator(false),
       m_bShowBoxLocator(false), m_bSeedPointsDirty(false), m_bShowDimensions(false),
       m_bUseCustomTitle(false), m_bSpin(false), m_bContinousPicking(false), m_iFrameDelay(100),
-      m_iStartStopDelay(100), m_iStopDelay(100), m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0},
-      m_afLogoScale{1.0f, 1.0f}, m_bFlipbookPreferred(false)
+      m_iStartStopDelay(100), m_iStopDelay(100),
+      m_bLogoImage(false), m_aiLogoPlacement{0, 0, 0}, m_afLogoScale{1.0f, 1.0f},
+      m_bFlipbookPreferred(false)
 {
     SetClassName("NGView");
     if (!IsComplete())
@@ -175,12 +175,10 @@ struct CubeFace
     const char* name;
     int tile;
 };
-const CubeFace kCubeFaces[6] = {{"#INTERNAL_CRXPELTA#_NAV_CUBE_POSX", 0},
-                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGX", 3},
-                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_POSY", 1},
-                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGY", 4},
-                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_POSZ", 2},
-                                {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGZ", 5}};
+const CubeFace kCubeFaces[6] = {
+    {"#INTERNAL_CRXPELTA#_NAV_CUBE_POSX", 0}, {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGX", 3},
+    {"#INTERNAL_CRXPELTA#_NAV_CUBE_POSY", 1}, {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGY", 4},
+    {"#INTERNAL_CRXPELTA#_NAV_CUBE_POSZ", 2}, {"#INTERNAL_CRXPELTA#_NAV_CUBE_NEGZ", 5}};
 } // namespace ng_view
 
 void NGView::SetupNavigationCube()
@@ -370,9 +368,15 @@ bool NGView::ResetNavigation(bool redraw)
         XJVector up(0.0f, 0.0f, 1.0f);
         switch (d)
         {
-        case 2: eye = c - XJVector(2.0f * r, 0.0f, 0.0f); break;
-        case 3: eye = c + XJVector(0.0f, 2.0f * r, 0.0f); break;
-        case 4: eye = c - XJVector(0.0f, 2.0f * r, 0.0f); break;
+        case 2:
+            eye = c - XJVector(2.0f * r, 0.0f, 0.0f);
+            break;
+        case 3:
+            eye = c + XJVector(0.0f, 2.0f * r, 0.0f);
+            break;
+        case 4:
+            eye = c - XJVector(0.0f, 2.0f * r, 0.0f);
+            break;
         case 5:
             eye = c + XJVector(0.0f, 0.0f, 2.0f * r);
             up.Set(0.0f, 1.0f, 0.0f);
@@ -381,7 +385,8 @@ bool NGView::ResetNavigation(bool redraw)
             eye = c - XJVector(0.0f, 0.0f, 2.0f * r);
             up.Set(0.0f, 1.0f, 0.0f);
             break;
-        default: break;
+        default:
+            break;
         }
         XJNavigationHandler* navigation = GetNavigationHandler();
         navigation->SetEyeVrpUp(eye, c, up);
@@ -459,12 +464,29 @@ int NGView::HitTestOverlay(int x, int y, void** item)
         bool placed = true;
         switch (a)
         {
-        case 0: left = ox - sx / 2; bottom = H - oy - sy / 2; break;
-        case 1: left = W - ox - sx / 2; bottom = H - oy - sy / 2; break;
-        case 2: left = ox - sx / 2; bottom = oy - sy / 2; break;
-        case 3: left = W - ox - sx / 2; bottom = oy - sy / 2; break;
-        case 4: left = ox + W / 2 - sx / 2; bottom = oy + H / 2 - sy / 2; break;
-        default: placed = false; break;
+        case 0:
+            left = ox - sx / 2;
+            bottom = H - oy - sy / 2;
+            break;
+        case 1:
+            left = W - ox - sx / 2;
+            bottom = H - oy - sy / 2;
+            break;
+        case 2:
+            left = ox - sx / 2;
+            bottom = oy - sy / 2;
+            break;
+        case 3:
+            left = W - ox - sx / 2;
+            bottom = oy - sy / 2;
+            break;
+        case 4:
+            left = ox + W / 2 - sx / 2;
+            bottom = oy + H / 2 - sy / 2;
+            break;
+        default:
+            placed = false;
+            break;
         }
         if (placed && x >= left && x < left + sx && yUp >= bottom && yUp < bottom + sy)
         {
@@ -483,8 +505,8 @@ int NGView::HitTestOverlay(int x, int y, void** item)
     {
         XJBitmapFont* font = context->GetCurrentFont();
         int w = 0, g = 0;
-        for (const XJString* text : {showTitle ? &title : nullptr,
-                                     showDescription ? &description : nullptr})
+        for (const XJString* text :
+             {showTitle ? &title : nullptr, showDescription ? &description : nullptr})
             if (text)
             {
                 w = std::max(w, font->GetTextWidth(*text));
@@ -518,8 +540,8 @@ int NGView::HitTestOverlay(int x, int y, void** item)
             }
             if ((t == 2 || t == 4 || (t == 1 && !named)) && !(info->m_fReferenceValue > 2.99e38f))
             {
-                const XJString line = XJString::Format(
-                    "%s: %g  ", ~info->GetReferenceTypeName(), double(info->m_fReferenceValue));
+                const XJString line = XJString::Format("%s: %g  ", ~info->GetReferenceTypeName(),
+                                                       double(info->m_fReferenceValue));
                 w = std::max(w, font->GetTextWidth(line));
                 h += h > 0 ? a + 2 : a;
             }
@@ -576,8 +598,8 @@ int NGView::HitTestLegends(int x, int yUp, XJDrawContext* context, void** item)
             legend->GetSize(&size[0], &size[1]);
         }
         else if (placed)
-            placed = current->ComputeLegendLayout(context, i, total, position, size, nullptr,
-                                                  &layout);
+            placed =
+                current->ComputeLegendLayout(context, i, total, position, size, nullptr, &layout);
         // A rectangle its texts leave no bar in shows no legend there.
         if (placed && context)
             placed = legend->DrawInRect(context, position, size, nullptr, XJColor(), true, true);
@@ -974,9 +996,8 @@ void NGView::ApplyAnimationDelays()
     const int n = control->GetNumAnimationFrames();
     const bool own = m_frameDelays.GetNumItems() == n;
     for (int i = 0; i < n; ++i)
-        control->GetAnimationFrame(i).SetDuration(own && m_frameDelays[i] >= 0
-                                                      ? float(m_frameDelays[i])
-                                                      : -1.0f);
+        control->GetAnimationFrame(i).SetDuration(
+            own && m_frameDelays[i] >= 0 ? float(m_frameDelays[i]) : -1.0f);
     control->UpdateTotalDuration();
 }
 
@@ -1083,8 +1104,7 @@ bool NGView::ScaledDelays(const float* values, int n, int frameDelay, XJIntArray
 NGObjectClass* NGView::GetCutplaneClass() const
 {
     XJFrameSet* viewCase = GetViewCase();
-    return viewCase ? ng_view::s_hooks.caseObjectClass(viewCase, ng_view::kCutplaneClass)
-                    : nullptr;
+    return viewCase ? ng_view::s_hooks.caseObjectClass(viewCase, ng_view::kCutplaneClass) : nullptr;
 }
 
 int NGView::FindClipViewCutplane() const
@@ -1145,7 +1165,8 @@ bool NGView::UpdateClipViewCutplane()
         const int i = object->FindValueIndex(u.id);
         NGPropVal* value = i >= 0 ? object->GetValue(i) : nullptr;
         int status = 0, flags = 0;
-        if (!value || !value->SetVector(u.value, &status) || !object->ApplyValue(i, &status, &flags))
+        if (!value || !value->SetVector(u.value, &status) ||
+            !object->ApplyValue(i, &status, &flags))
             ok = false;
     }
     return ok;
@@ -1160,20 +1181,43 @@ bool KeepsGroupType(int type, const NGCopyViewItems& items)
 {
     switch (type)
     {
-    case 103: case 104: return items.animation;
-    case 105: return items.navigation;
-    case 106: case 121: case 125: case 126: return true;
-    case 107: return items.caseSettings;
-    case 108: case 109: case 110: case 111: return items.resultSettings;
-    case 113: return items.setAttributes;
-    case 114: return items.resultSelection;
-    case 115: return items.cutplaneSpecification || items.cutplaneSettings;
-    case 116: return items.isoSurfaces;
-    case 117: case 118: case 124: return items.particleTraces;
-    case 119: return items.partAttributes;
-    case 123: return items.annotations;
-    case 129: return items.isoVolumes;
-    default: return items.viewSettings;
+    case 103:
+    case 104:
+        return items.animation;
+    case 105:
+        return items.navigation;
+    case 106:
+    case 121:
+    case 125:
+    case 126:
+        return true;
+    case 107:
+        return items.caseSettings;
+    case 108:
+    case 109:
+    case 110:
+    case 111:
+        return items.resultSettings;
+    case 113:
+        return items.setAttributes;
+    case 114:
+        return items.resultSelection;
+    case 115:
+        return items.cutplaneSpecification || items.cutplaneSettings;
+    case 116:
+        return items.isoSurfaces;
+    case 117:
+    case 118:
+    case 124:
+        return items.particleTraces;
+    case 119:
+        return items.partAttributes;
+    case 123:
+        return items.annotations;
+    case 129:
+        return items.isoVolumes;
+    default:
+        return items.viewSettings;
     }
 }
 } // namespace ng_view
@@ -1275,9 +1319,9 @@ bool NGView::CopySettingsFrom(NGView* source, const NGCopyViewItems& items)
     }
     // Copied cut-plane settings clip as the source's planes do: the clip
     // planes go with them one to one.
-    NGObjectClass* to =
-        items.cutplaneSettings ? ng_view::s_hooks.caseObjectClass(mine, ng_view::kCutplaneClass)
-                               : nullptr;
+    NGObjectClass* to = items.cutplaneSettings
+                            ? ng_view::s_hooks.caseObjectClass(mine, ng_view::kCutplaneClass)
+                            : nullptr;
     NGObjectClass* from =
         to ? ng_view::s_hooks.caseObjectClass(theirs, ng_view::kCutplaneClass) : nullptr;
     if (from && from->GetNumPropertiesObjects() == to->GetNumPropertiesObjects())
@@ -1323,9 +1367,8 @@ void NGView::ClearAnimation()
     auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
     // With nothing shown the states stay as they are: there is no frame to
     // keep.
-    const XJFrame* shown = viewCase && ref.frameSetIndex == 0 && ref.frameIndex >= 0
-                               ? GetCurrentFrame()
-                               : nullptr;
+    const XJFrame* shown =
+        viewCase && ref.frameSetIndex == 0 && ref.frameIndex >= 0 ? GetCurrentFrame() : nullptr;
     if (shown)
     {
         XJFrameGenerator* generator = viewCase->GetFrameGenerator();
@@ -1414,10 +1457,35 @@ void NGView::SweepObjectDeleted(int kind, int id, const char* name)
         RequestRedraw(false);
         return;
     }
+    // The other views that play the same sweep end with it, each told why,
+    // before the case's frames give way below (which would end them as
+    // frames gone).
+    std::vector<NGView*> sharing;
+    NGViewManager* views = NGGetAppViewManager();
+    for (int i = 0; views && i < views->GetNumViews(); ++i)
+    {
+        NGView* other = views->GetView(i);
+        if (!other || other == this || other->GetViewCase() != GetViewCase() ||
+            other->m_iSweptKind != kind || other->m_iSweptID != id)
+            continue;
+        XJAnimationControl* control = other->GetAnimationControl();
+        control->SetAnimationRunning(false);
+        control->ClearAnimationFrames();
+        other->SetCutplaneAnimation(false);
+        sharing.push_back(other);
+    }
     ClearAnimation();
-    ng_view_anim::Warn(XJString::Format("%s animation in \"%s\" ended: %s \"%s\" was deleted",
-                                        plane ? "Cutplane" : "Isosurface", ~GetTitle(),
-                                        plane ? "cut plane" : "iso-surface", name));
+    for (NGView* view : sharing)
+    {
+        if (view->IsValidFrameRef(0, 0))
+            view->SetCurrentFrame(0, 0);
+        view->RequestRedraw(false);
+    }
+    sharing.insert(sharing.begin(), this);
+    for (const NGView* view : sharing)
+        ng_view_anim::Warn(XJString::Format("%s animation in \"%s\" ended: %s \"%s\" was deleted",
+                                            plane ? "Cutplane" : "Isosurface", ~view->GetTitle(),
+                                            plane ? "cut plane" : "iso-surface", name));
 }
 
 void NGView::SweepObjectChanged(int kind, int id)
@@ -1425,6 +1493,25 @@ void NGView::SweepObjectChanged(int kind, int id)
     if (m_iSweptKind == kind && m_iSweptID == id &&
         GetAnimationControl()->GetNumAnimationFrames() >= 2)
         ClearAnimation();
+}
+
+void NGView::TakeSweepOf(const NGView* source)
+{
+    NGIsoSurfaceSweep iso;
+    if (source && source->m_bCutplaneAnimation && source->m_iSweptKind == ng_view_anim::kCutPlanes)
+    {
+        SetCutplaneAnimation(true);
+        SetSweptObject(ng_view_anim::kCutPlanes, source->m_iSweptID);
+        const XJAnimationControl* from = source->GetAnimationControl();
+        XJAnimationControl* control = GetAnimationControl();
+        control->SetCutPlaneIndex(from->GetCutPlaneIndex());
+        control->SetCutPlaneDistance(from->GetCutPlaneDistance());
+        control->SetCutPlaneNumFrames(from->GetCutPlaneNumFrames());
+    }
+    else if (source && source->GetIsoSurfaceSweep(&iso))
+        SetIsoSurfaceSweep(iso);
+    else
+        SetCutplaneAnimation(false);
 }
 
 bool NGView::MakeIsoSurfaceSweep(int index, int steps, float from, float to)
@@ -1476,7 +1563,21 @@ bool NGView::RestoreAnimationFrames(int step)
     m_storedIsoSweep = NGIsoSurfaceSweep();
     if (n == 0 || !viewCase)
         return true;
-    bool held = true;
+    // A sweep is made again from what its frames were made of: frame 0 of
+    // the case, whatever the case holds besides (the states of an animation
+    // set up before it), with the stored plane or iso-surface. Frames of the
+    // case that happen to be as many as the sweep's are not the sweep.
+    const XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    const int index = control->GetCutPlaneIndex();
+    const bool sweep = n >= 2 && control->GetCutPlaneNumFrames() == n && planes && index >= 0 &&
+                       index < planes->GetNumCutPlanes() && viewCase->GetNumFrames() >= 1;
+    // An iso-surface sweep likewise from the values the workspace kept
+    // beside its frames.
+    const XJIsoSurfaceManager* surfaces = viewCase->GetIsoSurfaceManager();
+    const int surface = surfaces && !sweep ? surfaces->GetIsoSurfaceIndex(stored.isoSurfaceID) : -1;
+    const bool isoSweep =
+        n >= 2 && stored.numFrames == n && surface >= 0 && viewCase->GetNumFrames() >= 1;
+    bool held = !sweep && !isoSweep;
     for (int i = 0; i < n && held; ++i)
     {
         const XJAnimationFrame& frame = control->GetAnimationFrame(i);
@@ -1484,18 +1585,6 @@ bool NGView::RestoreAnimationFrames(int step)
     }
     if (held)
         return true;
-    // A cut-plane sweep keeps its plane where frame 0 shows it, so the sweep
-    // made again from the stored plane is the one that was saved.
-    const XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
-    const int index = control->GetCutPlaneIndex();
-    const bool sweep = n >= 2 && control->GetCutPlaneNumFrames() == n && planes && index >= 0 &&
-                       index < planes->GetNumCutPlanes() && viewCase->GetNumFrames() == 1;
-    // An iso-surface sweep likewise from the stored iso-surface and the
-    // values the workspace kept beside its frames.
-    const XJIsoSurfaceManager* surfaces = viewCase->GetIsoSurfaceManager();
-    const int surface = surfaces && !sweep ? surfaces->GetIsoSurfaceIndex(stored.isoSurfaceID) : -1;
-    const bool isoSweep =
-        n >= 2 && stored.numFrames == n && surface >= 0 && viewCase->GetNumFrames() == 1;
     bool made = false;
     if (sweep && viewCase->SweepCutPlane(index, n, control->GetCutPlaneDistance()))
     {
@@ -1528,4 +1617,79 @@ bool NGView::RestoreAnimationFrames(int step)
     RequestRedraw(false);
     ng_view_anim::AnimationStateChanged();
     return false;
+}
+
+bool NGView::RestoreStateAnimation(int stateID, float referenceValue)
+{
+    auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
+    const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta || viewCase->GetNumFrames() < 2)
+        return false;
+    XJAnimationControl* control = GetAnimationControl();
+    if (!control->SetupAllFrames())
+        return false;
+    int shown = 0;
+    float nearest = 3.0e38f;
+    for (int k = 0; k < viewCase->GetNumFrames(); ++k)
+    {
+        const XJFrame* frame = viewCase->GetFrame(k);
+        const int id = frame ? XJDataState::GetID(frame->GetDataState()) : -1;
+        const XJDataStateInfo* info = meta->m_apStateInfo.FindByID(id);
+        if (id == stateID)
+        {
+            shown = k;
+            break;
+        }
+        const float distance = info ? std::fabs(info->m_fReferenceValue - referenceValue) : 3.0e38f;
+        if (distance < nearest)
+        {
+            nearest = distance;
+            shown = k;
+        }
+    }
+    SetCutplaneAnimation(false);
+    control->SetCurrentAnimationFrame(shown);
+    control->ApplyCurrentFrameToView();
+    RequestRedraw(false);
+    ng_view_anim::AnimationStateChanged();
+    return true;
+}
+
+bool NGView::SaveAnimationState(NGViewAnimationState& state) const
+{
+    state.frame = *GetCurrentFrameRef();
+    state.cutplane = m_bCutplaneAnimation;
+    state.sweptKind = m_iSweptKind;
+    state.sweptID = m_iSweptID;
+    state.isoSweep = m_isoSweep;
+    state.scaledRealTime = m_bScaledRealTime;
+    state.frameDelays = m_frameDelays;
+    return state.control.CopyFrom(*GetAnimationControl()) &&
+           state.frameDelays.GetNumItems() == m_frameDelays.GetNumItems();
+}
+
+void NGView::RestoreAnimationState(const NGViewAnimationState& state, bool framesRemade)
+{
+    XJAnimationControl* control = GetAnimationControl();
+    control->SetAnimationRunning(false);
+    control->CopyFrom(state.control);
+    m_bCutplaneAnimation = state.cutplane;
+    m_iSweptKind = state.sweptKind;
+    m_iSweptID = state.sweptID;
+    m_isoSweep = state.isoSweep;
+    m_bScaledRealTime = state.scaledRealTime;
+    m_frameDelays = state.frameDelays;
+    // A sweep's clones went with the frames; the stored description makes
+    // them again, as a workspace's does.
+    if (framesRemade && control->GetNumAnimationFrames() > 0)
+    {
+        if (m_iSweptKind == ng_view_anim::kIsoSurfaces)
+            m_storedIsoSweep = m_isoSweep;
+        RestoreAnimationFrames(control->GetCurrentAnimationFrameIndex());
+    }
+    if (IsValidFrameRef(state.frame.frameSetIndex, state.frame.frameIndex))
+        SetCurrentFrameRef(state.frame);
+    control->UpdateFlipbookAnimation(true, true);
+    RequestRedraw(false);
 }

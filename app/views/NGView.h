@@ -76,6 +76,21 @@ struct NGIsoSurfaceSweep
     int numFrames = 0;
 };
 
+// A view's animation at one moment: its control with its frames, the
+// frame shown, what its sweep moves and its delays. A set-up that is
+// refused gives it back.
+struct NGViewAnimationState
+{
+    XJAnimationControl control;
+    XJFrameRef frame = {-1, -1, 3.4028235e38f};
+    bool cutplane = false;
+    int sweptKind = 0;
+    int sweptID = -1;
+    NGIsoSurfaceSweep isoSweep;
+    bool scaledRealTime = false;
+    XJIntArray frameDelays;
+};
+
 // The view answers the properties objects through NGPropertiesView.
 class NGView : public XJView, public NGPropertiesView
 {
@@ -120,12 +135,17 @@ class NGView : public XJView, public NGPropertiesView
     void SetScaledRealTime(bool on) { m_bScaledRealTime = on; }
     bool IsScaledRealTime() const { return m_bScaledRealTime; }
     // Every animation set-up other than a cut-plane sweep clears the flag,
-    // and with it the swept object.
+    // and with it the swept object and the plane the animation control
+    // keeps for a workspace: left, a later animation of as many frames would
+    // be taken for that sweep at the open.
     void SetCutplaneAnimation(bool on) override
     {
         m_bCutplaneAnimation = on;
-        if (!on)
-            SetSweptObject(0, -1);
+        if (on)
+            return;
+        SetSweptObject(0, -1);
+        GetAnimationControl()->SetCutPlaneIndex(-1);
+        GetAnimationControl()->SetCutPlaneNumFrames(0);
     }
     bool IsCutplaneAnimation() const override { return m_bCutplaneAnimation; }
     // The object a sweep moves (kind 32 a cut plane, 64 an iso-surface; 0
@@ -154,6 +174,10 @@ class NGView : public XJView, public NGPropertiesView
     // A sweep of the object stops and its frames go, without a message: the
     // user moved the object.
     void SweepObjectChanged(int kind, int id) override;
+    // The view shows the frames another view's set-up made of their case:
+    // what its animation moves is that view's sweep, or none when the
+    // source runs no sweep (or there is no source).
+    void TakeSweepOf(const NGView* source);
     // The view case's frames for a sweep of the iso-surface at the manager
     // index over the values; false when they could not be made.
     bool MakeIsoSurfaceSweep(int index, int steps, float from, float to);
@@ -169,6 +193,18 @@ class NGView : public XJView, public NGPropertiesView
     // else ended. True when the animation's frames are all in the case
     // afterwards.
     bool RestoreAnimationFrames(int step);
+    // After a workspace is read over a file that lost some of the states a
+    // state animation ran over: the animation runs over every frame the
+    // case holds now, standing on the frame of that state or else on the
+    // one nearest its reference value. False, nothing changed, when fewer
+    // than two frames are left.
+    bool RestoreStateAnimation(int stateID, float referenceValue);
+    // The animation as it stands, into the state; false when its frames
+    // could not be kept.
+    bool SaveAnimationState(NGViewAnimationState& state) const;
+    // The animation as the state holds it. framesRemade: the case made its
+    // frames anew since, so a sweep is made again from them (or ends).
+    void RestoreAnimationState(const NGViewAnimationState& state, bool framesRemade);
     void SetTwoSidedLighting(bool on);
     bool IsTwoSidedLighting() const;
     bool IsStereoEnabled() const;
@@ -213,17 +249,61 @@ class NGView : public XJView, public NGPropertiesView
     // The box locator takes the seed box's centre, axes and edge lengths.
     void UpdateBoxLocator();
     bool IsBoxLocatorShown() const { return m_bShowBoxLocator; }
-    void SetSeedBoxSizeX(float v) { m_boxParams.sizeX = v; SeedBoxChanged(); }
-    void SetSeedBoxSizeY(float v) { m_boxParams.sizeY = v; SeedBoxChanged(); }
-    void SetSeedBoxSizeZ(float v) { m_boxParams.sizeZ = v; SeedBoxChanged(); }
-    void SetSeedBoxCountX(int v) { m_boxParams.countX = v; m_bSeedPointsDirty = true; }
-    void SetSeedBoxCountY(int v) { m_boxParams.countY = v; m_bSeedPointsDirty = true; }
-    void SetSeedBoxCountZ(int v) { m_boxParams.countZ = v; m_bSeedPointsDirty = true; }
-    void SetSeedBoxAxisX(const XJVector& v) { m_boxParams.axisX = v; SeedBoxChanged(); }
-    void SetSeedBoxAxisY(const XJVector& v) { m_boxParams.axisY = v; SeedBoxChanged(); }
-    void SetSeedBoxAxisZ(const XJVector& v) { m_boxParams.axisZ = v; SeedBoxChanged(); }
-    void SetSeedBoxCenter(const XJVector& v) { m_boxParams.center = v; SeedBoxChanged(); }
-    void SetParticlesOnEdge(bool on) { m_boxParams.particlesOnEdge = on; m_bSeedPointsDirty = true; }
+    void SetSeedBoxSizeX(float v)
+    {
+        m_boxParams.sizeX = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxSizeY(float v)
+    {
+        m_boxParams.sizeY = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxSizeZ(float v)
+    {
+        m_boxParams.sizeZ = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxCountX(int v)
+    {
+        m_boxParams.countX = v;
+        m_bSeedPointsDirty = true;
+    }
+    void SetSeedBoxCountY(int v)
+    {
+        m_boxParams.countY = v;
+        m_bSeedPointsDirty = true;
+    }
+    void SetSeedBoxCountZ(int v)
+    {
+        m_boxParams.countZ = v;
+        m_bSeedPointsDirty = true;
+    }
+    void SetSeedBoxAxisX(const XJVector& v)
+    {
+        m_boxParams.axisX = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxAxisY(const XJVector& v)
+    {
+        m_boxParams.axisY = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxAxisZ(const XJVector& v)
+    {
+        m_boxParams.axisZ = v;
+        SeedBoxChanged();
+    }
+    void SetSeedBoxCenter(const XJVector& v)
+    {
+        m_boxParams.center = v;
+        SeedBoxChanged();
+    }
+    void SetParticlesOnEdge(bool on)
+    {
+        m_boxParams.particlesOnEdge = on;
+        m_bSeedPointsDirty = true;
+    }
     void SetSeedBoxSizes(float x, float y, float z);
     void SetSeedBoxCounts(int x, int y, int z);
     void SetSeedBoxAxes(const XJVector& x, const XJVector& y, const XJVector& z);

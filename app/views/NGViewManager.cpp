@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ng_view_manager
@@ -70,6 +72,100 @@ void StatesOf(const XJDatabaseMetaData* meta, std::vector<const XJDataStateInfo*
             states.push_back(info);
     }
 }
+
+// Everything an animation set-up may change, taken before it starts: each
+// view's animation and each shown case's frame generator. Unless the set-up
+// keeps what it made, the end of the scope puts it all back, so that a
+// refused set-up changes nothing (a generator left asking for mode-shape
+// frames of several states would fail every later generation).
+class SetupUndo
+{
+  public:
+    explicit SetupUndo(NGViewManager& views) : m_views(views)
+    {
+        for (int i = 0; i < views.GetNumViews(); ++i)
+        {
+            NGView* view = views.GetView(i);
+            if (!view)
+                continue;
+            std::unique_ptr<NGViewAnimationState> state(new NGViewAnimationState);
+            view->SaveAnimationState(*state);
+            m_viewStates.emplace_back(view, std::move(state));
+            XJFrameSet* viewCase = view->GetViewCase();
+            if (!viewCase ||
+                std::any_of(m_cases.begin(), m_cases.end(),
+                            [&](const CaseState& c) { return c.viewCase == viewCase; }))
+                continue;
+            const XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+            CaseState kept;
+            kept.viewCase = viewCase;
+            kept.stateIDs = generator->GetStateIDs();
+            kept.modeShapeFrames = generator->GetNumModeShapeFrames();
+            kept.bounce = generator->GetModeShapeBounce();
+            kept.onlyPositive = generator->GetModeShapeOnlyPositive();
+            kept.interpolation = generator->GetModeShapeScalarInterpolation();
+            kept.revision = viewCase->GetDrawRevision();
+            m_cases.push_back(kept);
+        }
+    }
+    ~SetupUndo()
+    {
+        if (!m_kept)
+            Restore();
+    }
+    SetupUndo(const SetupUndo&) = delete;
+    SetupUndo& operator=(const SetupUndo&) = delete;
+    void Keep() { m_kept = true; }
+
+  private:
+    struct CaseState
+    {
+        XJFrameSet* viewCase = nullptr;
+        XJIntArray stateIDs;
+        int modeShapeFrames = 0;
+        bool bounce = false;
+        bool onlyPositive = false;
+        int interpolation = 0;
+        int revision = 0;
+    };
+    void Restore()
+    {
+        std::vector<const XJFrameSet*> remade;
+        for (const CaseState& kept : m_cases)
+        {
+            XJFrameGenerator* generator = kept.viewCase->GetFrameGenerator();
+            generator->SetStateIDs(kept.stateIDs);
+            generator->SetNumModeShapeFrames(kept.modeShapeFrames);
+            generator->SetModeShapeBounce(kept.bounce);
+            generator->SetModeShapeOnlyPositive(kept.onlyPositive);
+            generator->SetModeShapeScalarInterpolation(kept.interpolation);
+            if (kept.viewCase->GetDrawRevision() == kept.revision)
+                continue;
+            // The set-up made the frames anew: they are made again as they
+            // were. The views' animations come back below; meanwhile they
+            // hold nothing the new frames could be said to have lost.
+            for (auto& entry : m_viewStates)
+                if (entry.first->GetViewCase() == kept.viewCase)
+                {
+                    entry.first->GetAnimationControl()->SetAnimationRunning(false);
+                    entry.first->GetAnimationControl()->ClearAnimationFrames();
+                }
+            generator->GenerateDisplayModel(nullptr, -1, true, false);
+            remade.push_back(kept.viewCase);
+        }
+        for (auto& entry : m_viewStates)
+            entry.first->RestoreAnimationState(
+                *entry.second, std::find(remade.begin(), remade.end(),
+                                         entry.first->GetViewCase()) != remade.end());
+        m_views.ValidateCurrentFramesOfViews();
+        m_views.UpdateAnimationState();
+    }
+
+    NGViewManager& m_views;
+    std::vector<std::pair<NGView*, std::unique_ptr<NGViewAnimationState>>> m_viewStates;
+    std::vector<CaseState> m_cases;
+    bool m_kept = false;
+};
 } // namespace ng_view_manager
 
 NGViewManager::NGViewManager(XJDisplayManager* owner)
@@ -638,33 +734,48 @@ bool NGViewManager::StartStateAnimation(const XJIntArray& stateIDs, bool scaledR
                 views.push_back(view);
     if (views.empty())
         return false;
+    // Each case's states are found before anything changes: a case without
+    // matching states refuses the set-up as it stands.
+    XJFrameSet* reference = views.front()->GetViewCase();
+    std::vector<std::pair<XJFrameSet*, XJIntArray>> caseStates;
+    NGUILink* link = NGGetUILink();
+    for (NGView* view : views)
+    {
+        XJFrameSet* viewCase = view->GetViewCase();
+        if (std::any_of(caseStates.begin(), caseStates.end(),
+                        [&](const std::pair<XJFrameSet*, XJIntArray>& c)
+                        { return c.first == viewCase; }))
+            continue;
+        XJIntArray ids;
+        if (viewCase == reference)
+            ids = stateIDs;
+        else if (!MapStatesToCase(reference, viewCase, stateIDs, ids))
+        {
+            if (link)
+                link->ReportErrorText(
+                    XJString("Cannot find any compatible states in the given view case."));
+            return false;
+        }
+        caseStates.emplace_back(viewCase, ids);
+    }
+    ng_view_manager::SetupUndo undo(*this);
     for (NGView* view : views)
     {
         view->GetAnimationControl()->SetAnimationRunning(false);
         view->GetAnimationControl()->Reset();
         view->SetCutplaneAnimation(false);
     }
-    XJFrameSet* reference = views.front()->GetViewCase();
     std::vector<XJFrameSet*> handled;
-    NGUILink* link = NGGetUILink();
     for (NGView* view : views)
     {
         XJFrameSet* viewCase = view->GetViewCase();
         if (std::find(handled.begin(), handled.end(), viewCase) == handled.end())
         {
             handled.push_back(viewCase);
-            XJIntArray ids;
-            if (viewCase == reference)
-                ids = stateIDs;
-            else if (!MapStatesToCase(reference, viewCase, stateIDs, ids))
-            {
-                if (link)
-                    link->ReportErrorText(
-                        XJString("Cannot find any compatible states in the given view case."));
-                return false;
-            }
             XJFrameGenerator* generator = viewCase->GetFrameGenerator();
-            generator->SetStateIDs(ids);
+            for (const auto& states : caseStates)
+                if (states.first == viewCase)
+                    generator->SetStateIDs(states.second);
             generator->SetNumModeShapeFrames(0);
             if (!GenerateForAnimation(view, viewCase))
                 return false;
@@ -685,6 +796,9 @@ bool NGViewManager::StartStateAnimation(const XJIntArray& stateIDs, bool scaledR
         else
             view->SetAnimationFrameDelays(-1);
     }
+    undo.Keep();
+    for (XJFrameSet* viewCase : handled)
+        HandOnFrames(*viewCase, views);
     for (NGView* view : views)
     {
         view->GetAnimationControl()->SetDirection(false);
@@ -702,7 +816,9 @@ bool NGViewManager::StartStateAnimation(const XJIntArray& stateIDs, bool scaledR
 bool NGViewManager::SetupModeShapeAnimation(int steps, bool onlyPositive, bool bounce,
                                             bool interpolateScalars, const XJIntArray& viewIDs)
 {
+    ng_view_manager::SetupUndo undo(*this);
     std::vector<XJFrameSet*> handled;
+    std::vector<NGView*> listed;
     for (int i = 0; i < GetNumViews(); ++i)
     {
         NGView* view = GetView(i);
@@ -718,6 +834,7 @@ bool NGViewManager::SetupModeShapeAnimation(int steps, bool onlyPositive, bool b
         XJFrameSet* viewCase = view ? view->GetViewCase() : nullptr;
         if (!viewCase)
             continue;
+        listed.push_back(view);
         if (std::find(handled.begin(), handled.end(), viewCase) == handled.end())
         {
             handled.push_back(viewCase);
@@ -735,12 +852,16 @@ bool NGViewManager::SetupModeShapeAnimation(int steps, bool onlyPositive, bool b
             return false;
         control->SetAnimationRunning(true);
     }
+    undo.Keep();
+    for (XJFrameSet* viewCase : handled)
+        HandOnFrames(*viewCase, listed);
     UpdateAnimationState();
     return true;
 }
 
 bool NGViewManager::SetupParticleTraceAnimation(int steps, const XJIntArray& viewIDs)
 {
+    ng_view_manager::SetupUndo undo(*this);
     // Particle mode before the rebuild, so that the frames count their
     // sub-steps as images; the step count then goes to every frame.
     for (int i = 0; i < viewIDs.GetNumItems(); ++i)
@@ -760,8 +881,40 @@ bool NGViewManager::SetupParticleTraceAnimation(int steps, const XJIntArray& vie
         control->SetAnimationRunning(true);
         view->SetCutplaneAnimation(false);
     }
+    undo.Keep();
     UpdateAnimationState();
     return true;
+}
+
+void NGViewManager::HandOnFrames(const XJFrameSet& viewCase, const std::vector<NGView*>& setUp)
+{
+    const NGView* source = setUp.empty() ? nullptr : setUp.front();
+    for (int i = 0; i < GetNumViews(); ++i)
+    {
+        NGView* view = GetView(i);
+        if (!view || view->GetViewCase() != &viewCase ||
+            std::find(setUp.begin(), setUp.end(), view) != setUp.end())
+            continue;
+        XJAnimationControl* control = view->GetAnimationControl();
+        const int n = control->GetNumAnimationFrames();
+        if (n == 0)
+            continue;
+        view->TakeSweepOf(source);
+        bool whole = n == viewCase.GetNumFrames();
+        for (int f = 0; f < n && whole; ++f)
+            whole = view->IsValidFrameRef(control->GetAnimationFrame(f).GetFrameSetIndex(),
+                                          control->GetAnimationFrame(f).GetFrameIndex());
+        if (!whole)
+        {
+            const bool running = control->IsAnimationRunning();
+            control->SetAnimationRunning(false);
+            control->SetupAllFrames();
+            view->SetAnimationFrameDelays(-1);
+            control->ApplyCurrentFrameToView();
+            control->SetAnimationRunning(running);
+        }
+        view->RequestRedraw(false);
+    }
 }
 
 bool NGViewManager::StopAndMove(int move)

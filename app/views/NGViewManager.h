@@ -9,6 +9,8 @@
 #include "XJOArray.h"
 #include "XJOViewManager.h"
 
+#include <vector>
+
 class NGView;
 class XJDatabaseMetaData;
 class XJDrawContext;
@@ -104,8 +106,7 @@ class NGViewManager : public XJViewManager
     bool GetFastSingleFrame() const { return m_nFastSingleFrame == 1; }
     void DecideFastSingleFrame(XJDrawContext* context);
     // On with vertex buffers and either OpenGL 2.0 or fragment shaders.
-    static bool FastSingleFrameFor(bool vertexBuffers, bool openGL20,
-                                   bool fragmentShaderExtension);
+    static bool FastSingleFrameFor(bool vertexBuffers, bool openGL20, bool fragmentShaderExtension);
     void ApplyFastSingleFrame();
 
     // -- animation ------------------------------------------------------------------------
@@ -115,9 +116,14 @@ class NGViewManager : public XJViewManager
                                 const XJIntArray& stateIDs, XJIntArray& out);
     static bool MapStates(const XJDatabaseMetaData* reference, const XJDatabaseMetaData* other,
                           const XJIntArray& stateIDs, XJIntArray& out);
-    bool SetupModeShapeAnimation(int steps, bool onlyPositive, bool bounce,
-                                 bool interpolateScalars, const XJIntArray& viewIDs);
+    bool SetupModeShapeAnimation(int steps, bool onlyPositive, bool bounce, bool interpolateScalars,
+                                 const XJIntArray& viewIDs);
     bool SetupParticleTraceAnimation(int steps, const XJIntArray& viewIDs);
+    // The case's frames were made anew by a set-up in those views (the
+    // first the one whose sweep it is, if any): every other view animating
+    // the case shows them now, so it plays them all and names their sweep,
+    // or none; a delete of the object it swept before no longer ends it.
+    void HandOnFrames(const XJFrameSet& viewCase, const std::vector<NGView*>& setUp);
     bool StopAnimation(bool toFirst);
     bool StepAnimation(bool forward);
     bool SetCurrentAnimationImage(int index);
