@@ -507,7 +507,9 @@ void NGUILink::ShowProgress(int percent, const XJString& text)
 {
     if (XJQStatusBar* bar = XJQGetStatusBar())
     {
-        bar->Message(text, 0);
+        // A progress text goes with its operation; the user's message
+        // stands again after it.
+        bar->ProgressText(text);
         XJProgress::SetPercent(bar, percent);
     }
 }

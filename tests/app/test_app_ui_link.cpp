@@ -289,8 +289,13 @@ TEST(AppUILink, StatusTextAndProgressGoToTheStatusBar)
     NGUILink* link = NGGetUILink();
     link->ShowStatusText(XJString("Reading a.xjf"));
     EXPECT_EQ(bar->currentMessage(), QString("Reading a.xjf"));
-    link->ShowProgress(40, XJString("Half way"));
-    EXPECT_EQ(bar->currentMessage(), QString("Half way"));
+    {
+        XJQBusyOperation busy(true, true, false, true);
+        link->ShowProgress(40, XJString("Half way"));
+        EXPECT_EQ(bar->currentMessage(), QString("Half way"));
+    }
+    // The progress went with its operation; the user's text stands again.
+    EXPECT_EQ(bar->currentMessage(), QString("Reading a.xjf"));
     app_test_env::App()->setMainWidget(nullptr);
     // Without a status bar nothing happens.
     link->ShowStatusText(XJString("nowhere"));

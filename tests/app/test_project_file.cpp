@@ -401,7 +401,9 @@ TEST_F(ProjectFile, DocumentFormIsFixed)
                    "ViewCaseID=\"1\" CurrentFrameSetIdx=\"-?[0-9]+\" CurrentFrameIdx=\"-?[0-9]+\" "
                    "CurrentParticleTraceTime=\"Undefined\" ZoomNavigate=\"true\" "
                    "AutomaticRotPoint=\"(true|false)\" ContinousPicking=\"false\" "
-                   "UseCustomTitle=\"false\" CustomTitle=\"\" ShowDimensions=\"false\">\n"
+                   "UseCustomTitle=\"false\" CustomTitle=\"\" ShowDimensions=\"false\" "
+                   // The projection after them: nothing else in the file holds it.
+                   "PerspectiveProjection=\"true\">\n"
                    "\t\t<Property ID=\"")));
     EXPECT_TRUE(std::regex_search(
         xml,
