@@ -285,8 +285,10 @@ bool NGTestDir::Save(const XJString& path, XJString* errorText)
     FILE* file = out.Begin() ? out.GetStream() : nullptr;
     if (!file)
     {
+        // The guard's refusal as it stands, or why the file could not be
+        // written.
         if (errorText)
-            *errorText = NGOutputNotBegunText(out, XJString(""));
+            *errorText = out.GetError();
         return false;
     }
     if (m_folders.GetNumItems() > 0)
@@ -437,16 +439,17 @@ bool NGTestDir::Run(const XJString& name, bool loadResults, bool snapshots, bool
     const unsigned long failedBefore = XJOutputFailureCount();
     if (!WriteSystemDetails(detailsPath))
         warn(NGOutputFailureText(XJString::Format("Error writing %s", ~detailsPath),
-                                 XJOutputFailureCount() != failedBefore ? XJLastOutputReason()
-                                                                        : XJString("")));
+                                 NGOutputReasonSince(failedBefore)));
     if (makeReference)
         m_referenceRunId = run->m_id;
+    // The run was made and is recorded all the same; it is not reported
+    // completed.
     if (unwritten > 0)
     {
         XJInfoHandler::Warning(XJAPIGetInfoHandler(),
                                "Testdir ran testcase %s, but %d of its files could not be written",
                                ~name, unwritten);
-        return false;
+        return true;
     }
     XJInfoHandler::Info(XJAPIGetInfoHandler(), "Testdir has completed testcase %s", ~name);
     return true;

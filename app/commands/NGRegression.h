@@ -51,9 +51,9 @@ class NGTestDir
     // False with the reason in errorText (given) when the file was not
     // written; what stood there then stays.
     bool Save(const XJString& path, XJString* errorText = nullptr);
-    // False also when a file of the run (a log, the timing log, a snapshot,
-    // the system details) could not be written: each was warned of, and
-    // the run is not reported completed.
+    // A file of the run that could not be written (a log, the timing log
+    // apart, a snapshot, the system details) is warned of, and the run is
+    // then not reported completed; it is made and recorded all the same.
     bool Run(const XJString& name, bool loadResults, bool snapshots, bool makeReference,
              bool reducedSnapshots);
     NGTestDirRun* CreateRun(const XJString& name);

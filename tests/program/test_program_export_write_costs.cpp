@@ -59,12 +59,12 @@ TEST(ProgramExportWriteCosts, AFailedWriteNamesItsReason)
         std::string says;
     } cases[] = {
         {"export stl \"" + tooLong + "\"",
-         "Error exporting model to STL file: Cannot write \"" + tooLong + "\": File name too long"},
+         "Error exporting model to STL file. Cannot write \"" + tooLong + "\": File name too long"},
         {"export stl \"no such folder/m.stl\"",
-         "Error exporting model to STL file: Cannot write \"no such folder/m.stl\": No such file "
+         "Error exporting model to STL file. Cannot write \"no such folder/m.stl\": No such file "
          "or directory"},
         {"export stl \"a folder.stl\"",
-         "Error exporting model to STL file: Cannot write \"a folder.stl\": it is a folder"},
+         "Error exporting model to STL file. Cannot write \"a folder.stl\": it is a folder"},
         {"export xjf \"no such folder/m.xjf\", asc",
          "Error exporting to XJF file: Cannot write \"no such folder/m.xjf\": No such file or "
          "directory"},
