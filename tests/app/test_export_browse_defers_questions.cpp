@@ -13,36 +13,20 @@
 
 #include "XJOView.h"
 
-#include "corvex_test_env.h"
-#include "qt_save_dialog_answers.h"
+#include "qt_browse_cases.h"
 
-#include <QLineEdit>
-
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace test_export_browse_defers_questions
 {
-
-struct Browse
-{
-    const char* dialog;
-    std::function<QDialog*()> make;
-    const char* slot;
-    std::function<QLineEdit*(QDialog*)> field;
-    const char* extension; // the filter the user picks, "" for the one shown
-    const char* typed;     // also the file that stands there
-    const char* written;   // the name the field ends with
-};
 
 TEST(ExportBrowseDefersQuestions, BrowseAsksNothingAndTheFieldHoldsTheNameWritten)
 {
     APP_TEST_REQUIRE_APP();
     XJView view(1);
     NGAnimExportDialog::ForgetRememberedSettings();
-    const Browse cases[] = {
+    const corvex_test::BrowseCase cases[] = {
         {"animation",
          [&view]() -> QDialog*
          {
@@ -52,27 +36,16 @@ TEST(ExportBrowseDefersQuestions, BrowseAsksNothingAndTheFieldHoldsTheNameWritte
          },
          "slotBrowseBtn",
          [](QDialog* d) { return static_cast<NGAnimExportDialog*>(d)->m_pFilenameEdit; }, "",
-         "clip", "clip.gif"},
+         "clip", "clip", "", "clip.gif"},
         {"image", []() -> QDialog* { return new NGImageExportDialog(); }, "slotBrowse",
          [](QDialog* d) { return static_cast<NGImageExportDialog*>(d)->m_pFilenameLineEdit; },
-         ".png", "shot.bmp", "shot.png"},
+         ".png", "shot.bmp", "shot.bmp", "", "shot.png"},
         {"HTML page", []() -> QDialog* { return new NGHTMLExportDialog(nullptr); }, "SlotBrowse",
          [](QDialog* d) { return static_cast<NGHTMLExportDialog*>(d)->m_pEditFileName; }, "",
-         "page.html", "page.html"},
+         "page.html", "page.html", "", "page.html"},
     };
-    for (const Browse& c : cases)
-    {
-        SCOPED_TRACE(c.dialog);
-        corvex_test::TempFolder folder("export-browse-defers");
-        std::ofstream(folder.Path(c.typed)) << "the user's file";
-        std::unique_ptr<QDialog> dialog(c.make());
-        corvex_test::SaveDialogAnswers answers(folder.Path(c.typed),
-                                               QString::fromLatin1(c.extension), {true});
-        ASSERT_TRUE(QMetaObject::invokeMethod(dialog.get(), c.slot));
-        EXPECT_TRUE(answers.questions.isEmpty()) << answers.questions.join('|').toStdString();
-        EXPECT_TRUE(c.field(dialog.get())->text().endsWith(QString::fromLatin1(c.written)))
-            << c.field(dialog.get())->text().toStdString();
-    }
+    for (const corvex_test::BrowseCase& c : cases)
+        corvex_test::ExpectBrowse(c);
     NGAnimExportDialog::ForgetRememberedSettings();
 }
 

@@ -202,7 +202,9 @@ TEST_F(SaveDialogQuestions, TheSystemDetailsSaveAsksAboutTheNameItWrites)
                     << answers.questions.join('|').toStdString();
         }
         if (*c.standing && std::string(c.standing) != std::string(c.typed) + ".txt")
+        {
             EXPECT_EQ(Text(m_folder->Path(c.standing)), "the user's file");
+        }
         if (c.replaced)
             EXPECT_NE(Text(written).find("Corvex"), std::string::npos) << Text(written);
         else

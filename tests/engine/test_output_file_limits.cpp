@@ -6,6 +6,7 @@
 #include "XJOOutputFile.h"
 
 #include "common/corvex_file_size_limit.h"
+#include "common/corvex_other_ownership.h"
 #include "common/corvex_test_env.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <grp.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,33 +149,11 @@ TEST(OutputFileLimits, AWriterThatOnlySaysItFailedIsGivenTheReasonOfItsOwnOutput
     EXPECT_EQ(corvex_test::FolderEntries(folder.Dir()), std::set<std::string>{"model.stl"});
 }
 
-// Another owner and group than the writer's: given to the file as root,
-// else a second group of the writer's when there is one.
-bool OtherOwnership(uid_t& uid, gid_t& gid)
-{
-    if (geteuid() == 0)
-    {
-        uid = 4321;
-        gid = 8765;
-        return true;
-    }
-    std::vector<gid_t> groups(64);
-    const int n = getgroups(int(groups.size()), groups.data());
-    for (int i = 0; i < n; ++i)
-        if (groups[size_t(i)] != getegid())
-        {
-            uid = geteuid();
-            gid = groups[size_t(i)];
-            return true;
-        }
-    return false;
-}
-
 TEST(OutputFileLimits, AReplacedFileKeepsItsOwnerGroupAndPermissions)
 {
     uid_t uid = 0;
     gid_t gid = 0;
-    if (!OtherOwnership(uid, gid))
+    if (!corvex_test::OtherOwnership(uid, gid))
         GTEST_SKIP() << "the writer can give a file no other owner or group";
     corvex_test::TempFolder folder("corvex_output_owner_");
     const std::string path = folder.Path("shared.stl");

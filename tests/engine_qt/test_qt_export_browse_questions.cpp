@@ -8,31 +8,13 @@
 #include "XJGXJFExportDialog.h"
 #include "XJGXJFxExportDialog.h"
 
-#include "common/corvex_test_env.h"
-#include "common/qt_save_dialog_answers.h"
+#include "common/qt_browse_cases.h"
 
-#include <QLineEdit>
-
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace test_qt_export_browse_questions
 {
-
-struct Browse
-{
-    const char* dialog;
-    std::function<QDialog*()> make;
-    const char* slot;
-    std::function<QLineEdit*(QDialog*)> field;
-    const char* extension; // the filter the user picks, "" for the one shown
-    const char* typed;
-    const char* standing; // a file there before
-    const char* asked;    // the start of the question, "" for none
-    const char* written;  // the name the field ends with
-};
 
 TEST(QtExportBrowseQuestions, BrowseAsksAboutTheNameTheExportWrites)
 {
@@ -46,7 +28,7 @@ TEST(QtExportBrowseQuestions, BrowseAsksAboutTheNameTheExportWrites)
     { return static_cast<XJGXJFxExportDialog*>(d)->m_pEditFileName; };
     auto imageField = [](QDialog* d)
     { return static_cast<XJGImageExportDialog*>(d)->m_pEditFileName; };
-    const Browse cases[] = {
+    const corvex_test::BrowseCase cases[] = {
         // ".xjf" is added to a name without one.
         {"XJF", xjf, "SlotBrowse", xjfField, "", "model", "model.xjf", "model.xjf already exists",
          "model.xjf"},
@@ -60,23 +42,8 @@ TEST(QtExportBrowseQuestions, BrowseAsksAboutTheNameTheExportWrites)
          "shot.png already exists", "shot.png"},
         {"image", image, "slotBrowse", imageField, ".png", "shot.bmp", "shot.bmp", "", "shot.png"},
     };
-    for (const Browse& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.dialog) + ": " + c.typed + " / " + c.standing);
-        corvex_test::TempFolder folder("export-browse");
-        std::ofstream(folder.Path(c.standing)) << "the user's file";
-        std::unique_ptr<QDialog> dialog(c.make());
-        corvex_test::SaveDialogAnswers answers(folder.Path(c.typed),
-                                               QString::fromLatin1(c.extension), {true});
-        ASSERT_TRUE(QMetaObject::invokeMethod(dialog.get(), c.slot));
-        const QStringList expected =
-            *c.asked ? QStringList{QString::fromLatin1(c.asked)} : QStringList();
-        QStringList asked;
-        for (const QString& question : answers.questions)
-            asked << question.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('.'), 0, -2);
-        EXPECT_EQ(asked.join('|').toStdString(), expected.join('|').toStdString());
-        EXPECT_EQ(c.field(dialog.get())->text().toStdString(), folder.Path(c.written));
-    }
+    for (const corvex_test::BrowseCase& c : cases)
+        corvex_test::ExpectBrowse(c);
 }
 
 } // namespace test_qt_export_browse_questions

@@ -5,6 +5,8 @@
 
 #include "program_exports_support.h"
 
+#include "corvex_other_ownership.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,34 +97,12 @@ TEST(ProgramExportWriteCosts, AFailedWriteNamesItsReason)
         EXPECT_EQ(entry.find(".n"), std::string::npos) << entry;
 }
 
-// Another owner and group than the program's: given to the file as root,
-// else a second group of the user's when there is one.
-bool OtherOwnership(uid_t& uid, gid_t& gid)
-{
-    if (geteuid() == 0)
-    {
-        uid = 4321;
-        gid = 8765;
-        return true;
-    }
-    std::vector<gid_t> groups(64);
-    const int n = getgroups(int(groups.size()), groups.data());
-    for (int i = 0; i < n; ++i)
-        if (groups[size_t(i)] != getegid())
-        {
-            uid = geteuid();
-            gid = groups[size_t(i)];
-            return true;
-        }
-    return false;
-}
-
 TEST(ProgramExportWriteCosts, AFileWrittenOverKeepsItsOwnerGroupAndPermissions)
 {
     EXPORTS_REQUIRE_DISPLAY();
     uid_t uid = 0;
     gid_t gid = 0;
-    if (!OtherOwnership(uid, gid))
+    if (!corvex_test::OtherOwnership(uid, gid))
         GTEST_SKIP() << "the program can give a file no other owner or group";
     corvex_test::TempFolder folder("export-owner");
     for (const char* name : {"shared.stl", "shared.xjf"})
