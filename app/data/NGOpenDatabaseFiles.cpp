@@ -78,16 +78,27 @@ bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
     return ng_open_database_files::ListHolds(caseFiles, fileName, target, exists);
 }
 
-XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)
+namespace ng_open_database_files
+{
+// The first database of the data manager for which test(database, name)
+// holds, or null.
+XJDatabase* FirstDatabase(bool (*test)(const XJDatabase*, const XJString&),
+                          const XJString& fileName)
 {
     XJDataManager* manager = NGGetDataManager();
     if (!manager)
         return nullptr;
     XJDatabaseINPArray& databases = manager->GetDatabases();
     for (int i = 0; i < databases.GetNumItems(); ++i)
-        if (NGDatabaseReadsFile(databases[i], fileName))
+        if (test(databases[i], fileName))
             return databases[i];
     return nullptr;
+}
+} // namespace ng_open_database_files
+
+XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)
+{
+    return ng_open_database_files::FirstDatabase(&NGDatabaseReadsFile, fileName);
 }
 
 bool NGDatabaseTakesFileName(const XJDatabase* database, const XJString& fileName)
@@ -109,14 +120,7 @@ bool NGDatabaseTakesFileName(const XJDatabase* database, const XJString& fileNam
 
 XJDatabase* NGFindDatabaseTakingFileName(const XJString& fileName)
 {
-    XJDataManager* manager = NGGetDataManager();
-    if (!manager)
-        return nullptr;
-    XJDatabaseINPArray& databases = manager->GetDatabases();
-    for (int i = 0; i < databases.GetNumItems(); ++i)
-        if (NGDatabaseTakesFileName(databases[i], fileName))
-            return databases[i];
-    return nullptr;
+    return ng_open_database_files::FirstDatabase(&NGDatabaseTakesFileName, fileName);
 }
 
 XJString NGFamilyMemberText(const XJString& fileName, const XJDatabase& taking)
