@@ -4,6 +4,7 @@
 
 #include "XJQIconMaps.h"
 #include "XJQImageSave.h"
+#include "XJQSaveFileDialog.h"
 
 #include "XJOPath.h"
 #include "XJOView.h"
@@ -305,14 +306,13 @@ void XJGImageExportDialog::slotAccept()
 
 void XJGImageExportDialog::slotBrowse()
 {
+    // The name is given the format's extension; the question whether to
+    // replace a file is about that name.
     XJString fileName;
     XJString format;
-    if (!XJQGetImageSaveFileName(fileName, format, GetFormat(), ComposedName(), this))
+    if (!XJQBrowseImageFileName(this, GetFormat(), ComposedName(), true, fileName, format))
         return;
-    XJString name = XJFileToUnixPath(fileName);
-    XJFileRemoveExtension(name);
-    name += XJString(".") + format.ToLower();
-    m_pEditFileName->setText(QString::fromLocal8Bit(~name));
+    m_pEditFileName->setText(QString::fromLocal8Bit(~fileName));
     SetFormat(format);
 }
 

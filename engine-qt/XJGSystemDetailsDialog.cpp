@@ -6,11 +6,11 @@
 #include "XJOPath.h"
 #include "XJOTrace.h"
 #include "XJQApplication.h"
+#include "XJQSaveFileDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -676,8 +676,13 @@ void XJGSystemDetailsDialog::slotSaveToFile()
     QWidget* mainWidget = application ? application->mainWidget() : nullptr;
     if (!mainWidget)
         return;
-    const QString answer = QFileDialog::getSaveFileName(mainWidget, "Save Information To File",
-                                                        "SystemDetails.txt", "Text files (*.txt)");
+    // The question whether to replace a file is about the name written,
+    // ".txt" added.
+    const QString answer = XJQGetSaveFileName(
+        mainWidget, "Save Information To File", "SystemDetails.txt", "Text files (*.txt)", nullptr,
+        [](const QString& chosen, const QString&)
+        { return QString::fromLocal8Bit(~ReportFileName(chosen)); },
+        "SaveFileDlg");
     activateWindow();
     const XJString fileName = ReportFileName(answer);
     if (!fileName.IsEmpty())

@@ -1,5 +1,6 @@
 #include "XJGXJFExportDialog.h"
 
+#include "XJQSaveFileDialog.h"
 #include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
@@ -9,7 +10,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -256,12 +256,18 @@ void XJGXJFExportDialog::SlotBrowse()
 {
     const XJString start =
         XJGExportBrowseStart(xjg_xjf_export::ToXJ(m_pEditFileName->text()), m_directory);
-    QString answer = QFileDialog::getSaveFileName(this, "Specify filename",
-                                                  QString::fromLocal8Bit(~start),
-                                                  "XJF Files (*.xjf)");
+    // The export adds ".xjf" to a name without an extension: the question
+    // whether to replace a file is about that name.
+    QString answer = XJQGetSaveFileName(
+        this, "Specify filename", QString::fromLocal8Bit(~start), "XJF Files (*.xjf)", nullptr,
+        [](const QString& chosen, const QString&)
+        {
+            QString name = chosen;
+            name.replace('\\', '/');
+            return XJGExportNameHasNoExtension(xjg_xjf_export::ToXJ(name)) ? name + ".xjf" : name;
+        });
     if (answer.trimmed().isEmpty())
         return;
-    answer.replace('\\', '/');
     m_pEditFileName->setText(answer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "XJGXJFExportDialog.h"
 
+#include "XJQSaveFileDialog.h"
 #include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
@@ -14,7 +15,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -411,12 +411,20 @@ void XJGXJFxExportDialog::SlotUpdateFileExtension()
 void XJGXJFxExportDialog::SlotBrowse()
 {
     const XJString start = XJGExportBrowseStart(GetFileName(), m_directory);
-    QString answer = QFileDialog::getSaveFileName(this, "Specify filename",
-                                                  QString::fromLocal8Bit(~start),
-                                                  "XJFx Files (*.xjfx)");
+    // The name takes the extension ".xjfx": the question whether to
+    // replace a file is about that name.
+    QString answer = XJQGetSaveFileName(this, "Specify filename", QString::fromLocal8Bit(~start),
+                                        "XJFx Files (*.xjfx)", nullptr,
+                                        [](const QString& chosen, const QString&)
+                                        {
+                                            QString name = chosen;
+                                            name.replace('\\', '/');
+                                            XJString path(name.toLocal8Bit().constData());
+                                            XJFileSetExtension(path, XJString("xjfx"), true);
+                                            return QString::fromLocal8Bit(~path);
+                                        });
     if (answer.trimmed().isEmpty())
         return;
-    answer.replace('\\', '/');
     m_pEditFileName->setText(answer);
     SlotUpdateFileExtension();
 }

@@ -1,6 +1,7 @@
 #include "XJQwtPlot.h"
 
 #include "XJQRGBImage.h"
+#include "XJQSaveFileDialog.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
@@ -121,19 +121,27 @@ void XJQwtPlot::ExportPlotData() {}
 void XJQwtPlot::SaveToFile()
 {
     QString selectedFilter;
-    const QString name = QFileDialog::getSaveFileName(
-        this, "Save plot to file", QString(), "*.bmp;;*.png;;*.xbm;;*.xpm;;*.pnm", &selectedFilter);
+    // The question whether to replace a file is about the name written,
+    // its extension added.
+    const QString name = XJQGetSaveFileName(this, "Save plot to file", QString(),
+                                            "*.bmp;;*.png;;*.xbm;;*.xpm;;*.pnm", &selectedFilter,
+                                            &XJQwtPlot::FileNameForFilter, "save file dialog");
     if (name.isEmpty())
         return;
     SaveImageWithFilter(XJString(name.toLocal8Bit().constData()), selectedFilter);
 }
 
+QString XJQwtPlot::FileNameForFilter(const QString& fileName, const QString& selectedFilter)
+{
+    const QString extension = selectedFilter.mid(1);
+    return fileName.contains(extension, Qt::CaseSensitive) ? fileName : fileName + extension;
+}
+
 bool XJQwtPlot::SaveImageWithFilter(const XJString& fileName, const QString& selectedFilter)
 {
-    XJString name = fileName;
-    const QString extension = selectedFilter.mid(1);
-    if (!QString::fromLocal8Bit(~name).contains(extension, Qt::CaseSensitive))
-        name += extension.toLocal8Bit().constData();
+    const XJString name(FileNameForFilter(QString::fromLocal8Bit(~fileName), selectedFilter)
+                            .toLocal8Bit()
+                            .constData());
     const QString format = selectedFilter.mid(2).toUpper();
     return SaveImage(name, XJString(format.toLatin1().constData()));
 }

@@ -43,6 +43,9 @@ class XJQwtPlot : public QwtPlot
     // The save step after the file dialog: the filter's extension is added
     // unless the name holds it already, the format is the filter's.
     bool SaveImageWithFilter(const XJString& fileName, const QString& selectedFilter);
+    // The name Save... writes for the name chosen and the filter selected
+    // ("*.png"): the filter's extension appended unless the name holds it.
+    static QString FileNameForFilter(const QString& fileName, const QString& selectedFilter);
     // Draws the plot on the printer's page.
     void PrintTo(QPrinter& printer);
 

@@ -4,6 +4,8 @@
 #include "XJOStringArray.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -51,18 +53,167 @@ std::string ResolveTarget(const std::string& name)
     return current;
 }
 
-// The temporary keeps the final name's extension: Qt and the kit's writers
-// choose a format by it.
-std::string TempPattern(const std::string& target, size_t& suffixLength)
+// The longest name one entry of the folder may have.
+size_t NameMax(const std::string& dir)
 {
-    const size_t slash = target.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const long limit = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+
+// The temporary's pattern in the folder dir (blank or ending in '/') for a
+// file named base: a dot, the name, "-XXXXXX" and the name's extension,
+// which Qt and the kit's writers choose a format by. The name is shortened
+// where the temporary's would pass the folder's limit on a name or the
+// system's on a path: a name the file may have, its temporary may have
+// too. The cut falls between characters.
+std::string TempPattern(const std::string& dir, const std::string& base, size_t& suffixLength)
+{
     const size_t dot = base.rfind('.');
-    const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot);
+    std::string ext = dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot);
+    std::string stem = base.substr(0, base.size() - ext.size());
+    const size_t fixed = 8; // the dot and "-XXXXXX"
+    size_t limit = NameMax(dir);
+    const size_t pathRoom = PATH_MAX - 1 > dir.size() ? PATH_MAX - 1 - dir.size() : 0;
+    if (pathRoom < limit)
+        limit = pathRoom;
+    // An extension that leaves no room names no format.
+    if (fixed + ext.size() >= limit)
+        ext.clear();
+    const size_t room = limit > fixed + ext.size() ? limit - fixed - ext.size() : 0;
+    if (stem.size() > room)
+    {
+        size_t keep = room;
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+            --keep;
+        stem.resize(keep);
+    }
     suffixLength = ext.size();
-    return dir + "." + base.substr(0, base.size() - ext.size()) + "-XXXXXX" + ext;
+    return dir + "." + stem + "-XXXXXX" + ext;
+}
+
+// The system's folder for temporaries, ending in '/'.
+std::string SystemTempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = tmp && *tmp ? tmp : "/tmp";
+    if (dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+// Whether this process may write the file, as an open for writing would
+// find; errno set when not.
+bool MayWrite(const std::string& path)
+{
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A replaced file keeps its owner and group where the system lets the
+// writer give them; else its group alone, else the writer's.
+void KeepOwner(int fd, const struct stat& info)
+{
+    if (fchown(fd, info.st_uid, info.st_gid) == 0)
+        return;
+    if (fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0)
+        return;
+}
+
+// The complete temporary copied into the file that stands at target, for
+// a folder that takes no new file (or lets no file in it be replaced): the
+// file stays the same file, with its owner, group and permissions. The
+// room is reserved first, so that a full disk leaves the file as it was.
+// errno of the failure, or 0; touched says whether the file may have
+// changed.
+int CopyInPlace(const std::string& source, const std::string& target, bool& touched)
+{
+    touched = false;
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat info;
+    if (fstat(in, &info) != 0)
+    {
+        const int failed = errno;
+        close(in);
+        return failed;
+    }
+    const int out = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0)
+    {
+        const int failed = errno;
+        close(in);
+        return failed;
+    }
+    int failed = 0;
+#if defined(__linux__)
+    if (info.st_size > 0 && fallocate(out, FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        failed = errno;
+#endif
+    char buffer[65536];
+    off_t offset = 0;
+    while (!failed)
+    {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0)
+        {
+            if (errno != EINTR)
+                failed = errno;
+            continue;
+        }
+        touched = true;
+        for (ssize_t done = 0; done < n && !failed;)
+        {
+            const ssize_t w = pwrite(out, buffer + done, static_cast<size_t>(n - done), offset);
+            if (w < 0 && errno != EINTR)
+                failed = errno;
+            else if (w > 0)
+            {
+                done += w;
+                offset += w;
+            }
+        }
+    }
+    if (!failed)
+    {
+        touched = true;
+        if (ftruncate(out, info.st_size) != 0 || (fsync(out) != 0 && errno != EINVAL))
+            failed = errno;
+    }
+    if (close(out) != 0 && !failed)
+        failed = errno;
+    close(in);
+    return failed;
+}
+
+// An earlier write of the stream failed and its errno is gone: one more
+// byte at the end of the temporary (which is dropped anyway) meets the
+// same full disk or limit and names it.
+int ProbeWrite(int fd)
+{
+    struct stat info;
+    const char byte = 0;
+    if (fd >= 0 && fstat(fd, &info) == 0 && pwrite(fd, &byte, 1, info.st_size) < 0 && errno)
+        return errno;
+    return EIO;
+}
+
+// The reason the last output of this thread failed with, and how many
+// failed so far: a writer that only says it failed is often an output of
+// its own inside the one it was given, and the outer one names the
+// reason the inner one found. A fixed buffer: nothing on the way out of a
+// failed write may fail for want of memory.
+thread_local unsigned long t_failures = 0;
+thread_local char t_reason[256] = "";
+
+void NoteReason(const char* reason)
+{
+    if (!reason || !*reason)
+        return;
+    std::snprintf(t_reason, sizeof t_reason, "%s", reason);
+    ++t_failures;
 }
 
 // Copies the file that stands at source into the open temporary fd; a
@@ -135,6 +286,16 @@ XJString XJOutputRefusal(const XJStringArray& fileNames)
     return XJString("");
 }
 
+unsigned long XJOutputFailureCount()
+{
+    return xjo_output_file::t_failures;
+}
+
+XJString XJLastOutputReason()
+{
+    return XJString(xjo_output_file::t_reason);
+}
+
 XJString XJOutputTarget(const XJString& fileName)
 {
     if (fileName.IsBlank())
@@ -145,7 +306,7 @@ XJString XJOutputTarget(const XJString& fileName)
 XJOutputFile::XJOutputFile(const XJString& fileName)
     : m_fileName(fileName), m_target(static_cast<const char*>(nullptr)),
       m_tempName(static_cast<const char*>(nullptr)), m_error(static_cast<const char*>(nullptr)),
-      m_pStream(nullptr), m_committed(false), m_refused(false)
+      m_pStream(nullptr), m_failureMark(0), m_committed(false), m_refused(false), m_inPlace(false)
 {
 }
 
@@ -154,10 +315,17 @@ XJOutputFile::~XJOutputFile()
     Discard();
 }
 
-bool XJOutputFile::Fail(const XJString& text)
+bool XJOutputFile::Fail(const XJString& text, const char* reason)
 {
     m_error = text;
+    xjo_output_file::NoteReason(reason);
     return false;
+}
+
+bool XJOutputFile::FailWith(const char* what, int failed)
+{
+    const char* reason = std::strerror(failed);
+    return Fail(XJString::Format("%s \"%s\": %s", what, ~m_fileName, reason), reason);
 }
 
 bool XJOutputFile::Begin(bool askGuard)
@@ -175,6 +343,7 @@ bool XJOutputFile::Start(bool askGuard, bool copy)
     Discard();
     m_committed = false;
     m_refused = false;
+    m_inPlace = false;
     xjo_output_file::Clear(m_error);
     // Memory refused on the way (a name half kept, a path not made) fails
     // the begin, with no temporary left behind.
@@ -191,16 +360,16 @@ bool XJOutputFile::Start(bool askGuard, bool copy)
     if (XJGetAllocationFailures() != refusedBefore && !m_refused)
     {
         Discard();
-        return Fail(
-            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(ENOMEM)));
+        return FailWith("Cannot write", ENOMEM);
     }
+    m_failureMark = xjo_output_file::t_failures;
     return begun;
 }
 
 bool XJOutputFile::StartFile(bool askGuard, bool copy)
 {
     if (m_fileName.IsBlank())
-        return Fail(XJString("No file name was given"));
+        return Fail(XJString("No file name was given"), "no file name was given");
     const XJString refusal = askGuard ? XJOutputRefusal(m_fileName) : XJString("");
     if (!refusal.IsBlank())
     {
@@ -212,25 +381,62 @@ bool XJOutputFile::StartFile(bool askGuard, bool copy)
     struct stat info;
     const bool exists = stat(target.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode))
-        return Fail(XJString::Format("Cannot write \"%s\": it is a folder", ~m_fileName));
+        return Fail(XJString::Format("Cannot write \"%s\": it is a folder", ~m_fileName),
+                    "it is a folder");
     if (exists && !S_ISREG(info.st_mode))
-        return Fail(XJString::Format("Cannot write \"%s\": it is not a plain file", ~m_fileName));
+        return Fail(XJString::Format("Cannot write \"%s\": it is not a plain file", ~m_fileName),
+                    "it is not a plain file");
+    // A file this process may not write is not replaced either, as an
+    // open for writing would have refused it.
+    if (exists && !xjo_output_file::MayWrite(target))
+        return FailWith("Cannot write", errno);
 
+    const size_t slash = target.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     size_t suffix = 0;
-    std::string pattern = xjo_output_file::TempPattern(target, suffix);
-    const int fd = mkstemps(&pattern[0], static_cast<int>(suffix));
+    std::string pattern = xjo_output_file::TempPattern(dir, base, suffix);
+    int fd = mkstemps(&pattern[0], static_cast<int>(suffix));
+    bool inPlace = false;
     if (fd < 0)
-        return Fail(XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(errno)));
-    // The file that is replaced keeps its permissions; a new one gets what
-    // a plain open would have given it.
-    fchmod(fd, exists ? (info.st_mode & 07777) : xjo_output_file::CreationMode());
+    {
+        const int failed = errno;
+        if (!exists || (failed != EACCES && failed != EPERM))
+            return FailWith("Cannot write", failed);
+        // The folder takes no new file, but the file itself may be
+        // written: the bytes go to a temporary in the system's folder and
+        // into the file once they are complete.
+        pattern = xjo_output_file::TempPattern(xjo_output_file::SystemTempFolder(), base, suffix);
+        fd = mkstemps(&pattern[0], static_cast<int>(suffix));
+        if (fd < 0)
+        {
+            const int elsewhere = errno;
+            const char* reason = std::strerror(failed);
+            return Fail(XJString::Format("Cannot write \"%s\": its folder takes no new file (%s), "
+                                         "and no temporary could be made in %s (%s)",
+                                         ~m_fileName, reason,
+                                         xjo_output_file::SystemTempFolder().c_str(),
+                                         std::strerror(elsewhere)),
+                        reason);
+        }
+        inPlace = true;
+    }
+    if (!inPlace)
+    {
+        // The file that is replaced keeps its owner, group and permissions;
+        // a new one gets what a plain open would have given it. The owner
+        // first: a change of it clears the set-id bits.
+        if (exists)
+            xjo_output_file::KeepOwner(fd, info);
+        fchmod(fd, exists ? (info.st_mode & 07777) : xjo_output_file::CreationMode());
+    }
     const int copyFailed = copy && exists ? xjo_output_file::CopyInto(target, fd) : 0;
     close(fd);
     if (copyFailed)
     {
         unlink(pattern.c_str());
-        return Fail(
-            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(copyFailed)));
+        return FailWith("Cannot write", copyFailed);
     }
     m_target = target.c_str();
     m_tempName = pattern.c_str();
@@ -240,9 +446,9 @@ bool XJOutputFile::StartFile(bool askGuard, bool copy)
     {
         unlink(pattern.c_str());
         xjo_output_file::Clear(m_tempName);
-        return Fail(
-            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(ENOMEM)));
+        return FailWith("Cannot write", ENOMEM);
     }
+    m_inPlace = inPlace;
     return true;
 }
 
@@ -257,7 +463,7 @@ FILE* XJOutputFile::GetStream()
     }
     m_pStream = std::fopen(~m_tempName, "wb");
     if (!m_pStream)
-        Fail(XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(errno)));
+        FailWith("Cannot write", errno);
     return m_pStream;
 }
 
@@ -269,7 +475,7 @@ int XJOutputFile::CloseStream()
     if (std::fflush(m_pStream) != 0)
         failed = errno ? errno : EIO;
     else if (std::ferror(m_pStream))
-        failed = EIO; // an earlier write failed; its errno is gone
+        failed = xjo_output_file::ProbeWrite(fileno(m_pStream));
     else if (fsync(fileno(m_pStream)) != 0 && errno != EINVAL)
         failed = errno;
     if (std::fclose(m_pStream) != 0 && !failed)
@@ -291,17 +497,53 @@ bool XJOutputFile::Commit(bool writerSucceeded)
     if (!writerSucceeded || streamFailed)
     {
         Discard();
+        if (streamFailed && m_inPlace)
+        {
+            const char* reason = std::strerror(streamFailed);
+            return Fail(XJString::Format("Error writing \"%s\" (through a temporary in %s): %s",
+                                         ~m_fileName, xjo_output_file::SystemTempFolder().c_str(),
+                                         reason),
+                        reason);
+        }
         if (streamFailed)
+            return FailWith("Error writing", streamFailed);
+        // The writer only says it failed: an output of its own inside this
+        // one may have said why.
+        if (xjo_output_file::t_failures != m_failureMark && xjo_output_file::t_reason[0])
             return Fail(XJString::Format("Error writing \"%s\": %s", ~m_fileName,
-                                         std::strerror(streamFailed)));
+                                         xjo_output_file::t_reason));
         return Fail(XJString::Format("Error writing \"%s\"", ~m_fileName));
     }
-    if (std::rename(~m_tempName, ~m_target) != 0)
+    bool inPlace = m_inPlace;
+    if (!inPlace && std::rename(~m_tempName, ~m_target) != 0)
     {
         const int failed = errno;
+        // A folder that lets no file in it be replaced (one whose sticky
+        // bit keeps other users' files) may still let the file be written.
+        struct stat info;
+        inPlace = (failed == EACCES || failed == EPERM) && stat(~m_target, &info) == 0 &&
+                  S_ISREG(info.st_mode) && xjo_output_file::MayWrite(std::string(~m_target));
+        if (!inPlace)
+        {
+            Discard();
+            return FailWith("Cannot write", failed);
+        }
+    }
+    if (inPlace)
+    {
+        bool touched = false;
+        const int failed =
+            xjo_output_file::CopyInPlace(std::string(~m_tempName), std::string(~m_target), touched);
         Discard();
-        return Fail(
-            XJString::Format("Cannot write \"%s\": %s", ~m_fileName, std::strerror(failed)));
+        if (failed)
+        {
+            const char* reason = std::strerror(failed);
+            return Fail(touched ? XJString::Format("Error writing \"%s\" in place: %s; the file "
+                                                   "may be incomplete",
+                                                   ~m_fileName, reason)
+                                : XJString::Format("Cannot write \"%s\": %s", ~m_fileName, reason),
+                        reason);
+        }
     }
     xjo_output_file::Clear(m_tempName);
     m_committed = true;

@@ -4,6 +4,11 @@
 // refuses a file an open database reads; the bytes go to a temporary file
 // beside it; only a write that completed is put in place. A refused or
 // failed write leaves whatever file stood at the name exactly as it was.
+// A replaced file keeps its permissions, and its owner and group where the
+// system lets the writer give them. Where the folder takes no new file but
+// the file there may be written, the temporary is made in the system's
+// folder for temporaries and copied into the file once complete (the room
+// reserved first): the file stays the same file.
 #ifndef XJOOUTPUTFILE_H
 #define XJOOUTPUTFILE_H
 
@@ -27,6 +32,12 @@ XJString XJOutputRefusal(const XJString& fileName);
 // The first refusal among several names, blank when none is refused: an
 // export of several files asks for all of them before it writes one.
 XJString XJOutputRefusal(const XJStringArray& fileNames);
+
+// How many outputs of this thread have failed so far, and the bare reason
+// the last one gave ("No space left on device"; blank when none gave one):
+// for a caller whose writer only says it failed.
+unsigned long XJOutputFailureCount();
+XJString XJLastOutputReason();
 
 // The file a write of the name replaces: symbolic links are followed to the
 // file they name. A name that does not exist yet stays as given.
@@ -57,7 +68,8 @@ class XJOutputFile
     // The name the file ends up under, as given.
     const XJString& GetFileName() const { return m_fileName; }
     // Where the writer writes until Commit; blank before Begin. It keeps
-    // the final name's extension, for writers that choose a format by it.
+    // the final name's extension, for writers that choose a format by it,
+    // and stays within the folder's limit on a name.
     const XJString& GetTempName() const { return m_tempName; }
 
     // The temporary as a stream owned by this object, closed by Commit or
@@ -68,7 +80,9 @@ class XJOutputFile
     // (and the owned stream, if any, flushed and closed without an error);
     // otherwise removes it. Through a symbolic link the file it names is
     // replaced and the link stays. False with GetError() when the file was
-    // not put in place.
+    // not put in place; the text names the reason where one is known (a
+    // writer that only says it failed: the reason an output of its own
+    // inside this one gave).
     bool Commit(bool writerSucceeded = true);
     // Removes the temporary; what stood at the final name stays.
     void Discard();
@@ -80,7 +94,11 @@ class XJOutputFile
     const XJString& GetError() const { return m_error; }
 
   private:
-    bool Fail(const XJString& text);
+    // reason: the bare cause, which an output around this one names when
+    // its writer only says it failed.
+    bool Fail(const XJString& text, const char* reason = nullptr);
+    // "<what> "<name>": <the system's text for failed>".
+    bool FailWith(const char* what, int failed);
     bool Start(bool askGuard, bool copy);
     bool StartFile(bool askGuard, bool copy);
     // 0, or the errno of the first failure of the owned stream.
@@ -91,8 +109,13 @@ class XJOutputFile
     XJString m_tempName;
     XJString m_error;
     FILE* m_pStream;
+    // The count of this thread's failed outputs when Begin succeeded.
+    unsigned long m_failureMark;
     bool m_committed;
     bool m_refused;
+    // The temporary lies in the system's folder and is copied into the
+    // file at Commit.
+    bool m_inPlace;
 };
 
 // One whole file written through XJOutputFile by a writer of a stream:

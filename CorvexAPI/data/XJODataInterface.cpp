@@ -21,6 +21,19 @@ void XJDataInterfaceFactory::CopySettings(const XJDataInterfaceFactory& other)
 }
 
 // ---------------------------------------------------------------------------
+// XJDataReadFiles: a source that cannot tell.
+
+bool XJDataReadFiles::GetReadFileNames(XJStringArray*) const
+{
+    return false;
+}
+
+bool XJDataReadFiles::IsFamilyMemberName(const XJString&) const
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------
 // XJDataInterface: the refusals of the optional requests.
 
 XJDataInterface::XJDataInterface(int kindID, XJCorvexAPIInstance* instance)
@@ -33,11 +46,6 @@ XJDataInterface::XJDataInterface(int kindID, XJCorvexAPIInstance* instance)
 XJDataInterface::~XJDataInterface() {}
 
 bool XJDataInterface::OpenWithFileType(const XJStringArray&, int, XJProgress*)
-{
-    return false;
-}
-
-bool XJDataInterface::GetReadFileNames(XJStringArray*) const
 {
     return false;
 }

@@ -92,7 +92,29 @@ class XJDataInterfaceFactory : public XJObject, public XJErrorBase
     bool m_bReloadOnSettingsChange;
 };
 
-class XJDataInterface : public XJDataInterfaceFactory
+// What an open source says of the files it reads. A base of its own beside
+// the interface's operations, so that their order (which tables of the
+// interfaces number, slot by slot) stays as it is: these queries have no
+// slot among them, and an interface that answers them adds its answers
+// after its numbered ones.
+class XJDataReadFiles
+{
+  public:
+    // Appends every file the open source reads, or will read when a state
+    // is loaded (see XJFEMReader::GetReadFileNames); false, appending
+    // nothing, when the source cannot tell.
+    virtual bool GetReadFileNames(XJStringArray* fileNames) const;
+    // Whether the open source would read a file of that name (a path, as
+    // given or with its links resolved) as one of its own the next time it
+    // is opened: a member of its family that is not there yet, say. A file
+    // written there would be read as the source's data.
+    virtual bool IsFamilyMemberName(const XJString& fileName) const;
+
+  protected:
+    ~XJDataReadFiles() = default;
+};
+
+class XJDataInterface : public XJDataInterfaceFactory, public XJDataReadFiles
 {
   public:
     XJDataInterface(int kindID, XJCorvexAPIInstance* instance);
@@ -164,11 +186,6 @@ class XJDataInterface : public XJDataInterfaceFactory
 
     virtual const XJResultTransform& GetResultTransform() const { return m_resultTransform; }
     virtual XJResultTransform& GetResultTransform() { return m_resultTransform; }
-
-    // Appends every file the open source reads, or will read when a state
-    // is loaded (see XJFEMReader::GetReadFileNames); false, appending
-    // nothing, when the source cannot tell.
-    virtual bool GetReadFileNames(XJStringArray* fileNames) const;
 
     XJCorvexAPIInstance* GetAPIInstance() { return m_pAPIInstance; }
     const XJCorvexAPIInstance* GetAPIInstance() const { return m_pAPIInstance; }

@@ -135,6 +135,11 @@ bool XJDataFEMInterface::GetReadFileNames(XJStringArray* fileNames) const
     return IsOpen() && m_pReader && m_pReader->GetReadFileNames(fileNames);
 }
 
+bool XJDataFEMInterface::IsFamilyMemberName(const XJString& fileName) const
+{
+    return IsOpen() && m_pReader && m_pReader->IsFamilyMemberName(fileName);
+}
+
 bool XJDataFEMInterface::Close()
 {
     bool ok = true;

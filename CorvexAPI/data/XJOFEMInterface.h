@@ -78,8 +78,9 @@ class XJDataFEMInterface : public XJDataInterface
                            XJProgress* progress) override;
     bool GetTransformations(const XJFEMResultSpec& spec, XJDataTransformations* result,
                             XJProgress* progress) override;
-    // The reader's answer.
+    // The reader's answers.
     bool GetReadFileNames(XJStringArray* fileNames) const override;
+    bool IsFamilyMemberName(const XJString& fileName) const override;
 
     bool IsInitialized() const;
     XJFEMReader* GetReader() const { return m_pReader; }

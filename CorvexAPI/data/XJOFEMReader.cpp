@@ -873,6 +873,11 @@ bool XJFEMReader::GetReadFileNames(XJStringArray*) const
     return false;
 }
 
+bool XJFEMReader::IsFamilyMemberName(const XJString&) const
+{
+    return false;
+}
+
 bool XJFEMReader::Close()
 {
     return SetError(XJ_ERROR_LOCATION("XJFEMReader::Close()"), kErrNotImplemented);

@@ -594,6 +594,11 @@ class XJFEMReader : public XJErrorBase
     // nothing, from a reader that cannot tell; its database's file names
     // then stand for what it reads.
     virtual bool GetReadFileNames(XJStringArray* fileNames) const;
+    // Whether the open reader would take a file of that name (a path) as a
+    // member of its family the next time it is opened, whether or not the
+    // file is there now: a numbered family reads the next number, a folder
+    // of files the next file. False from a reader without a family.
+    virtual bool IsFamilyMemberName(const XJString& fileName) const;
 
     void SetInterface(XJDataFEMInterface* dataInterface) { m_pInterface = dataInterface; }
     XJDataFEMInterface* GetInterface() const { return m_pInterface; }

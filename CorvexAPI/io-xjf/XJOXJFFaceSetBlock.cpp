@@ -808,8 +808,13 @@ bool XJIFSExportXJF(const XJIFS& ifs, XJCorvexAPIInstance* pInstance, const XJSt
         }
     }
     ok = ok && pStep && nodes.WriteBlock() && faces.WriteBlock() && geometry.WriteBlock();
-    ok = writer.CloseOutputFile() && ok;
+    // The file is written beside its name: a failed write drops that
+    // temporary, and whatever stood at the name (the user's older file)
+    // stays.
     if (!ok)
-        XJFileDelete(fileName);
-    return ok;
+    {
+        writer.DiscardOutputFile();
+        return false;
+    }
+    return writer.CloseOutputFile();
 }

@@ -738,7 +738,8 @@ unsigned int NGCMExport::Stl(const XJString& fileName)
             "%s", ~NGOutputNotBegunText(out, XJString("Error exporting model to STL file.")));
     WaitCursor wait;
     if (!out.Commit(XJExportFrameSTL(database, frame, out.GetTempName(), true)))
-        return ReportError("Error exporting model to STL file.");
+        return ReportError(
+            "%s", ~NGOutputFailedText(out, XJString("Error exporting model to STL file.")));
     LogCommandQuoted(fileName);
     return PrintInfo("Current model exported to STL file: %s", ~fileName);
 }
@@ -810,8 +811,11 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
     }
     if (!ok)
     {
+        // The reason an output of the exporter's own gave, if it gave one.
+        out.Commit(false);
         if (!polygonModel)
-            return ReportError("Error exporting to XJF file");
+            return ReportError("%s",
+                               ~NGOutputFailedText(out, XJString("Error exporting to XJF file")));
         const XJError* error = exporter.GetErrorRecord();
         XJString text = error ? error->GetDescription(false, 0) : XJString("");
         const XJError* first = error;
@@ -819,7 +823,9 @@ unsigned int NGCMExport::Xjf(const XJString& fileName, int formatCode, bool comp
             first = first->GetEarlier();
         if (first)
             text += XJString::Format("\n\n%s", ~first->GetDescription(false, 0));
-        return ReportError("%s", text.IsBlank() ? "Error exporting to XJF file" : ~text);
+        return ReportError(
+            "%s", text.IsBlank() ? ~NGOutputFailedText(out, XJString("Error exporting to XJF file"))
+                                 : ~text);
     }
     if (!out.Commit())
         return ReportError("Error exporting to XJF file: %s", ~out.GetError());
@@ -950,7 +956,9 @@ unsigned int NGCMExport::Xjfx(const XJString& fileName, const XJString& caseName
     if (!closed)
         return reopen(ReportErrorObject(&exporter, "Error exporting to XJFx file"));
     if (creating && !newArchive.Commit())
-        return reopen(ReportError("Could not replace '%s'", ~fileName));
+        return reopen(ReportError(
+            "%s", ~NGOutputFailedText(newArchive,
+                                      XJString::Format("Could not replace '%s'", ~fileName))));
     const unsigned int reopened = reopen(kDone);
     if (reopened != kDone)
         return reopened;

@@ -282,9 +282,14 @@ unsigned int NGCMInternal::CmdTofile(const XJString& fileName)
     NGCommandHandler* handler = GetCommandHandler();
     NGCommandTable* table = handler ? handler->GetCommandTable() : nullptr;
     XJString refused;
+    const unsigned long failedBefore = XJOutputFailureCount();
     if (!table || !table->WriteCommandList(name, &refused))
-        return refused.IsBlank() ? ReportError("Error exporting command list to file %s", ~name)
-                                 : ReportError("%s", ~refused);
+        return refused.IsBlank()
+                   ? ReportError("%s", ~NGOutputFailureText(
+                                           XJString::Format(
+                                               "Error exporting command list to file %s", ~name),
+                                           NGOutputReasonSince(failedBefore)))
+                   : ReportError("%s", ~refused);
     return PrintInfo("Command list exported to file %s", ~name);
 }
 
@@ -304,7 +309,7 @@ unsigned int NGCMInternal::Propdoc(const XJString& fileName)
     if (!out.Begin())
         return ReportError("%s", ~NGOutputNotBegunText(out, failed));
     if (!out.Commit(properties->WriteDocumentationFile(out.GetTempName()) != 0))
-        return ReportError("%s", ~failed);
+        return ReportError("%s", ~NGOutputFailedText(out, failed));
     return kStatusSuccess;
 }
 
@@ -652,7 +657,7 @@ unsigned int NGCMInternal::PropertyGroupFileTest(bool dump, const XJString& file
         if (!out.Begin())
             return ReportError("%s", ~NGOutputNotBegunText(out, failed));
         if (!out.Commit(XJWritePropertyGroupFile(out.GetTempName(), groups)))
-            return ReportError("%s", ~failed);
+            return ReportError("%s", ~NGOutputFailedText(out, failed));
         return PrintInfo("%d property groups written to %s", groups.GetNumSubGroups(), ~fileName);
     }
     XJPropertyGroupAPI groups;

@@ -25,8 +25,9 @@ unsigned int NGCMInternal::Testdir(const XJString& configFile, const XJString& t
     // Saved whether the run went or not: a run whose directory was made
     // stays recorded, and the definition file is what the runner wrote.
     definition.Run(testName, loadResults, storeSnapshots, false, reducedSnapshots);
-    if (!definition.Save(configFile))
-        return PrintWarning("Error writing testdir config file %s.", ~configFile);
+    XJString unwritten;
+    if (!definition.Save(configFile, &unwritten))
+        return PrintWarning("Error writing testdir config file %s: %s", ~configFile, ~unwritten);
     return kStatusSuccess;
 }
 
@@ -73,5 +74,5 @@ unsigned int NGCMInternal::TestdircompareCommand(int, XJParamParser& parser)
     if (!parser.GetNextParam(exitCode) && parser.HasError())
         return kStatusError;
     return Testdircompare(config, name, exitCode == 1);
-}
 
+}

@@ -2,6 +2,7 @@
 
 #include "NGCMResult.h"
 #include "NGCommandHandler.h"
+#include "NGOutputFiles.h"
 #include "NGGlobals.h"
 #include "NGSettings.h"
 #include "NGViewCase.h"
@@ -276,14 +277,20 @@ bool NGTestDir::Load(const XJString& path, XJString* errorText)
     return true;
 }
 
-bool NGTestDir::Save(const XJString& path)
+bool NGTestDir::Save(const XJString& path, XJString* errorText)
 {
     // Beside the file until written whole: a failed save keeps the list of
     // runs that stood there.
     XJOutputFile out(path);
     FILE* file = out.Begin() ? out.GetStream() : nullptr;
     if (!file)
+    {
+        // The guard's refusal as it stands, or why the file could not be
+        // written.
+        if (errorText)
+            *errorText = out.GetError();
         return false;
+    }
     if (m_folders.GetNumItems() > 0)
     {
         std::fputs("[InputFolders]\n", file);
@@ -303,7 +310,11 @@ bool NGTestDir::Save(const XJString& path)
         std::fprintf(file, "[Run]\nNAME     %s\nID       %d\nDIR      %s\n\n", ~run->m_name,
                      run->m_id, ~run->m_directory);
     }
-    return out.Commit();
+    if (out.Commit())
+        return true;
+    if (errorText)
+        *errorText = out.GetError();
+    return false;
 }
 
 NGTestDirRun* NGTestDir::FindRunByName(const XJString& name)
@@ -359,13 +370,26 @@ bool NGTestDir::Run(const XJString& name, bool loadResults, bool snapshots, bool
     if (!run)
         return false;
     XJInfoHandler::Info(XJAPIGetInfoHandler(), "Testdir is starting testcase %s", ~name);
+    // Every file of the run goes the way every file of the program goes:
+    // asked of the output guard, written beside its name, put in place
+    // when complete.
     const XJString timingPath = run->m_directory + "/Timing.txt";
-    FILE* timing = std::fopen(~timingPath, "w");
+    XJOutputFile timingOut(timingPath);
+    FILE* timing = timingOut.Begin() ? timingOut.GetStream() : nullptr;
     if (!timing)
     {
-        XJInfoHandler::Warning(XJAPIGetInfoHandler(), "Error opening %s.", ~timingPath);
+        XJInfoHandler::WarningText(
+            XJAPIGetInfoHandler(),
+            NGOutputNotBegunText(timingOut, XJString::Format("Error opening %s.", ~timingPath)));
         return false;
     }
+    // The files of the run that could not be written, each warned of.
+    int unwritten = 0;
+    auto warn = [&unwritten](const XJString& text)
+    {
+        XJInfoHandler::WarningText(XJAPIGetInfoHandler(), text);
+        ++unwritten;
+    };
     const time_t now = nr::g_clock();
     struct tm local;
     localtime_r(&now, &local);
@@ -390,22 +414,43 @@ bool NGTestDir::Run(const XJString& name, bool loadResults, bool snapshots, bool
         std::fprintf(timing, "%3.2f Start run on folder %s\n", seconds(), ~folder->m_directory);
         std::fflush(timing);
         XJString errorText;
-        const bool ok = log.TestFolder(run->m_directory + "/" + folder->m_logFileName,
-                                       folder->m_directory, folder->m_fileMask, &errorText);
-        if (!ok && !errorText.IsEmpty())
-            XJInfoHandler::WarningText(XJAPIGetInfoHandler(), errorText);
+        bool ok = log.TestFolder(run->m_directory + "/" + folder->m_logFileName,
+                                 folder->m_directory, folder->m_fileMask, &errorText);
+        // The only failure of a folder is a log that could not be begun.
+        if (!ok)
+            warn(errorText.IsEmpty() ? XJString("Error opening log file for writing") : errorText);
+        XJString closeError;
+        if (ok && !log.Close(&closeError))
+        {
+            warn(closeError);
+            ok = false;
+        }
+        unwritten += log.GetUnwrittenSnapshots();
         std::fprintf(timing,
                      ok ? "%3.2f Run on folder %s completed successfully\n"
                         : "%3.2f Run on folder %s failed\n",
                      seconds(), ~folder->m_directory);
         std::fprintf(timing, "%3.2f Test case completed\n\n", seconds());
         std::fflush(timing);
-        log.Close();
     }
-    std::fclose(timing);
-    WriteSystemDetails(run->m_directory + "/SystemDetails.txt");
+    if (!timingOut.Commit())
+        warn(timingOut.GetError());
+    const XJString detailsPath = run->m_directory + "/SystemDetails.txt";
+    const unsigned long failedBefore = XJOutputFailureCount();
+    if (!WriteSystemDetails(detailsPath))
+        warn(NGOutputFailureText(XJString::Format("Error writing %s", ~detailsPath),
+                                 NGOutputReasonSince(failedBefore)));
     if (makeReference)
         m_referenceRunId = run->m_id;
+    // The run was made and is recorded all the same; it is not reported
+    // completed.
+    if (unwritten > 0)
+    {
+        XJInfoHandler::Warning(XJAPIGetInfoHandler(),
+                               "Testdir ran testcase %s, but %d of its files could not be written",
+                               ~name, unwritten);
+        return true;
+    }
     XJInfoHandler::Info(XJAPIGetInfoHandler(), "Testdir has completed testcase %s", ~name);
     return true;
 }
@@ -419,14 +464,31 @@ NGTestDirLog::NGTestDirLog(bool loadResults, bool snapshots, bool reducedSnapsho
 
 NGTestDirLog::~NGTestDirLog()
 {
-    Close();
+    // Not closed: the folder's test did not end, and the log does not take
+    // its name.
+    m_pLog = nullptr;
+    m_pOutput.reset();
 }
 
-void NGTestDirLog::Close()
+bool NGTestDirLog::Close(XJString* errorText)
 {
-    if (m_pLog)
-        std::fclose(m_pLog);
     m_pLog = nullptr;
+    if (!m_pOutput)
+        return true;
+    std::unique_ptr<XJOutputFile> out = std::move(m_pOutput);
+    const XJString refusal = XJOutputRefusal(out->GetFileName());
+    if (!refusal.IsBlank())
+    {
+        out->Discard();
+        if (errorText)
+            *errorText = refusal;
+        return false;
+    }
+    if (out->Commit())
+        return true;
+    if (errorText)
+        *errorText = out->GetError();
+    return false;
 }
 
 void NGTestDirLog::Line(const XJString& text)
@@ -471,14 +533,18 @@ bool NGTestDirLog::TestFolder(const XJString& logPath, const XJString& directory
 {
     XJString current;
     XJFileGetCurrentDirectory(current);
-    Close();
-    m_pLog = std::fopen(~logPath, "w");
+    m_pLog = nullptr;
+    m_pOutput.reset(new XJOutputFile(logPath));
+    m_pLog = m_pOutput->Begin() ? m_pOutput->GetStream() : nullptr;
     if (!m_pLog)
     {
         if (errorText)
-            *errorText = XJString::Format(
-                "Error opening log file for writing: \"%s\" (current directory: \"%s\")", ~logPath,
-                ~current);
+            *errorText = NGOutputNotBegunText(
+                *m_pOutput,
+                XJString::Format(
+                    "Error opening log file for writing: \"%s\" (current directory: \"%s\")",
+                    ~logPath, ~current));
+        m_pOutput.reset();
         return false;
     }
     XJStringArray names;
@@ -685,8 +751,13 @@ void NGTestDirLog::TakeSnapshot(const XJString& name)
     if (!view)
         return;
     XJString errorText;
-    XJQSaveViewImage(m_snapshotDirectory + "/" + SnapshotFileName(name), "JPEG", view, nullptr,
-                     &errorText);
+    const XJString path = m_snapshotDirectory + "/" + SnapshotFileName(name);
+    if (XJQSaveViewImage(path, "JPEG", view, nullptr, &errorText))
+        return;
+    XJInfoHandler::WarningText(
+        XJAPIGetInfoHandler(),
+        NGOutputFailureText(XJString::Format("Error writing snapshot %s", ~path), errorText));
+    ++m_unwrittenSnapshots;
 }
 
 // ---------------------------------------------------------------------------

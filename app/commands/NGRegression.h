@@ -12,9 +12,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 class XJDataResultInfoINPArray;
 class XJDataResultSectionInfoINPArray;
+class XJOutputFile;
 
 class NGTestDirFolder
 {
@@ -46,7 +48,12 @@ class NGTestDir
     NGTestDir& operator=(const NGTestDir&) = delete;
 
     bool Load(const XJString& path, XJString* errorText);
-    bool Save(const XJString& path);
+    // False with the reason in errorText (given) when the file was not
+    // written; what stood there then stays.
+    bool Save(const XJString& path, XJString* errorText = nullptr);
+    // A file of the run that could not be written (a log, the timing log
+    // apart, a snapshot, the system details) is warned of, and the run is
+    // then not reported completed; it is made and recorded all the same.
     bool Run(const XJString& name, bool loadResults, bool snapshots, bool makeReference,
              bool reducedSnapshots);
     NGTestDirRun* CreateRun(const XJString& name);
@@ -75,7 +82,9 @@ class NGTestDir
     int m_referenceRunId = -1;
 };
 
-// One input folder's log while a run tests the folder.
+// One input folder's log while a run tests the folder. Written as every
+// file of the program is (XJOOutputFile.h): beside its name until the
+// folder is done, and put in place only then.
 class NGTestDirLog
 {
   public:
@@ -92,8 +101,13 @@ class NGTestDirLog
                      const XJDataResultSectionInfoINPArray& sections, const XJString& prefix,
                      const XJString& stateName, bool snapshots);
     void TakeSnapshot(const XJString& name);
-    void Close();
+    // Puts the log in place; false with the reason in errorText (given)
+    // when it could not be, the guard asked again: the run may have opened
+    // the file of that name meanwhile.
+    bool Close(XJString* errorText = nullptr);
     int GetLineCount() const { return m_lineCount; }
+    // The snapshots that could not be written, each warned of.
+    int GetUnwrittenSnapshots() const { return m_unwrittenSnapshots; }
 
     // The names of a folder listing that a run tests, in listing order.
     static void ListFiles(const XJString& directory, const XJString& mask, XJStringArray& names);
@@ -106,12 +120,14 @@ class NGTestDirLog
     void Refresh();
     void LogRange(int kind, int resultId, int sectionId);
 
-    FILE* m_pLog = nullptr;
+    std::unique_ptr<XJOutputFile> m_pOutput;
+    FILE* m_pLog = nullptr; // the output's stream
     bool m_bLoadResults;
     bool m_bSnapshots;
     bool m_bReducedSnapshots;
     XJString m_snapshotDirectory;
     int m_lineCount = 0;
+    int m_unwrittenSnapshots = 0;
 };
 
 // True when the named run equals the reference run; else the message says

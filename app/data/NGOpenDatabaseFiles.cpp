@@ -3,8 +3,10 @@
 #include "NGDatabase.h"
 #include "NGGlobals.h"
 
+#include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOOutputFile.h"
 #include "XJOString.h"
 #include "XJOStringArray.h"
 
@@ -76,16 +78,57 @@ bool NGDatabaseReadsFile(const XJDatabase* database, const XJString& fileName)
     return ng_open_database_files::ListHolds(caseFiles, fileName, target, exists);
 }
 
-XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)
+namespace ng_open_database_files
+{
+// The first database of the data manager for which test(database, name)
+// holds, or null.
+XJDatabase* FirstDatabase(bool (*test)(const XJDatabase*, const XJString&),
+                          const XJString& fileName)
 {
     XJDataManager* manager = NGGetDataManager();
     if (!manager)
         return nullptr;
     XJDatabaseINPArray& databases = manager->GetDatabases();
     for (int i = 0; i < databases.GetNumItems(); ++i)
-        if (NGDatabaseReadsFile(databases[i], fileName))
+        if (test(databases[i], fileName))
             return databases[i];
     return nullptr;
+}
+} // namespace ng_open_database_files
+
+XJDatabase* NGFindDatabaseReadingFile(const XJString& fileName)
+{
+    return ng_open_database_files::FirstDatabase(&NGDatabaseReadsFile, fileName);
+}
+
+bool NGDatabaseTakesFileName(const XJDatabase* database, const XJString& fileName)
+{
+    const XJDataInterface* source = database ? database->GetInterface() : nullptr;
+    if (!source || !source->IsOpen() || fileName.IsBlank())
+        return false;
+    // The name a later open looks for, and the file a write through a link
+    // would make.
+    for (const XJString& name : {fileName, XJOutputTarget(fileName)})
+    {
+        std::error_code failed;
+        const std::filesystem::path absolute = std::filesystem::absolute(~name, failed);
+        if (!failed && source->IsFamilyMemberName(XJString(absolute.string().c_str())))
+            return true;
+    }
+    return false;
+}
+
+XJDatabase* NGFindDatabaseTakingFileName(const XJString& fileName)
+{
+    return ng_open_database_files::FirstDatabase(&NGDatabaseTakesFileName, fileName);
+}
+
+XJString NGFamilyMemberText(const XJString& fileName, const XJDatabase& taking)
+{
+    return XJString::Format("The file \"%s\" would be read as a member of the open database "
+                            "\"%s\" when it is opened again, and cannot be written; export to "
+                            "another file",
+                            ~fileName, ~taking.GetName());
 }
 
 XJString NGFileInUseText(const XJString& fileName, const XJDatabase& reading)
@@ -97,6 +140,9 @@ XJString NGFileInUseText(const XJString& fileName, const XJDatabase& reading)
 
 XJString NGFileInUseRefusal(const XJString& fileName)
 {
-    const XJDatabase* reading = NGFindDatabaseReadingFile(fileName);
-    return reading ? NGFileInUseText(fileName, *reading) : XJString("");
+    if (const XJDatabase* reading = NGFindDatabaseReadingFile(fileName))
+        return NGFileInUseText(fileName, *reading);
+    if (const XJDatabase* taking = NGFindDatabaseTakingFileName(fileName))
+        return NGFamilyMemberText(fileName, *taking);
+    return XJString("");
 }

@@ -495,8 +495,11 @@ void NGAnimExportDialog::slotBrowseBtn()
     const QString filter = format == kGif    ? tr("Animated GIF Files (*.gif)")
                            : format == kMpeg ? tr("MPEG Files (*.mpg)")
                                              : tr("AVI Files (*.avi)");
+    // The question whether to replace a file comes at OK, about the name
+    // in the field, whose extension follows the format.
     QString name =
-        QFileDialog::getSaveFileName(this, tr("Specify filename"), m_pFilenameEdit->text(), filter);
+        QFileDialog::getSaveFileName(this, tr("Specify filename"), m_pFilenameEdit->text(), filter,
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -121,9 +121,11 @@ void NGHTMLExportDialog::SlotBrowse()
     directory.Trim(true);
     if (directory.IsBlank())
         directory = XJFileGetDirectory(m_pExporter->GetDirectory(), true);
-    QString chosen =
-        QFileDialog::getSaveFileName(this, tr("Specify filename"), ToQ(directory + name),
-                                     tr("HTML Files (*.html;*.htm)"));
+    // The question whether to replace each file of the page comes at the
+    // export, about the names it writes.
+    QString chosen = QFileDialog::getSaveFileName(
+        this, tr("Specify filename"), ToQ(directory + name), tr("HTML Files (*.html;*.htm)"),
+        nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.trimmed().isEmpty())
         return;
     chosen.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -7,6 +7,7 @@
 #include "NGSettings.h"
 
 #include "XJQImageSave.h"
+#include "XJQSaveFileDialog.h"
 #include "XJQIconMaps.h"
 
 #include "XJOPath.h"
@@ -236,9 +237,11 @@ void NGImageExportDialog::slotImageFormatChanged(const QString&)
 
 void NGImageExportDialog::slotBrowse()
 {
+    // The question whether to replace a file comes at the export, about
+    // the name written; the file dialog asks none about the name typed.
     XJString fileName;
     XJString format;
-    if (!XJQGetImageSaveFileName(fileName, format, GetFormat(), ComposedPath(), this))
+    if (!XJQBrowseImageFileName(this, GetFormat(), ComposedPath(), false, fileName, format))
         return;
     ApplyBrowsedFile(fileName, format);
 }

@@ -11,6 +11,7 @@
 #include "XJOGlobals.h"
 #include "XJOPlot.h"
 #include "XJQImageSave.h"
+#include "XJQSaveFileDialog.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -349,15 +350,21 @@ QString NGPlot::SaveFilters()
 void NGPlot::SaveToFile()
 {
     QString selected;
-    QFileDialog dialog(this, tr("Save plot to file"), QString(), SaveFilters());
-    dialog.setObjectName(QStringLiteral("save file dialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The question whether to replace a file is about the name written,
+    // its extension added.
+    const QString chosen = XJQGetSaveFileName(
+        this, tr("Save plot to file"), QString(), SaveFilters(), &selected,
+        [](const QString& typed, const QString& filter)
+        {
+            return QString::fromLocal8Bit(
+                ~FileNameForFilter(XJString(typed.toLocal8Bit().constData()), filter, nullptr));
+        },
+        QStringLiteral("save file dialog"));
+    if (chosen.isEmpty())
         return;
-    selected = dialog.selectedNameFilter();
     XJString format;
-    const XJString name = FileNameForFilter(
-        XJString(dialog.selectedFiles().first().toLocal8Bit().constData()), selected, &format);
+    const XJString name =
+        FileNameForFilter(XJString(chosen.toLocal8Bit().constData()), selected, &format);
     if (!m_pPlotObject)
         return;
     ng_plot::SelectAndActivate(m_pPlotObject);

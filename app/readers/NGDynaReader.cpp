@@ -1,11 +1,13 @@
 #include "NGDynaReader.h"
 
 #include "NGDynaAccess.h"
+#include "NGFamilyNames.h"
 
 #include "XJOError.h"
 
 #include <memory>
 #include <new>
+#include <string>
 
 namespace ng_dyna_reader
 {
@@ -13,8 +15,8 @@ XJString Where(const char* method, int line)
 {
     return XJMakeErrorLocation("NGDynaReader", method, line);
 }
-} // namespace ng_dyna_reader
 
+} // namespace ng_dyna_reader
 
 NGDynaReader::NGDynaReader() = default;
 
@@ -58,6 +60,7 @@ bool NGDynaReader::Init(const XJStringArray& fileNames, XJProgress*)
     if (!m_pAccess)
         return SetError(ng_dyna_reader::Where("NGDynaReader::Init", __LINE__),
                         kErrAllocationFailed);
+    m_sFamilyBase = NGFamilyBase(fileNames[0]);
     if (m_pAccess->Init(fileNames[0]))
         return true;
     return SetErrorFromObject(ng_dyna_reader::Where("NGDynaReader::Init", __LINE__), *m_pAccess);
@@ -76,6 +79,16 @@ bool NGDynaReader::GetReadFileNames(XJStringArray* fileNames) const
     for (const NGDynaFileInfo& file : m_pAccess->GetFiles())
         fileNames->Add(file.m_sPath);
     return true;
+}
+
+bool NGDynaReader::IsFamilyMemberName(const XJString& fileName) const
+{
+    std::string suffix;
+    int number = 0;
+    bool head = false;
+    return m_pAccess && m_pAccess->IsInitialised() &&
+           NGFamilySuffix(m_sFamilyBase, fileName, suffix) && !suffix.empty() &&
+           NGDynaAccess::ParseMemberSuffix(suffix.c_str(), number, head);
 }
 
 bool NGDynaReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)

@@ -31,11 +31,16 @@ class NGDynaReader : public NGFEMReader
                           XJProgress* progress) override;
     // Every member of the family.
     bool GetReadFileNames(XJStringArray* fileNames) const override;
+    // A name the family's naming gives a member (d3plot01, d3plot100,
+    // d3plotaa, d3plotaa01 beside d3plot): the scan takes it at the next
+    // open.
+    bool IsFamilyMemberName(const XJString& fileName) const override;
 
     NGDynaAccess* GetAccess() const { return m_pAccess.get(); }
 
   private:
     std::unique_ptr<NGDynaAccess> m_pAccess;
+    XJString m_sFamilyBase; // the opened file, absolute
 };
 
 #endif

@@ -1,4 +1,5 @@
 #include "NGFLUMeshMultiFileReader.h"
+#include "NGFamilyNames.h"
 #include "NGReaderRecord.h"
 
 #include "XJOError.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <new>
+#include <string>
 
 XJFEMReader* NGFLUMeshFileReader::CreateInstance()
 {
@@ -38,6 +40,7 @@ bool NGFLUMeshMultiFileReader::Init(const XJStringArray& fileNames, XJProgress*)
     const QStringList cases = folder.entryList(QStringList() << QStringLiteral("*.cas"),
                                                QDir::Files, QDir::Name | QDir::IgnoreCase);
     Close();
+    m_sFolder = folder.absolutePath().toLocal8Bit().constData();
     for (const QString& name : cases)
     {
         const XJString casePath(folder.absoluteFilePath(name).toLocal8Bit().constData());
@@ -70,6 +73,23 @@ bool NGFLUMeshMultiFileReader::GetReadFileNames(XJStringArray* fileNames) const
     for (const auto& sub : m_subReaders)
         sub->GetReadFileNames(fileNames);
     return true;
+}
+
+bool NGFLUMeshMultiFileReader::IsFamilyMemberName(const XJString& fileName) const
+{
+    std::string name;
+    if (m_subReaders.empty() || !NGInFolder(m_sFolder, fileName, name))
+        return false;
+    const QString text = QString::fromLocal8Bit(name.c_str());
+    // The folder's listing takes case files whatever the case of their
+    // extension; a case's data file is its name with ".dat".
+    if (text.endsWith(QStringLiteral(".cas"), Qt::CaseInsensitive))
+        return true;
+    if (!text.endsWith(QStringLiteral(".dat")))
+        return false;
+    const QDir folder(QString::fromLocal8Bit(~m_sFolder));
+    const QString stem = text.left(text.size() - 4);
+    return !folder.entryList(QStringList() << stem + QStringLiteral(".cas"), QDir::Files).isEmpty();
 }
 
 bool NGFLUMeshMultiFileReader::Close()

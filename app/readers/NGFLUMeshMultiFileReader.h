@@ -30,6 +30,9 @@ class NGFLUMeshMultiFileReader : public NGFLUMeshFileReader
                      XJProgress* progress) override;
     // Every case file of the folder with its data file.
     bool GetReadFileNames(XJStringArray* fileNames) const override;
+    // A further case file of the folder (any name ending in .cas), or the
+    // data file of one of its cases: the next open reads it as a state.
+    bool IsFamilyMemberName(const XJString& fileName) const override;
 
     static void CopyStateInfo(const XJFRStateInfo& from, XJFRStateInfo& to);
     int GetNumSubReaders() const { return (int)m_subReaders.size(); }
@@ -46,6 +49,7 @@ class NGFLUMeshMultiFileReader : public NGFLUMeshFileReader
 
     std::vector<std::unique_ptr<NGFLUMeshFileReader>> m_subReaders;
     int m_iFirstDataStateID;
+    XJString m_sFolder; // the folder of the case files, absolute
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "NGDynaAccess.h"
 #include "NGDynaReader.h"
+#include "NGFamilyNames.h"
 
 #include "XJOError.h"
 #include "XJOVectorArrays.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace ng_lsdyna_reader
 {
@@ -45,11 +47,38 @@ bool NGLSDYNAReader::Init(const XJStringArray& fileNames, XJProgress*)
 {
     if (fileNames.GetNumItems() < 1)
         return SetError(Location("NGLSDYNAReader::Init", __LINE__), kErrFileOpen);
+    m_sFamilyBase = NGFamilyBase(fileNames[0]);
     if (!OpenKitLibrary(fileNames[0], "NGLSDYNAReader::Init"))
         return false;
     if (!NGVdmReader::Init(fileNames, nullptr))
         return SetError(Location("NGLSDYNAReader::Init", __LINE__), kErrFileOpen);
     return true;
+}
+
+bool NGLSDYNAReader::IsKitMemberSuffix(const std::string& suffix)
+{
+    // The kit names member n by "%02d" up to 98 and by "%03d" from 99 on.
+    auto numbered = [](const std::string& digits)
+    {
+        if (digits.size() != 2 && digits.size() != 3)
+            return false;
+        for (char c : digits)
+            if (c < '0' || c > '9')
+                return false;
+        const int n = std::stoi(digits);
+        return digits.size() == 2 ? n >= 1 && n <= 98 : n >= 99;
+    };
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (suffix.size() >= 2 && lower(suffix[0]) && lower(suffix[1]))
+        return suffix.size() == 2 || numbered(suffix.substr(2));
+    return numbered(suffix);
+}
+
+bool NGLSDYNAReader::IsFamilyMemberName(const XJString& fileName) const
+{
+    std::string suffix;
+    return HasKitLibrary() && NGFamilySuffix(m_sFamilyBase, fileName, suffix) &&
+           IsKitMemberSuffix(suffix);
 }
 
 void NGLSDYNAReader::SetLegacyReader(int on)

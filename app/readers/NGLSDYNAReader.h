@@ -6,6 +6,8 @@
 
 #include "NGVdmFrontEnds.h"
 
+#include <string>
+
 class NGLSDYNAReader : public NGVdmFrontEnd
 {
   public:
@@ -22,6 +24,13 @@ class NGLSDYNAReader : public NGVdmFrontEnd
                        XJProgress* progress) override;
     bool GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& properties) override;
     bool GetElementProperties(XJFRElements* elements) override;
+    // A name the kit's family naming gives a member: d3plot01 to d3plot98,
+    // d3plot099 to d3plot999, and the same after the two letters of a
+    // remeshed family (d3plotaa, d3plotaa01). The kit opens them at the
+    // next open.
+    bool IsFamilyMemberName(const XJString& fileName) const override;
+    // Whether the rest of a name after the family's base is one of those.
+    static bool IsKitMemberSuffix(const std::string& suffix);
 
     // 0: 4-byte integer word, 1: 4-byte float, 2: 8-byte integer,
     // 3: 8-byte float, 4: not a state database.
@@ -29,6 +38,9 @@ class NGLSDYNAReader : public NGVdmFrontEnd
     static void SetLegacyReader(int on);
     static bool GetLegacyReader();
     static void SetLegacyFactory(XJFEMReader* (*factory)());
+
+  private:
+    XJString m_sFamilyBase; // the opened file, absolute
 };
 
 #endif

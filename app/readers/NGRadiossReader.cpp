@@ -1,10 +1,12 @@
 #include "NGRadiossReader.h"
+#include "NGFamilyNames.h"
 
 #include "XJRadiossParser.h"
 
 #include "XJOError.h"
 
 #include <new>
+#include <string>
 
 namespace ng_radioss_reader
 {
@@ -96,6 +98,20 @@ bool NGRadiossReader::GetReadFileNames(XJStringArray* fileNames) const
     for (int i = 0; i < family.GetNumItems(); ++i)
         fileNames->Add(family[i]);
     return true;
+}
+
+bool NGRadiossReader::IsFamilyMemberName(const XJString& fileName) const
+{
+    XJString stem;
+    int number = 0;
+    std::string suffix;
+    if (!m_pParser || !m_pParser->GetNumberedStem(stem, number) ||
+        !NGFamilySuffix(stem, fileName, suffix) || suffix.size() < 3)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (suffix[size_t(i)] < '0' || suffix[size_t(i)] > '9')
+            return false;
+    return std::stoi(suffix.substr(0, 3)) > number;
 }
 
 bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)

@@ -31,6 +31,10 @@ class NGRadiossReader : public NGFEMReader
                           XJProgress* progress) override;
     // Every file of the family, one a state.
     bool GetReadFileNames(XJStringArray* fileNames) const override;
+    // A name the family scan would take as a later state at the next open:
+    // the stem and three digits of a greater number, in the first file's
+    // folder.
+    bool IsFamilyMemberName(const XJString& fileName) const override;
 
     XJRadiossParser* GetParser() const { return m_pParser.get(); }
 

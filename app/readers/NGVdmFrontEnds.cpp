@@ -4,6 +4,8 @@
 // a short, empty or binary file is simply not the format.
 #include "NGVdmFrontEnds.h"
 
+#include "NGFamilyNames.h"
+
 #include "NGReaderRecord.h"
 
 #include "XJOError.h"
@@ -393,6 +395,23 @@ bool NGANSYSReader::IsInterfaceFile(const XJString& fileName)
         if (c < 32 || c > 127)
             return false;
     return true;
+}
+
+bool NGANSYSReader::Init(const XJStringArray& fileNames, XJProgress* progress)
+{
+    m_sFamilyBase = fileNames.GetNumItems() > 0 ? NGFamilyBase(fileNames[0]) : XJString("");
+    return NGVdmFrontEnd::Init(fileNames, progress);
+}
+
+bool NGANSYSReader::IsFamilyMemberName(const XJString& fileName) const
+{
+    std::string suffix;
+    if (!HasKitLibrary() || !NGFamilySuffix(m_sFamilyBase, fileName, suffix) ||
+        suffix.size() != 2 || suffix[0] < '0' || suffix[0] > '9' || suffix[1] < '0' ||
+        suffix[1] > '9')
+        return false;
+    const int k = std::stoi(suffix);
+    return k >= 2 && k <= 99;
 }
 
 bool NGANSYSReader::GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& properties)

@@ -117,9 +117,17 @@ class NGANSYSReader : public NGVdmFrontEnd
     NGANSYSReader();
     XJFEMReader* CreateInstance() override;
     bool IsInterfaceFile(const XJString& fileName) override;
+    bool Init(const XJStringArray& fileNames, XJProgress* progress) override;
     // The material number of each element is its property.
     bool GetElementPropertyInfo(XJFRList<XJFRElementPropertyInfo>& properties) override;
     bool GetElementProperties(XJFRElements* elements) override;
+    // A split results file goes on in its numbered continuation files,
+    // the opened name and two digits from 02 to 99, which the kit opens as
+    // the records reach them.
+    bool IsFamilyMemberName(const XJString& fileName) const override;
+
+  private:
+    XJString m_sFamilyBase; // the opened file, absolute
 };
 
 // DAISY files are recognised; the kit cannot read them, so Init fails with

@@ -951,6 +951,24 @@ bool XJRadiossParser::ScanFileFamily(const XJString& fileName)
     return true;
 }
 
+bool XJRadiossParser::GetNumberedStem(XJString& folderAndStem, int& number) const
+{
+    if (m_asFileNames.GetNumItems() < 1)
+        return false;
+    const XJString& first = m_asFileNames[0];
+    const int slash = first.Find('/', -1, false);
+    XJString stem = slash >= 0 ? first.Mid(slash + 1) : first;
+    const int dot = stem.Find('.', -1, false);
+    if (dot >= 0)
+        stem.Truncate(dot);
+    if (stem.GetLength() < 3 || !ThreeDigits(stem.Right(3)))
+        return false;
+    number = stem.Right(3).ToInt();
+    stem.Truncate(stem.GetLength() - 3);
+    folderAndStem = (slash >= 0 ? first.Left(slash + 1) : XJString("")) + stem;
+    return true;
+}
+
 bool XJRadiossParser::Open(const XJString& fileName)
 {
     m_apStates.clear();

@@ -139,6 +139,12 @@ class XJRadiossParser
     // cannot be read; later members that fail stay as empty states.
     bool Open(const XJString& fileName);
     bool ScanFileFamily(const XJString& fileName);
+    // The first file's folder and stem as the scan takes them
+    // ("/run/crashA" of "/run/crashA001"), and the number of its state;
+    // false for a family of one file (a name without the three digits).
+    // The scan takes every file of the folder whose name goes on from the
+    // stem with three digits of a greater number.
+    bool GetNumberedStem(XJString& folderAndStem, int& number) const;
 
     int GetNumStates() const { return int(m_apStates.size()); }
     const XJStringArray& GetFileNames() const { return m_asFileNames; }

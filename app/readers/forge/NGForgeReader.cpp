@@ -3,6 +3,8 @@
 // over the geometry list.
 #include "NGForgeReader.h"
 
+#include "NGFamilyNames.h"
+
 #include "XJOElementTypes.h"
 #include "XJOError.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -196,6 +198,23 @@ bool NGForgeReader::Close()
     m_geometries.clear();
     Reset();
     return true;
+}
+
+bool NGForgeReader::IsFamilyMemberName(const XJString& fileName) const
+{
+    const NGForgeFile* file = GetAnalysisFile();
+    if (m_geometries.empty() || !file || m_iFileKind == 5 || m_iFileKind == 2)
+        return false;
+    const std::string extension = ~GetExtension(m_iFileKind);
+    for (int p = 0; p < file->m_paths.GetNumItems(); ++p)
+    {
+        std::string suffix;
+        if (NGFamilySuffix(file->m_paths[p], fileName, suffix) &&
+            suffix.size() >= extension.size() &&
+            suffix.compare(suffix.size() - extension.size(), extension.size(), extension) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool NGForgeReader::GetReadFileNames(XJStringArray* fileNames) const

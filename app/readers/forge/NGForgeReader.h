@@ -148,6 +148,10 @@ class NGForgeReader : public NGFEMReader
     // step: the part's step files (one per domain), die files, die results
     // and marking grids.
     bool GetReadFileNames(XJStringArray* fileNames) const override;
+    // A further step file of the analysis: the root name, anything and the
+    // kind's extension in its folder, which the listing of the steps takes
+    // at the next open.
+    bool IsFamilyMemberName(const XJString& fileName) const override;
 
     // Results.
     bool GetResultMetaData(XJFRList<XJFRResultInfo>& results);
