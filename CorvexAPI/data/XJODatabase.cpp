@@ -213,6 +213,7 @@ bool XJDatabase::Open(XJProgress* progress)
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJDatabase::Open()"), *m_pInterface);
 
     ApplyDefaultDisplacementScaleFactors();
+    NoteFileStamps();
     PostDebugMessage("Interface created. Type: %d", m_pInterface->GetKindID());
     PostDebugMessage("Database opened. Time used: %s", ~timer.FormatElapsedSeconds());
     return true;
@@ -257,6 +258,9 @@ bool XJDatabase::CloseFileOnDisk()
 
 bool XJDatabase::Reload(XJProgress* progress)
 {
+    m_bReadAgainAtReload = false;
+    // Asked before the open notes the files anew.
+    const bool unchanged = FilesAsStamped();
     const int numStates = m_apStates.GetNumItems();
     XJStringArray names;
     if (numStates > 0 && !names.SetSize(numStates))
@@ -312,7 +316,9 @@ bool XJDatabase::Reload(XJProgress* progress)
                 geometry->SetID(info->m_aiGeometryIDs[k]);
         }
     }
-    return true;
+    if (unchanged || m_apStates.GetNumItems() == 0)
+        return true;
+    return ReadLoadedStatesAgain(progress);
 }
 
 void XJDatabase::Clear()

@@ -238,6 +238,8 @@ bool NGDatabase::Open(XJProgress* progress)
         // to keep.
         if (!XJDatabase::UpdateMetaData(0))
             return false;
+        // A reload asks whether these files changed too.
+        NoteFileStamps();
     }
     ng_database::TranslateResultNames(GetMetaData());
     return true;
