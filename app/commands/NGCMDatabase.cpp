@@ -11,6 +11,7 @@
 #include "NGPhaseResponse.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGStoredItems.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
@@ -32,6 +33,7 @@
 #include "XJOView.h"
 #include "XJOFrameGenerator.h"
 #include "XJOPartItemColors.h"
+#include "XJOPart.h"
 #include "XJOPath.h"
 #include "XJOXJFxInterface.h"
 #include "XJQStatusBar.h"
@@ -42,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ng_cm_database
@@ -140,17 +143,117 @@ void FollowReloadedSets(NGViewCase& viewCase, const std::vector<NGReloadedSet>& 
     }
 }
 
-void ReportReloadedSets(NGCMDatabase& module, const std::vector<NGReloadedSet>& changes)
+// A part or set object of a case whose name is the one its file gives.
+struct FileNamed
+{
+    int caseID;
+    int kind;
+    int objectID;
+};
+
+// The name the file gives the case's part or set of that id now.
+XJString FileNameOf(const NGViewCase& viewCase, int kind, int id)
+{
+    const XJDatabase* database = viewCase.GetDatabase();
+    if (kind == NGPropertiesObject::kSet)
+        return NGSetFileName(database, id);
+    XJIdQuad identity;
+    identity.partID = id;
+    const int index = viewCase.FindPartAttributesIndex(identity);
+    const XJFrame* frame = viewCase.GetNumFrames() > 0 ? viewCase.GetFrame(0) : nullptr;
+    const XJPart* part =
+        frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
+    if (!part)
+        return XJString("");
+    const XJIdQuad& key = part->GetPartIdentity();
+    return NGPartFileName(database, XJPartKey(key.geometryID, key.partID));
+}
+
+template <class Each> void ForNamedObjects(int databaseID, Each each)
+{
+    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    XJIntArray ids;
+    if (!cases || !cases->FindViewCasesOfDatabase(databaseID, &ids))
+        return;
+    for (int c = 0; c < ids.GetNumItems(); ++c)
+    {
+        auto* viewCase = dynamic_cast<NGViewCase*>(cases->FindFrameSet(ids[c]));
+        NGViewCaseOCManager* classes = viewCase ? viewCase->GetObjectClassManager() : nullptr;
+        for (int kind : {NGPropertiesObject::kPart, NGPropertiesObject::kSet})
+            if (NGObjectClass* objectClass = classes ? classes->FindByType(kind) : nullptr)
+                each(*viewCase, kind, *objectClass);
+    }
+}
+
+// Before a reload: the objects that carry their file's names (the others
+// carry names the user gave).
+std::vector<FileNamed> FileNamedObjects(int databaseID)
+{
+    std::vector<FileNamed> named;
+    ForNamedObjects(databaseID,
+                    [&](NGViewCase& viewCase, int kind, NGObjectClass& objectClass)
+                    {
+                        for (int i = 0; i < objectClass.GetNumPropertiesObjects(); ++i)
+                        {
+                            const NGPropertiesObject* object = objectClass.GetPropertiesObject(i);
+                            if (object &&
+                                NGIsNameFromFile(object->GetName(),
+                                                 FileNameOf(viewCase, kind, object->GetID())))
+                                named.push_back({viewCase.GetID(), kind, object->GetID()});
+                        }
+                    });
+    return named;
+}
+
+// After it: those objects take the names the file gives their ids now, so
+// that only the names the user gave are handed on again.
+void NameAsFileNowDoes(int databaseID, const std::vector<FileNamed>& named)
+{
+    ForNamedObjects(
+        databaseID,
+        [&](NGViewCase& viewCase, int kind, NGObjectClass& objectClass)
+        {
+            std::vector<std::pair<NGPropertiesObject*, XJString>> renamed;
+            for (const FileNamed& n : named)
+            {
+                if (n.caseID != viewCase.GetID() || n.kind != kind)
+                    continue;
+                NGPropertiesObject* object = objectClass.FindPropertiesObject(n.objectID);
+                const XJString now = FileNameOf(viewCase, kind, n.objectID);
+                if (object && !now.IsBlank() && !NGIsNameFromFile(object->GetName(), now))
+                    renamed.emplace_back(object, now);
+            }
+            // Names may have moved between ids: each leaves its old name
+            // before any takes a new one.
+            for (auto& r : renamed)
+                r.first->SetName(XJString(""));
+            for (auto& r : renamed)
+                r.first->SetName(objectClass.GetUniqueObjectName(r.second));
+            if (!renamed.empty())
+                objectClass.UpdateView(0x20);
+        });
+}
+
+// One warning for each set that lost items, naming them.
+void ReportReloadedSets(NGCMDatabase& module, const XJDatabase& database,
+                        const std::vector<NGReloadedSet>& changes)
 {
     for (const NGReloadedSet& change : changes)
-        if (change.newID < 0)
-            module.PrintWarning("Set \"%s\" was dropped: the model read again has none of its "
-                                "items",
-                                ~change.name);
-        else if (change.lost > 0)
-            module.PrintWarning(
-                "Set \"%s\" lost %d item(s) that the model read again does not have", ~change.name,
-                change.lost);
+    {
+        const XJString lost =
+            NGWhatWentWarning("Set", change.name, XJString(""), database.GetName(), change.went,
+                              change.newID < 0 ? "the set is dropped: none of its items is left"
+                                               : "the set holds the rest");
+        if (!lost.IsEmpty())
+            module.PrintWarning("%s", ~lost);
+        else if (change.byIndex > 0 && database.WasReadAgainAtReload())
+            // Parts without ids: the places are all there is, and the file
+            // changed under them.
+            module.PrintWarning("Set \"%s\": %d item(s) of parts without ids are found again by "
+                                "their place alone; the file changed, so the set may no longer "
+                                "name its elements",
+                                ~change.name, change.byIndex);
+    }
 }
 
 void DetachCasesOf(XJDatabase* database)
@@ -579,6 +682,8 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     // A pick waiting in the model that is read again ends first.
     if (NGViewManager* views = NGGetAppViewManager())
         views->EndPickFor(-1, database->GetID());
+    const std::vector<ng_cm_database::FileNamed> fileNamed =
+        ng_cm_database::FileNamedObjects(database->GetID());
     bool reloaded = false;
     {
         XJQBusyOperation busy;
@@ -605,7 +710,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     auto* appDatabase = dynamic_cast<NGDatabase*>(database);
     const std::vector<NGReloadedSet> reloadedSets =
         appDatabase ? appDatabase->GetReloadedSets() : std::vector<NGReloadedSet>();
-    ng_cm_database::ReportReloadedSets(*this, reloadedSets);
+    ng_cm_database::ReportReloadedSets(*this, *database, reloadedSets);
     // Each case takes the properties the file holds for it again, keeps its
     // own choice of states and results, and makes its frames anew.
     auto* cases = dynamic_cast<NGViewCaseManager*>(GetFrameSetManager());
@@ -673,6 +778,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         }
     }
     // The metadata is the file's again: the names given go to it again.
+    ng_cm_database::NameAsFileNowDoes(database->GetID(), fileNamed);
     NGHandOnObjectNames(database->GetID());
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());
