@@ -248,6 +248,24 @@ struct NGStoredItemFinder::Index
     std::unordered_map<int, int> ids;
 };
 
+void NGStoredItemFinder::AddGeometry(const XJDataFEMGeometry& geometry)
+{
+    for (const Geometry& held : m_geometries)
+        if (held.id == geometry.GetID())
+            return;
+    Geometry added;
+    added.id = geometry.GetID();
+    for (int p = 0; p < geometry.GetNumParts(); ++p)
+        if (const XJDataFEMPart* data = geometry.GetPart(p))
+        {
+            Part part;
+            part.key = XJPartKey(geometry.GetID(), data->GetID());
+            part.data = data;
+            added.parts.push_back(part);
+        }
+    m_geometries.push_back(std::move(added));
+}
+
 NGStoredItemFinder::NGStoredItemFinder(const XJDatabase* database)
     : m_pMeta(database ? database->GetMetaData() : nullptr)
 {
@@ -257,20 +275,37 @@ NGStoredItemFinder::NGStoredItemFinder(const XJDatabase* database)
     database->GetLoadedGeometries(loaded, nullptr, nullptr);
     for (int g = 0; g < loaded.GetNumItems(); ++g)
         if (loaded[g])
-            m_geometries.push_back(loaded[g]);
+            AddGeometry(*loaded[g]);
 }
 
 NGStoredItemFinder::NGStoredItemFinder(const XJFrame* frame, const XJDatabaseMetaData* meta)
     : m_pMeta(meta)
 {
+    // The parts as the frame shows them, by the identities it gives them.
     for (int i = 0; frame && i < frame->GetNumParts(); ++i)
     {
-        const XJPart* part = frame->GetPart(i);
-        const XJDataFEMPart* data = part ? part->GetDataFEMPart() : nullptr;
-        const XJDataFEMGeometry* geometry = data ? data->GetGeometry() : nullptr;
-        if (geometry &&
-            std::find(m_geometries.begin(), m_geometries.end(), geometry) == m_geometries.end())
-            m_geometries.push_back(geometry);
+        const XJPart* shown = frame->GetPart(i);
+        if (!shown)
+            continue;
+        const XJIdQuad& identity = shown->GetPartIdentity();
+        if (!identity.HasPart())
+            continue;
+        Part part;
+        part.key = XJPartKey(identity.geometryID, identity.partID);
+        part.data = shown->GetDataFEMPart();
+        part.shown = shown;
+        Geometry* geometry = nullptr;
+        for (Geometry& held : m_geometries)
+            if (held.id == identity.geometryID)
+                geometry = &held;
+        if (!geometry)
+        {
+            m_geometries.emplace_back();
+            geometry = &m_geometries.back();
+            geometry->id = identity.geometryID;
+        }
+        if (!Find(part.key))
+            geometry->parts.push_back(part);
     }
 }
 
@@ -280,29 +315,71 @@ NGStoredItemFinder::NGStoredItemFinder(const XJDataFEMGeometryPArray& geometries
 {
     for (int g = 0; g < geometries.GetNumItems(); ++g)
         if (geometries[g])
-            m_geometries.push_back(geometries[g]);
+            AddGeometry(*geometries[g]);
 }
 
 NGStoredItemFinder::~NGStoredItemFinder() = default;
 
-const NGStoredItemFinder::Index& NGStoredItemFinder::IndexOf(const XJDataFEMPart& part,
-                                                             int type) const
+const NGStoredItemFinder::Part* NGStoredItemFinder::Find(const XJPartKey& key) const
 {
-    using namespace ng_stored_items;
+    for (const Geometry& geometry : m_geometries)
+        if (geometry.id == key.geometryID)
+            for (const Part& part : geometry.parts)
+                if (part.key.partID == key.partID)
+                    return &part;
+    return nullptr;
+}
+
+std::vector<const NGStoredItemFinder::Geometry*> NGStoredItemFinder::InOrder(int geometryID) const
+{
+    std::vector<const Geometry*> order;
+    for (const Geometry& geometry : m_geometries)
+        if (geometry.id == geometryID)
+            order.push_back(&geometry);
+    for (const Geometry& geometry : m_geometries)
+        if (geometry.id != geometryID)
+            order.push_back(&geometry);
+    return order;
+}
+
+int NGStoredItemFinder::Count(const Part& part, int type) const
+{
+    if (part.shown)
+        return type == NGStoredItem::kNode ? part.shown->GetNumNodes()
+                                           : part.shown->GetNumElements();
+    return part.data ? ng_stored_items::ItemCount(*part.data, type) : 0;
+}
+
+int NGStoredItemFinder::IDAt(const Part& part, int type, int index) const
+{
+    if (index < 0 || index >= Count(part, type))
+        return -1;
+    if (part.shown)
+        return type == NGStoredItem::kNode ? part.shown->GetNodeID(index, false)
+                                           : part.shown->GetElementID(index, false);
+    const XJIntArray* ids = part.data ? ng_stored_items::ItemIDs(*part.data, type) : nullptr;
+    return ids && index < ids->GetNumItems() ? (*ids)[index] : -1;
+}
+
+const NGStoredItemFinder::Index& NGStoredItemFinder::IndexOf(const Part& part, int type) const
+{
     // Nodes and elements of one part are two lookups: the key tells them
-    // apart by the array they come from.
-    const XJIntArray* ids = ItemIDs(part, type);
-    const void* key = ids ? static_cast<const void*>(ids)
-                          : static_cast<const void*>(reinterpret_cast<const char*>(&part) + type);
+    // apart by the type's offset from the part.
+    const void* owner =
+        part.shown ? static_cast<const void*>(part.shown) : static_cast<const void*>(part.data);
+    const void* key = static_cast<const char*>(owner) + (type == NGStoredItem::kNode ? 0 : 1);
     std::unique_ptr<Index>& slot = m_indices[key];
     if (!slot)
     {
         slot.reset(new Index);
-        const int n = ids ? std::min(ids->GetNumItems(), ItemCount(part, type)) : 0;
+        const int n = Count(part, type);
         slot->ids.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
         {
-            auto inserted = slot->ids.emplace((*ids)[i], i);
+            const int id = IDAt(part, type, i);
+            if (id < 0)
+                continue;
+            auto inserted = slot->ids.emplace(id, i);
             if (!inserted.second)
                 inserted.first->second = -2;
         }
@@ -310,24 +387,22 @@ const NGStoredItemFinder::Index& NGStoredItemFinder::IndexOf(const XJDataFEMPart
     return *slot;
 }
 
-int NGStoredItemFinder::IndexOfID(const XJDataFEMPart& part, int type, int id) const
+int NGStoredItemFinder::IndexOfID(const Part& part, int type, int id) const
 {
     const Index& index = IndexOf(part, type);
     auto it = index.ids.find(id);
     return it == index.ids.end() ? -1 : it->second;
 }
 
-XJString NGStoredItemFinder::FileName(const XJDataFEMPart& part) const
+XJString NGStoredItemFinder::FileName(const Part& part) const
 {
-    return ng_stored_items::PartFileName(m_pMeta, XJPartKey(part.GetGeometryID(), part.GetID()));
+    return ng_stored_items::PartFileName(m_pMeta, part.key);
 }
 
 const XJDataFEMPart* NGStoredItemFinder::GetPart(const XJPartKey& key) const
 {
-    for (const XJDataFEMGeometry* geometry : m_geometries)
-        if (geometry->GetID() == key.geometryID)
-            return geometry->FindPart(key.partID);
-    return nullptr;
+    const Part* part = Find(key);
+    return part ? part->data : nullptr;
 }
 
 NGFound NGStoredItemFinder::FindPart(const XJIdQuad& stored, const XJString& storedName,
@@ -335,47 +410,42 @@ NGFound NGStoredItemFinder::FindPart(const XJIdQuad& stored, const XJString& sto
 {
     if (!HasModel())
         return NGFound::kNoModel;
-    // The stored geometry first, then the others in their order.
-    std::vector<const XJDataFEMGeometry*> order;
-    for (const XJDataFEMGeometry* geometry : m_geometries)
-        if (geometry->GetID() == stored.geometryID)
-            order.push_back(geometry);
-    for (const XJDataFEMGeometry* geometry : m_geometries)
-        if (geometry->GetID() != stored.geometryID)
-            order.push_back(geometry);
-    auto answer = [&](const XJDataFEMPart& part, NGFound how)
+    const std::vector<const Geometry*> order = InOrder(stored.geometryID);
+    auto answer = [&](const Part& part, NGFound how)
     {
         if (found)
         {
             *found = stored;
-            found->SetPart(part.GetGeometryID(), part.GetID());
+            found->SetPart(part.key.geometryID, part.key.partID);
         }
         return how;
     };
-    for (const XJDataFEMGeometry* geometry : order)
-        if (const XJDataFEMPart* part = geometry->FindPart(stored.partID))
-        {
-            if (storedName.IsEmpty() || FileName(*part) == storedName)
-                return answer(*part, NGFound::kByID);
-            break;
-        }
+    for (const Geometry* geometry : order)
+    {
+        const Part* part = nullptr;
+        for (const Part& candidate : geometry->parts)
+            if (candidate.key.partID == stored.partID)
+                part = &candidate;
+        if (!part)
+            continue;
+        if (storedName.IsEmpty() || FileName(*part) == storedName)
+            return answer(*part, NGFound::kByID);
+        break;
+    }
     if (storedName.IsEmpty())
         return NGFound::kPartGone;
     // The id names another part now (or none): the one part of the stored
     // name is the stored part. Two of that name tell nothing.
-    for (const XJDataFEMGeometry* geometry : order)
+    for (const Geometry* geometry : order)
     {
-        const XJDataFEMPart* named = nullptr;
+        const Part* named = nullptr;
         int count = 0;
-        for (int p = 0; p < geometry->GetNumParts(); ++p)
-        {
-            const XJDataFEMPart* part = geometry->GetPart(p);
-            if (part && FileName(*part) == storedName)
+        for (const Part& part : geometry->parts)
+            if (FileName(part) == storedName)
             {
-                named = part;
+                named = &part;
                 ++count;
             }
-        }
         if (count == 1)
             return answer(*named, NGFound::kByName);
         if (count > 1)
@@ -386,7 +456,6 @@ NGFound NGStoredItemFinder::FindPart(const XJIdQuad& stored, const XJString& sto
 
 NGFound NGStoredItemFinder::FindItem(const NGStoredItem& stored, XJPartItem* found) const
 {
-    using namespace ng_stored_items;
     if (!HasModel())
         return NGFound::kNoModel;
     XJIdQuad partNow;
@@ -397,14 +466,14 @@ NGFound NGStoredItemFinder::FindItem(const NGStoredItem& stored, XJPartItem* fou
             found->Set(partNow, -1, stored.subIndex);
         return partFound;
     }
-    const XJDataFEMPart* part =
-        NGIsFound(partFound) ? GetPart(XJPartKey(partNow.geometryID, partNow.partID)) : nullptr;
-    auto answer = [&](const XJDataFEMPart& in, int index, NGFound how)
+    const Part* part =
+        NGIsFound(partFound) ? Find(XJPartKey(partNow.geometryID, partNow.partID)) : nullptr;
+    auto answer = [&](const Part& in, int index, NGFound how)
     {
         if (found)
         {
             XJIdQuad quad = stored.part;
-            quad.SetPart(in.GetGeometryID(), in.GetID());
+            quad.SetPart(in.key.geometryID, in.key.partID);
             found->Set(quad, index, stored.subIndex);
         }
         return how;
@@ -414,7 +483,7 @@ NGFound NGStoredItemFinder::FindItem(const NGStoredItem& stored, XJPartItem* fou
         // No id kept: the place is all there is.
         if (!part)
             return NGFound::kPartGone;
-        if (stored.index < 0 || stored.index >= ItemCount(*part, stored.type))
+        if (stored.index < 0 || stored.index >= Count(*part, stored.type))
             return NGFound::kItemGone;
         return answer(*part, stored.index, NGFound::kByIndex);
     }
@@ -426,27 +495,19 @@ NGFound NGStoredItemFinder::FindItem(const NGStoredItem& stored, XJPartItem* fou
     }
     // The part went, or it no longer holds the id: the one part that holds
     // it now, in the stored geometry first.
-    std::vector<const XJDataFEMGeometry*> order;
-    for (const XJDataFEMGeometry* geometry : m_geometries)
-        if (geometry->GetID() == stored.part.geometryID)
-            order.push_back(geometry);
-    for (const XJDataFEMGeometry* geometry : m_geometries)
-        if (geometry->GetID() != stored.part.geometryID)
-            order.push_back(geometry);
-    for (const XJDataFEMGeometry* geometry : order)
+    for (const Geometry* geometry : InOrder(stored.part.geometryID))
     {
-        const XJDataFEMPart* holder = nullptr;
+        const Part* holder = nullptr;
         int index = -1;
         int count = 0;
-        for (int p = 0; p < geometry->GetNumParts(); ++p)
+        for (const Part& candidate : geometry->parts)
         {
-            const XJDataFEMPart* candidate = geometry->GetPart(p);
-            const int at = candidate ? IndexOfID(*candidate, stored.type, stored.id) : -1;
+            const int at = IndexOfID(candidate, stored.type, stored.id);
             if (at == -2)
                 count += 2;
             else if (at >= 0)
             {
-                holder = candidate;
+                holder = &candidate;
                 index = at;
                 ++count;
             }
@@ -469,8 +530,7 @@ bool NGStoredItemFinder::FindItem(const NGStoredItem& stored, XJPartItem* found,
 
 bool NGStoredItemFinder::Keep(const XJPartItem& item, int type, NGStoredItem* stored) const
 {
-    using namespace ng_stored_items;
-    const XJDataFEMPart* part = GetPart(XJPartKey(item.geometryID, item.partID));
+    const Part* part = Find(XJPartKey(item.geometryID, item.partID));
     if (!part || !stored)
         return false;
     NGStoredItem out;
@@ -481,11 +541,9 @@ bool NGStoredItemFinder::Keep(const XJPartItem& item, int type, NGStoredItem* st
     out.subIndex = item.itemSubIndex;
     if (type != NGStoredItem::kPart)
     {
-        if (item.itemIndex < 0 || item.itemIndex >= ItemCount(*part, type))
+        if (item.itemIndex < 0 || item.itemIndex >= Count(*part, type))
             return false;
-        const XJIntArray* ids = ItemIDs(*part, type);
-        if (ids && item.itemIndex < ids->GetNumItems())
-            out.id = (*ids)[item.itemIndex];
+        out.id = IDAt(*part, type, item.itemIndex);
     }
     *stored = out;
     return true;

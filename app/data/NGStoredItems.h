@@ -24,6 +24,7 @@ class XJDataFEMPart;
 class XJDatabase;
 class XJDatabaseMetaData;
 class XJFrame;
+class XJPart;
 
 // One stored reference to a part, or to a node or element of it.
 struct NGStoredItem
@@ -156,16 +157,36 @@ class NGStoredItemFinder
     // when the model has no such part or item.
     bool Keep(const XJPartItem& item, int type, NGStoredItem* stored) const;
 
-    // The data part of the geometry and part ids; null when not loaded.
+    // The data part of the geometry and part ids; null when not loaded (or
+    // a part shown without one).
     const XJDataFEMPart* GetPart(const XJPartKey& key) const;
 
   private:
+    // A part of the model: a data part, or a part a frame shows (whose
+    // nodes may carry ids of their own).
+    struct Part
+    {
+        XJPartKey key;
+        const XJDataFEMPart* data = nullptr;
+        const XJPart* shown = nullptr;
+    };
+    struct Geometry
+    {
+        int id = -1;
+        std::vector<Part> parts;
+    };
     struct Index;
-    const Index& IndexOf(const XJDataFEMPart& part, int type) const;
-    int IndexOfID(const XJDataFEMPart& part, int type, int id) const;
-    XJString FileName(const XJDataFEMPart& part) const;
+    void AddGeometry(const XJDataFEMGeometry& geometry);
+    const Part* Find(const XJPartKey& key) const;
+    // The geometries, the stored one first.
+    std::vector<const Geometry*> InOrder(int geometryID) const;
+    int Count(const Part& part, int type) const;
+    int IDAt(const Part& part, int type, int index) const;
+    const Index& IndexOf(const Part& part, int type) const;
+    int IndexOfID(const Part& part, int type, int id) const;
+    XJString FileName(const Part& part) const;
 
-    std::vector<const XJDataFEMGeometry*> m_geometries;
+    std::vector<Geometry> m_geometries;
     const XJDatabaseMetaData* m_pMeta;
     mutable std::unordered_map<const void*, std::unique_ptr<Index>> m_indices;
 };

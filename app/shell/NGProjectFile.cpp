@@ -5,11 +5,13 @@
 
 #include "NGApplication.h"
 #include "NGCaseObjectNames.h"
+#include "NGCaseStoredItems.h"
 #include "NGDataManager.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
 #include "NGMainWindowStartup.h"
+#include "NGOCAnnotation.h"
 #include "NGOCPart.h"
 #include "NGObjectClass.h"
 #include "NGOCCurve.h"
@@ -173,42 +175,6 @@ bool FileHolds(const XJDatabaseMetaData& meta, int kind, int id)
         if (meta.m_apFEMGeometryInfo[g] && meta.m_apFEMGeometryInfo[g]->m_apPartInfo.FindByID(id))
             return true;
     return false;
-}
-
-// A note, distance or angle on an item of a part the file no longer has
-// is not drawn: a warning names it. (An item gone from a part that stands
-// is named by the frames as they place it.)
-void WarnOfAnnotationsWithoutTheirPart(NGViewCase& viewCase)
-{
-    XJAnnotationManager* annotations = viewCase.GetAnnotationManager();
-    const XJFrame* frame = viewCase.GetNumFrames() > 0 ? viewCase.GetFrame(0) : nullptr;
-    const XJDatabase* database = viewCase.GetDatabase();
-    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
-    NGObjectClass* objects =
-        classes ? classes->FindByType(NGPropertiesObject::kAnnotation) : nullptr;
-    for (int i = 0; annotations && frame && database && i < annotations->GetNumAnnotations(); ++i)
-    {
-        const XJAnnotation* annotation = annotations->GetAnnotation(i);
-        std::vector<const XJAnnotationAnchor*> anchors;
-        if (const auto* note = dynamic_cast<const XJAnnotationNote*>(annotation))
-            anchors = {&note->GetAnchor()};
-        else if (const auto* distance = dynamic_cast<const XJAnnotationDistance*>(annotation))
-            anchors = {&distance->GetStartAnchor(), &distance->GetEndAnchor()};
-        else if (const auto* angle = dynamic_cast<const XJAnnotationAngle*>(annotation))
-            anchors = {&angle->GetStartAnchor(), &angle->GetCenterAnchor(), &angle->GetEndAnchor()};
-        int gone = -1;
-        for (const XJAnnotationAnchor* a : anchors)
-            if (gone < 0 && a->GetItem().IsValid(a->GetType()) && !frame->FindPart(a->GetItem()))
-                gone = a->GetItem().partID;
-        if (gone < 0)
-            continue;
-        const NGPropertiesObject* object =
-            objects ? objects->FindPropertiesObject(annotation->GetID()) : nullptr;
-        Warn(XJString::Format("Annotation \"%s\" of case \"%s\": part %d is not in \"%s\"; it "
-                              "is not drawn",
-                              object ? ~object->GetName() : "", ~viewCase.GetName(), gone,
-                              ~database->GetName()));
-    }
 }
 
 // A saved state the file no longer has gives way to the file's nearest one
@@ -723,8 +689,17 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, name); child;
              child = XJXmlElement::NextSiblingElement(child, name))
         {
-            const int id = XJXmlElement::GetAttributeInt(child, "ID", -1);
+            int id = XJXmlElement::GetAttributeInt(child, "ID", -1);
             NGPropertiesObject* target = objectClass->FindPropertiesObject(id);
+            // Annotations are made only here: one of an id already taken is
+            // another annotation (older workspaces stored two with one id)
+            // and takes a free one.
+            auto* annotations = dynamic_cast<NGOCAnnotation*>(objectClass);
+            if (target && annotations)
+            {
+                id = annotations->GetFreeID();
+                target = nullptr;
+            }
             const XJDatabase* database = databaseID >= 0 ? viewCase->GetDatabase() : nullptr;
             const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
             if (!target && meta && !FileHolds(*meta, objectClass->GetTypeID(), id))
@@ -746,6 +721,8 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
                 objectClass->AddPropertiesObject(target);
             }
             target->Load(child);
+            // Load takes the saved id again.
+            target->SetID(id);
         }
         // The parts name their texture images: those are loaded again now.
         if (auto* parts = dynamic_cast<NGOCPart*>(objectClass))
@@ -765,7 +742,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         classes->SyncObjectClasses(false, true, false);
         generator->GenerateDisplayModel(progress, -1, false, false);
         viewCase->ApplyColorLegends();
-        WarnOfAnnotationsWithoutTheirPart(*viewCase);
+        NGFindAnnotationsAgain(*viewCase);
     }
     viewCase->SetRestoringFlag(false);
     return true;

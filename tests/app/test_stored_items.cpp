@@ -16,6 +16,9 @@
 #include "XJODataMetaInfo.h"
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOPart.h"
 #include "XJORef.h"
 
 #include "corvex_test_env.h"
@@ -253,6 +256,42 @@ TEST(StoredItems, KeepStoresTheIdsAndTheFileNameOfTheItemThere)
     EXPECT_EQ(kept.id, -1);
     XJPartItem found;
     EXPECT_EQ(other.FindItem(kept, &found), NGFound::kByIndex);
+}
+
+TEST(StoredItems, AFrameIsLookedUpAsItShowsItsParts)
+{
+    // The frame shows the part with nodes numbered 101 .. 104 in reverse
+    // over a data part whose nodes have no ids.
+    XJFrame frame;
+    XJRef<XJDataFEMPart> data(new XJDataFEMPart);
+    data->SetID(5);
+    XJNodes* plain = new XJNodes;
+    for (int i = 0; i < 4; ++i)
+        plain->AddNode(XJVector(float(i), 0.0f, 0.0f));
+    data->SetNodes(plain);
+    XJPart* part = new XJPart(XJPart::kFEMPart);
+    part->SetDataFEMPart(data.Get());
+    part->SetPartIdentity(XJIdQuad(1, 1, 3, 5));
+    XJNodes* nodes = new XJNodes(true);
+    for (int i = 0; i < 4; ++i)
+        nodes->AddNode(XJVector(float(i), 0.0f, 0.0f), 104 - i);
+    XJDisplayNodes* display = new XJDisplayNodes;
+    display->SetNodes(nodes);
+    part->SetDisplayNodes(display);
+    frame.AddPart(part);
+    NGStoredItemFinder finder(&frame, nullptr);
+    ASSERT_TRUE(finder.HasModel());
+    NGStoredItem node;
+    node.part.SetPart(3, 5);
+    node.id = 103;
+    node.index = 0;
+    XJPartItem found;
+    ASSERT_EQ(finder.FindItem(node, &found), NGFound::kByID);
+    EXPECT_EQ(found.geometryID, 3);
+    EXPECT_EQ(found.itemIndex, 1);
+    NGStoredItem kept;
+    ASSERT_TRUE(finder.Keep(XJPartItem(1, 1, 3, 5, 3), NGStoredItem::kNode, &kept));
+    EXPECT_EQ(kept.id, 101);
 }
 
 TEST(StoredItems, NothingLoadedFindsNothing)
