@@ -82,8 +82,9 @@ class XJDatabase : public XJObject, public XJErrorBase
     // Loaded states stay.
     virtual bool Close();
     // Opens again and maps the loaded states onto the new metadata by state
-    // name. When the files are as they were at the last open, nothing is
-    // read again. Otherwise what the states had loaded (their geometry and
+    // name. When the files are as they were at the last open (or are no
+    // files on this disk, which cannot be looked at), nothing is read
+    // again. Otherwise what the states had loaded (their geometry and
     // results) is read again from the files as they are now; when that is
     // what was loaded (the file only grew, by states appended, say), the
     // loaded objects stay, else the ones read again replace them.

@@ -443,8 +443,13 @@ bool XJDatabase::FilesAsStamped() const
     {
         const FileStamp& before = m_fileStamps[static_cast<size_t>(i)];
         const FileStamp now = StampOf(std::string(~names[i]));
-        if (now.name != before.name || !now.present || !before.present ||
-            now.device != before.device || now.inode != before.inode || now.size != before.size ||
+        if (now.name != before.name || now.present != before.present)
+            return false;
+        // A source that is no file on this disk (a remote analysis, one
+        // made in memory) cannot be looked at: it is taken as it was.
+        if (!now.present)
+            continue;
+        if (now.device != before.device || now.inode != before.inode || now.size != before.size ||
             now.modified != before.modified || now.changed != before.changed)
             return false;
     }

@@ -2,6 +2,7 @@
 #include "NGVdmFrontEnds.h"
 
 #include "NGCaseObjectNames.h"
+#include "NGCaseStoredItems.h"
 #include "NGCommandIds.h"
 #include "NGDatabase.h"
 #include "NGForgeSensorList.h"
@@ -776,6 +777,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
                 NGErrorText(*generator));
             return kStatusNotStarted;
         }
+        // The notes, distances and angles stand on the nodes and elements of
+        // their ids in the model as it is now.
+        if (named)
+            NGFindAnnotationsAgain(*named);
     }
     // The metadata is the file's again: the names given go to it again.
     ng_cm_database::NameAsFileNowDoes(database->GetID(), fileNamed);
