@@ -447,15 +447,18 @@ TEST_F(ProgramReloadRewritten, WhatWasLoadedStaysUnlessTheFileNoLongerHoldsIt)
     struct Row
     {
         const char* what;
+        // Null: the file is left as it was opened.
         std::string (*rewrite)(const std::string&);
         bool kept;
         float highest; // the first state's highest stress after the reload
+        // A state the reload brings, when the file grew by one.
+        const char* added;
     };
     const Row rows[] = {
-        {"unchanged", [](const std::string& text) { return text; }, true, 50.0f},
-        {"a state appended", WithStateAppended, true, 50.0f},
-        {"stresses raised by 1000", StressesRaised, false, 1050.0f},
-        {"deflections doubled", DeflectionsDoubled, false, 50.0f},
+        {"unchanged", nullptr, true, 50.0f, nullptr},
+        {"a state appended", WithStateAppended, true, 50.0f, "Time 1.25"},
+        {"stresses raised by 1000", StressesRaised, false, 1050.0f, nullptr},
+        {"deflections doubled", DeflectionsDoubled, false, 50.0f, nullptr},
     };
     for (const Row& row : rows)
     {
@@ -477,7 +480,7 @@ TEST_F(ProgramReloadRewritten, WhatWasLoadedStaysUnlessTheFileNoLongerHoldsIt)
         const XJRef<XJDataState> before(const_cast<XJDataState*>(database->GetState(0)));
         const XJRef<XJDataFEMGeometry> geometryBefore(before.Get()->GetFEMModel(0)->GetGeometry());
 
-        if (row.rewrite != nullptr && std::string(row.what) != "unchanged")
+        if (row.rewrite)
             Write(path, row.rewrite(original));
         Run("internal debuginfo on");
         Messages messages;
@@ -497,10 +500,14 @@ TEST_F(ProgramReloadRewritten, WhatWasLoadedStaysUnlessTheFileNoLongerHoldsIt)
         EXPECT_FLOAT_EQ(range.max, row.highest);
         EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
         // The file as it was opened is not read again at all.
-        if (std::string(row.what) == "unchanged")
+        if (!row.rewrite)
+        {
             EXPECT_EQ(out.find("Geometry loaded from current interface"), std::string::npos) << out;
-        if (std::string(row.what) == "a state appended")
-            EXPECT_EQ(Run("result state \"Time 1.25\"") & 16u, 0u) << out;
+        }
+        if (row.added)
+        {
+            EXPECT_EQ(Run(std::string("result state \"") + row.added + "\"") & 16u, 0u) << out;
+        }
         Run("project close");
     }
 }
