@@ -213,7 +213,8 @@ bool XJDatabase::Open(XJProgress* progress)
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJDatabase::Open()"), *m_pInterface);
 
     ApplyDefaultDisplacementScaleFactors();
-    NoteFileStamps();
+    if (!NoteFileStamps())
+        return false;
     PostDebugMessage("Interface created. Type: %d", m_pInterface->GetKindID());
     PostDebugMessage("Database opened. Time used: %s", ~timer.FormatElapsedSeconds());
     return true;
@@ -223,6 +224,8 @@ bool XJDatabase::Close()
 {
     if (m_pInterface)
         m_pInterface->Close();
+    // Whatever opens next notes its own files.
+    m_fileStamps.clear();
     return true;
 }
 

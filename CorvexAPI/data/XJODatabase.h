@@ -202,8 +202,9 @@ class XJDatabase : public XJObject, public XJErrorBase
 
     // Noted when the files are opened (and by a subclass that opens more
     // of them after), so that a reload can tell whether they are still the
-    // files the loaded data came from.
-    void NoteFileStamps();
+    // files the loaded data came from. False (an allocation error) when the
+    // list could not be made.
+    bool NoteFileStamps();
 
   private:
     // What identifies a version of one file the database reads.
@@ -217,6 +218,7 @@ class XJDatabase : public XJObject, public XJErrorBase
     };
     static FileStamp StampOf(const std::string& name);
     bool FilesAsStamped() const;
+    bool SameFilesAsStamped() const;
     // The loaded states read again into new ones; the old ones stay when
     // the new ones hold the same.
     bool ReadLoadedStatesAgain(XJProgress* progress);

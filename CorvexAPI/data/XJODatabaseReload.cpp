@@ -25,6 +25,7 @@
 
 #include <cstring>
 #include <map>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -422,12 +423,22 @@ XJDatabase::FileStamp XJDatabase::StampOf(const std::string& name)
     return stamp;
 }
 
-void XJDatabase::NoteFileStamps()
+bool XJDatabase::NoteFileStamps()
 {
     m_fileStamps.clear();
-    const XJStringArray names = GetReadFileNames();
-    for (int i = 0; i < names.GetNumItems(); ++i)
-        m_fileStamps.push_back(StampOf(std::string(~names[i])));
+    try
+    {
+        const XJStringArray names = GetReadFileNames();
+        for (int i = 0; i < names.GetNumItems(); ++i)
+            m_fileStamps.push_back(StampOf(std::string(~names[i])));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Half a list would name fewer files than the database reads.
+        m_fileStamps.clear();
+        return SetAllocError(XJ_ERROR_LOCATION("XJDatabase::Open()"));
+    }
+    return true;
 }
 
 bool XJDatabase::FilesAsStamped() const
@@ -436,6 +447,19 @@ bool XJDatabase::FilesAsStamped() const
     // the open): nothing can be told, so nothing is taken as unchanged.
     if (m_fileStamps.empty() || !m_pInterface)
         return false;
+    try
+    {
+        return SameFilesAsStamped();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Untold: what was loaded is read again and compared.
+        return false;
+    }
+}
+
+bool XJDatabase::SameFilesAsStamped() const
+{
     const XJStringArray names = GetReadFileNames();
     if (static_cast<size_t>(names.GetNumItems()) != m_fileStamps.size())
         return false;
@@ -462,7 +486,16 @@ bool XJDatabase::ReadLoadedStatesAgain(XJProgress* progress)
     const XJString location = XJ_ERROR_LOCATION("XJDatabase::Reload()");
     const int n = m_apStates.GetNumItems();
     std::vector<XJRef<XJDataState>> loaded;
-    std::vector<StateRequest> requests(static_cast<size_t>(n));
+    std::vector<StateRequest> requests;
+    try
+    {
+        loaded.reserve(static_cast<size_t>(n));
+        requests.resize(static_cast<size_t>(n));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SetAllocError(location);
+    }
     for (int i = 0; i < n; ++i)
     {
         loaded.emplace_back(m_apStates[i]);
@@ -493,12 +526,20 @@ bool XJDatabase::ReadLoadedStatesAgain(XJProgress* progress)
         }
     }
     bool same = m_apStates.GetNumItems() == static_cast<int>(loaded.size());
-    GeometryPairs geometries;
-    for (int i = 0; same && i < m_apStates.GetNumItems(); ++i)
+    try
     {
-        const XJDataState* before = loaded[static_cast<size_t>(i)].Get();
-        const XJDataState* now = m_apStates[i];
-        same = before && now && SameState(*before, *now, geometries);
+        GeometryPairs geometries;
+        for (int i = 0; same && i < m_apStates.GetNumItems(); ++i)
+        {
+            const XJDataState* before = loaded[static_cast<size_t>(i)].Get();
+            const XJDataState* now = m_apStates[i];
+            same = before && now && SameState(*before, *now, geometries);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Untold: the states read again serve as well.
+        same = false;
     }
     if (!same)
     {

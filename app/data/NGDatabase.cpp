@@ -192,7 +192,8 @@ bool NGDatabase::Open(XJProgress* progress)
         if (!XJDatabase::UpdateMetaData(0))
             return false;
         // A reload asks whether these files changed too.
-        NoteFileStamps();
+        if (!NoteFileStamps())
+            return false;
     }
     ng_database::TranslateResultNames(GetMetaData());
     // The file's own part and set names, before any name given is handed
