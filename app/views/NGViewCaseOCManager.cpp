@@ -8,7 +8,6 @@
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGViewCase.h"
-#include "NGViewCaseManager.h"
 
 #include "XJOAnnotations.h"
 #include "XJODataMetaData.h"
@@ -16,6 +15,7 @@
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameGenerator.h"
+#include "XJOFrameSetManager.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
 #include "XJOPartItemColors.h"
@@ -129,12 +129,12 @@ template <class Each> void ForOtherCasesOfDatabase(const XJFrameSet* from, Each 
 {
     const XJDatabase* database = from ? from->GetDatabase() : nullptr;
     const int databaseID = database ? database->GetID() : -1;
-    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    XJFrameSetManager* cases = NGGetFrameSetManager();
     if (databaseID < 0 || !cases)
         return;
-    for (int c = 0; c < cases->GetNumViewCases(); ++c)
+    for (int c = 0; c < cases->m_apFrameSets.GetNumItems(); ++c)
     {
-        NGViewCase* viewCase = cases->GetViewCase(c);
+        auto* viewCase = dynamic_cast<NGViewCase*>(cases->m_apFrameSets[c]);
         NGViewCaseOCManager* classes = viewCase ? viewCase->GetObjectClassManager() : nullptr;
         if (viewCase && classes && viewCase != from && viewCase->GetDatabaseID() == databaseID)
             each(*viewCase, *classes);
