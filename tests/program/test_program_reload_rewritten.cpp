@@ -511,3 +511,35 @@ TEST_F(ProgramReloadRewritten, WhatWasLoadedStaysUnlessTheFileNoLongerHoldsIt)
         Run("project close");
     }
 }
+
+// A file that opens but no longer gives what was loaded from it (the
+// stress values of the state shown are gone) fails the reload, as a file
+// that does not open does: nothing of the old file is kept under its name.
+TEST_F(ProgramReloadRewritten, AFileThatNoLongerGivesWhatWasLoadedFailsTheReload)
+{
+    corvex_test::TempFolder folder("reload_rewritten_broken");
+    const std::string path = folder.Path("plate.xjf");
+    const std::string original = ReadText(corvex_test::ExamplePath("plate.xjf"));
+    Write(path, original);
+    m_window->resize(800, 600);
+    m_window->show();
+    ASSERT_TRUE(OpenCase(path, "plate.xjf"));
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\"") & 16u, 0u);
+    std::string broken = original;
+    const size_t block = broken.find("*RESULTS 101\n");
+    ASSERT_NE(block, std::string::npos);
+    broken.replace(block, 13, "*RESULTS 901\n");
+    Write(path, broken);
+    Messages messages;
+    const unsigned reloaded = Run("database reload \"plate.xjf\"");
+    const std::string out = messages.Take();
+    EXPECT_NE(reloaded & 16u, 0u) << out;
+    EXPECT_NE(out.find("Error reloading database, the changed file could not be read again."),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Database \"plate.xjf\" deleted"), std::string::npos) << out;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    EXPECT_EQ(viewCase->GetNumFrames(), 0);
+    Run("project close");
+}
