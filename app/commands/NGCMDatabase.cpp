@@ -12,6 +12,8 @@
 #include "NGPhaseResponse.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGPropVal.h"
+#include "NGPropInfo.h"
 #include "NGStoredItems.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
@@ -44,6 +46,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +236,100 @@ void NameAsFileNowDoes(int databaseID, const std::vector<FileNamed>& named)
             if (!renamed.empty())
                 objectClass.UpdateView(0x20);
         });
+}
+
+// The names of the file's results by kind (0 scalar, 1 vector, 2
+// displacement) and id, as the metadata gave them before it was read
+// again: a result the file no longer has is named as the user knew it.
+using ResultNames = std::map<std::pair<int, int>, XJString>;
+
+ResultNames NamesOfResults(const XJDatabaseMetaData* meta)
+{
+    ResultNames names;
+    for (int kind = 0; meta && kind < 3; ++kind)
+        if (const XJDataResultInfoINPArray* list = NGGetResultInfoList(meta, kind))
+            for (int i = 0; i < list->GetNumItems(); ++i)
+                if (const XJDataResultInfo* info = (*list)[i])
+                    names[{kind, info->GetID()}] = info->m_sName;
+    return names;
+}
+
+bool ResultListed(const XJDatabaseMetaData* meta, int kind, int id)
+{
+    const XJDataResultInfoINPArray* list = meta ? NGGetResultInfoList(meta, kind) : nullptr;
+    return !list || list->FindByID(id) != nullptr;
+}
+
+void AddGoneResult(NGWhatWent& went, const ResultNames& names, int kind, int id)
+{
+    const auto named = names.find({kind, id});
+    went.AddText(named != names.end() ? XJString::Format("result \"%s\"", ~named->second)
+                                      : XJString::Format("result %d", id));
+}
+
+// The results the case shows that the file read again no longer has: the
+// case gives them up as it makes its model again; said once.
+NGWhatWent ShownResultsGone(const NGViewCase& viewCase, const XJDatabaseMetaData* meta,
+                            const ResultNames& names)
+{
+    NGWhatWent went;
+    const XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    if (!generator)
+        return went;
+    std::vector<std::pair<int, int>> shown = {{0, generator->GetFringeResultID().resultID},
+                                              {2, generator->GetDisplacementResultID()}};
+    const XJResultIDArray& vectors = generator->GetVectorResultIDs();
+    for (int i = 0; i < vectors.GetNumItems(); ++i)
+        shown.push_back({1, vectors.Get(i).resultID});
+    for (const auto& result : shown)
+        if (result.second >= 0 && !ResultListed(meta, result.first, result.second))
+            AddGoneResult(went, names, result.first, result.second);
+    return went;
+}
+
+// A cut plane, iso-surface, iso-volume or trace set to a result the file
+// read again no longer has would fail every making of the case's model:
+// it takes none, and one warning per object names what went.
+void DropObjectResultsGone(NGCMDatabase& module, NGViewCase& viewCase, const XJDatabase& database,
+                           const ResultNames& names)
+{
+    static const struct
+    {
+        int kind;
+        const char* noun;
+    } kinds[] = {{NGPropertiesObject::kCutplane, "CutPlane"},
+                 {NGPropertiesObject::kIsosurface, "IsoSurface"},
+                 {NGPropertiesObject::kIsovolume, "IsoVolume"},
+                 {NGPropertiesObject::kParticleTrace, "ParticleTrace"}};
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    for (const auto& k : kinds)
+    {
+        NGObjectClass* objectClass = classes ? classes->FindByType(k.kind) : nullptr;
+        for (int o = 0; objectClass && o < objectClass->GetNumPropertiesObjects(); ++o)
+        {
+            NGPropertiesObject* object = objectClass->GetPropertiesObject(o);
+            NGWhatWent went;
+            for (int v = 0; object && v < object->GetNumValues(); ++v)
+            {
+                auto* value = dynamic_cast<NGPropValResultID*>(object->GetValue(v));
+                const auto* info =
+                    value ? dynamic_cast<const NGPropInfoResultID*>(value->GetInfo()) : nullptr;
+                if (!info || value->m_resultID.resultID < 0 ||
+                    ResultListed(meta, info->m_iResultKind, value->m_resultID.resultID))
+                    continue;
+                AddGoneResult(went, names, info->m_iResultKind, value->m_resultID.resultID);
+                value->m_resultID.Set(-1, -1);
+                int status = 0;
+                int flags = 0;
+                object->ApplyValue(v, &status, &flags);
+            }
+            if (!went.IsEmpty())
+                module.PrintWarning("%s", ~NGWhatWentWarning(k.noun, object->GetName(),
+                                                             viewCase.GetName(), database.GetName(),
+                                                             went, "it is shown without it"));
+        }
+    }
 }
 
 // One warning for each set that lost items, naming them.
@@ -685,6 +782,8 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         views->EndPickFor(-1, database->GetID());
     const std::vector<ng_cm_database::FileNamed> fileNamed =
         ng_cm_database::FileNamedObjects(database->GetID());
+    const ng_cm_database::ResultNames resultNames =
+        ng_cm_database::NamesOfResults(database->GetMetaData());
     bool reloaded = false;
     {
         XJQBusyOperation busy;
@@ -767,7 +866,17 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             generator->SetFEMModelIDs(models);
         }
         // States and results the file no longer has give way to the first
-        // ones, as when secondary files are opened.
+        // ones, as when secondary files are opened; those the case showed
+        // are named.
+        if (named)
+        {
+            const NGWhatWent gone = ng_cm_database::ShownResultsGone(*named, meta, resultNames);
+            if (!gone.IsEmpty())
+                PrintWarning("%s", ~NGWhatWentWarning("Case", named->GetName(), XJString(""),
+                                                      database->GetName(), gone,
+                                                      "it is shown without it"));
+            ng_cm_database::DropObjectResultsGone(*this, *named, *database, resultNames);
+        }
         generator->ValidateIDs();
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
         {

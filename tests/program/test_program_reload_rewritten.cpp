@@ -543,3 +543,55 @@ TEST_F(ProgramReloadRewritten, AFileThatNoLongerGivesWhatWasLoadedFailsTheReload
     EXPECT_EQ(viewCase->GetNumFrames(), 0);
     Run("project close");
 }
+// The plate without its scalar result: its block and its values gone.
+std::string WithoutStresses(const std::string& text)
+{
+    std::string out = text;
+    const auto cut = [&out](const std::string& from, const std::string& to)
+    {
+        const size_t begin = out.find(from);
+        const size_t end = out.find(to, begin);
+        if (begin != std::string::npos && end != std::string::npos)
+            out.erase(begin, end - begin);
+    };
+    cut("*CORVEXSCALAR 1\n", "*CORVEXDISPLACEMENT 2\n");
+    for (int block = 101; block <= 104; ++block)
+        cut("*RESULTS " + std::to_string(block) + "\n", "*RESULTS " + std::to_string(block + 100));
+    return out;
+}
+
+// A result the case and its objects show that the file no longer has is
+// given up with one warning for each that showed it, and the model is drawn
+// without it: the reload does not fail at making the case's model.
+TEST_F(ProgramReloadRewritten, AResultTheFileLostIsNamedAndTheModelDrawnWithoutIt)
+{
+    corvex_test::TempFolder folder("reload_rewritten_result");
+    const std::string path = folder.Path("plate.xjf");
+    const std::string original = ReadText(corvex_test::ExamplePath("plate.xjf"));
+    const std::string lost = WithoutStresses(original);
+    ASSERT_EQ(lost.find("Von Mises"), std::string::npos);
+    Write(path, original);
+    m_window->resize(800, 600);
+    m_window->show();
+    ASSERT_TRUE(OpenCase(path, "plate.xjf"));
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\"") & 16u, 0u);
+    ASSERT_EQ(Run("isosurface new I1") & 16u, 0u);
+    ASSERT_EQ(Run("isosurface compute \"Von Mises stress\"") & 16u, 0u);
+    Write(path, lost);
+    Messages messages;
+    const unsigned reloaded = Run("database reload \"plate.xjf\"");
+    const std::string out = messages.Take();
+    EXPECT_EQ(reloaded & 16u, 0u) << out;
+    for (const char* warning :
+         {"WARNING: Case \"Case 1\": result \"Von Mises stress\" is not in \"plate.xjf\"; it is "
+          "shown without it\n",
+          "WARNING: IsoSurface \"I1\" of case \"Case 1\": result \"Von Mises stress\" is not in "
+          "\"plate.xjf\"; it is shown without it\n"})
+        EXPECT_EQ(program_process::CountIn(out, warning), 1u) << out;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    EXPECT_GT(viewCase->GetNumFrames(), 0);
+    // Made again later, the model needs nothing the file lacks.
+    EXPECT_EQ(Run("database reload \"plate.xjf\"") & 16u, 0u);
+    Run("project close");
+}
