@@ -112,11 +112,23 @@ const char* ObjectElementName(int kind)
 
 // The data manager stops at the first database it cannot open and keeps
 // none of it: that is the first listed database it does not hold. Its
-// files, "; "-separated; empty when every listed database is open.
-XJString UnopenedDatabaseFiles(const TiXmlElement* root, const XJDataManager& data,
-                               const XJString& projectPath, bool& missing)
+// name, and its files as the workspace names them and where they were
+// looked for; none when every listed database is open.
+struct UnopenedDatabase
 {
-    missing = false;
+    XJString name;
+    struct File
+    {
+        XJString stored;
+        XJString path;
+        bool missing = false;
+    };
+    std::vector<File> files;
+};
+
+bool FindUnopenedDatabase(const TiXmlElement* root, const XJDataManager& data,
+                          const XJString& projectPath, UnopenedDatabase& out)
+{
     const XJDatabaseINPArray& open = data.GetDatabases();
     for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Database"); element;
          element = XJXmlElement::NextSiblingElement(element, "Database"))
@@ -127,22 +139,61 @@ XJString UnopenedDatabaseFiles(const TiXmlElement* root, const XJDataManager& da
             held = open[i] && open[i]->GetID() == id;
         if (held)
             continue;
-        XJString files;
+        out.name = XJXmlElement::GetAttributeString(element, "Name", XJString(""));
         for (const TiXmlElement* file = XJXmlElement::FirstChildElement(element, "File"); file;
              file = XJXmlElement::NextSiblingElement(file, "File"))
         {
-            const XJString path = NGPathFromProject(
-                projectPath, XJXmlElement::GetAttributeString(file, "Filename", XJString("")));
+            UnopenedDatabase::File entry;
+            entry.stored = XJXmlElement::GetAttributeString(file, "Filename", XJString(""));
+            entry.path = NGPathFromProject(projectPath, entry.stored);
             struct stat info;
-            if (::stat(~path, &info) != 0)
-                missing = true;
-            if (!files.IsEmpty())
-                files += "; ";
-            files += path;
+            entry.missing = ::stat(~entry.path, &info) != 0;
+            out.files.push_back(entry);
         }
-        return files;
+        return true;
     }
-    return XJString();
+    return false;
+}
+
+// "Error loading databases: ..." naming the files that are missing and
+// where they were looked for, else the files that could not be opened.
+XJString UnopenedDatabaseText(const UnopenedDatabase& database, const XJString& projectPath,
+                              bool& missing)
+{
+    missing = false;
+    for (const UnopenedDatabase::File& file : database.files)
+        missing = missing || file.missing;
+    XJString files;
+    for (const UnopenedDatabase::File& file : database.files)
+    {
+        if (missing && !file.missing)
+            continue;
+        if (!files.IsEmpty())
+            files += "; ";
+        files += file.path;
+        if (!missing)
+            continue;
+        // Where the workspace's name led: a name relative to the
+        // workspace's folder is looked for from there.
+        const std::string stored(~file.stored);
+        if (!stored.empty() && stored[0] != '/')
+        {
+            const std::string project(~projectPath);
+            const size_t slash = project.rfind('/');
+            files += XJString::Format(
+                " (analysis file \"%s\" of database \"%s\", looked for "
+                "from the workspace's folder %s)",
+                ~file.stored, ~database.name,
+                slash == std::string::npos ? "." : project.substr(0, slash ? slash : 1).c_str());
+        }
+        else
+            files += XJString::Format(" (analysis file of database \"%s\", looked for where "
+                                      "the workspace names it)",
+                                      ~database.name);
+    }
+    return XJString(missing ? "Error loading databases: file not found: "
+                            : "Error loading databases: could not open ") +
+           files;
 }
 
 // A shown set the database does not list (a workspace saved before empty
@@ -542,15 +593,16 @@ bool NGProject::Open(const XJString& fileName)
         const XJError* error = GetErrorRecord();
         const int code = error ? error->GetCode() : 1007;
         ClearError();
-        // Which analysis file it was, and whether it is gone.
-        bool missing = false;
-        const XJString files = UnopenedDatabaseFiles(root, *data, path, missing);
-        if (files.IsEmpty())
+        // Which analysis file it was and, when it is gone, where it was
+        // looked for: the workspace is readable, its file is not there (the
+        // reader's "unsupported format" for a file it cannot find says
+        // nothing of that).
+        UnopenedDatabase unopened;
+        if (!FindUnopenedDatabase(root, *data, path, unopened) || unopened.files.empty())
             return SetError(XJ_ERROR_LOCATION(kOpen), code, "Error loading databases");
-        return SetError(XJ_ERROR_LOCATION(kOpen), code,
-                        missing ? "Error loading databases: file not found: %s"
-                                : "Error loading databases: could not open %s",
-                        ~files);
+        bool missing = false;
+        const XJString text = UnopenedDatabaseText(unopened, path, missing);
+        return SetError(XJ_ERROR_LOCATION(kOpen), missing ? kErrFileNotFound : code, "%s", ~text);
     }
 
     if (!RestoreViewsFirstPass(root))
