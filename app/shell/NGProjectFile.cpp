@@ -21,6 +21,7 @@
 #include "NGPOView.h"
 #include "NGPOViewcase.h"
 #include "NGProjectFileShared.h"
+#include "NGStoredItems.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -291,6 +292,94 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
     generator.SetStateIDs(shown);
 }
 
+// The results a case shows that the file no longer has (a workspace over a
+// file written anew) would leave it without a model: they are let go, and
+// one warning names them.
+struct ResultsGone
+{
+    bool fringe = false;
+    bool contour = false;
+    bool vectors = false;
+};
+
+ResultsGone ShowWithoutResultsThatAreGone(const TiXmlElement* element, const NGViewCase& viewCase,
+                                          XJFrameGenerator& generator)
+{
+    ResultsGone gone;
+    const XJDatabase* database = viewCase.GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta)
+        return gone;
+    XJIntArray scalars, vectors, displacements, elements;
+    meta->GetScalarResultIDs(&scalars);
+    meta->GetVectorResultIDs(&vectors);
+    meta->GetDisplacementResultIDs(&displacements);
+    meta->GetElementResultIDs(&elements);
+    NGWhatWent went;
+    // The saved result object's name says which it was.
+    auto note = [&](const char* what, const char* objects, int id)
+    {
+        XJString name = XJString::Format("%d", id);
+        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, objects); child;
+             child = XJXmlElement::NextSiblingElement(child, objects))
+            if (XJXmlElement::GetAttributeInt(child, "ID", -1) == id)
+                name = XJString::Format(
+                    "\"%s\"", ~XJXmlElement::GetAttributeString(child, "Name", XJString("")));
+        went.AddText(XJString::Format("%s result %s", what, ~name));
+    };
+    const int fringe = generator.GetFringeResultID().resultID;
+    if (fringe >= 0 && scalars.Find(fringe) < 0)
+    {
+        note("fringe", "Scalar", fringe);
+        gone.fringe = true;
+    }
+    const int contour = generator.GetContourResultID().resultID;
+    if (contour >= 0 && scalars.Find(contour) < 0)
+    {
+        note("contour", "Scalar", contour);
+        gone.contour = true;
+    }
+    const int displacement = generator.GetDisplacementResultID();
+    if (displacement >= 0 && displacements.Find(displacement) < 0)
+        note("displacement", "Displacement", displacement);
+    const XJResultIDArray& shownVectors = generator.GetVectorResultIDs();
+    int vectorsLeft = shownVectors.GetNumItems();
+    for (int i = 0; i < shownVectors.GetNumItems(); ++i)
+        if (vectors.Find(shownVectors.Get(i).resultID) < 0)
+        {
+            note("vector", "Vector", shownVectors.Get(i).resultID);
+            --vectorsLeft;
+        }
+    gone.vectors = shownVectors.GetNumItems() > 0 && vectorsLeft == 0;
+    const XJResultIDArray& shownElements = generator.GetElementResultIDs();
+    for (int i = 0; i < shownElements.GetNumItems(); ++i)
+        if (elements.Find(shownElements.Get(i).resultID) < 0)
+            note("element", "ElementResult", shownElements.Get(i).resultID);
+    if (went.IsEmpty())
+        return gone;
+    generator.ValidateIDs();
+    Warn(NGWhatWentWarning("Case", viewCase.GetName(), XJString(), database->GetName(), went,
+                           went.GetCount() == 1 ? "the model is shown without it"
+                                                : "the model is shown without them"));
+    return gone;
+}
+
+// The parts draw what the case shows: without the fringe, contour or
+// vector results that went, as parts of a case that never showed them.
+void PartsWithoutResultsThatAreGone(NGObjectClass* parts, const ResultsGone& gone)
+{
+    const struct
+    {
+        bool went;
+        int property;
+    } switches[] = {{gone.fringe, 52}, {gone.contour, 53}, {gone.vectors, 55}};
+    for (int i = 0; parts && i < parts->GetNumPropertiesObjects(); ++i)
+        for (const auto& item : switches)
+            if (NGPropVal* value =
+                    item.went ? parts->GetPropertiesObject(i)->FindValue(item.property) : nullptr)
+                value->SetBool(false, nullptr);
+}
+
 // The states a case shows, with their names and reference values, so that
 // a file that no longer has one can be asked for the nearest.
 void SaveShownStates(TiXmlElement* element, const XJDatabaseMetaData* meta,
@@ -515,8 +604,19 @@ bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
         for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
         {
             TiXmlElement* child = AddElement(element, name);
-            if (!child || !objectClass->GetPropertiesObject(i)->Save(child))
+            NGPropertiesObject* object = objectClass->GetPropertiesObject(i);
+            if (!child || !object->Save(child))
                 return SetAllocError(XJ_ERROR_LOCATION(kSave));
+            // A part or set is found again by its id and the name its file
+            // gives it; only a name other than that one is the user's.
+            const int kind = objectClass->GetTypeID();
+            const XJDatabase* database = viewCase->GetDatabase();
+            if (database && kind == NGPropertiesObject::kPart)
+                XJXmlElement::SetAttributeString(
+                    child, "FileName", NGPartFileName(database, XJPartKey(-1, object->GetID())));
+            else if (database && kind == NGPropertiesObject::kSet)
+                XJXmlElement::SetAttributeString(child, "FileName",
+                                                 NGSetFileName(database, object->GetID()));
         }
     }
     return true;
@@ -689,6 +789,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         }
     }
     XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    ResultsGone resultsGone;
     if (databaseID >= 0)
     {
         viewCase->SetDatabase(databaseID);
@@ -703,6 +804,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             group.SetGroupType(kFrameGeneratorGroup);
             generator->ApplyPropertyGroup(group);
             ShowNearestStates(element, *viewCase, *generator);
+            resultsGone = ShowWithoutResultsThatAreGone(element, *viewCase, *generator);
         }
         // Binding chose the database's first section; the saved one must
         // be back before the objects resolve their results against it, or
@@ -754,7 +856,44 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             }
             const XJDatabase* database = databaseID >= 0 ? viewCase->GetDatabase() : nullptr;
             const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-            if (!target && meta && !FileHolds(*meta, objectClass->GetTypeID(), id))
+            const int kind = objectClass->GetTypeID();
+            const XJString storedName =
+                XJXmlElement::GetAttributeString(child, "Name", XJString(""));
+            const bool named = child->Attribute("FileName") != nullptr;
+            const XJString fileName =
+                XJXmlElement::GetAttributeString(child, "FileName", XJString(""));
+            if (meta && named &&
+                (kind == NGPropertiesObject::kPart || kind == NGPropertiesObject::kSet))
+            {
+                // The part or set of the id, when its file still gives it the
+                // stored name; else the one of that name (a deck's part ids
+                // are their places); else it went, and the warning names it.
+                int found = id;
+                NGFound how = NGFound::kPartGone;
+                if (kind == NGPropertiesObject::kPart)
+                {
+                    XJPartKey key;
+                    how = NGFindStoredPart(meta, XJPartKey(-1, id), fileName, &key);
+                    found = key.partID;
+                }
+                else
+                    how = NGFindStoredSet(meta, id, fileName, &found);
+                if (!NGIsFound(how))
+                {
+                    // Named as the user knows it.
+                    Warn(XJString::Format("%s \"%s\" of case \"%s\" is not in \"%s\"; it is "
+                                          "left out",
+                                          name, ~storedName, ~viewCase->GetName(),
+                                          ~database->GetName()));
+                    continue;
+                }
+                if (found != id)
+                {
+                    id = found;
+                    target = objectClass->FindPropertiesObject(id);
+                }
+            }
+            if (!target && meta && !FileHolds(*meta, kind, id))
             {
                 Warn(XJString::Format(
                     "%s \"%s\" of case \"%s\" is not in \"%s\"; it is left out", name,
@@ -775,10 +914,24 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             target->Load(child);
             // Load takes the saved id again.
             target->SetID(id);
+            // A name that was the file's is not the user's: the part or set
+            // takes the name its file gives it now.
+            if (named && NGIsNameFromFile(storedName, fileName))
+            {
+                const XJString now =
+                    kind == NGPropertiesObject::kPart  ? NGPartFileName(database, XJPartKey(-1, id))
+                    : kind == NGPropertiesObject::kSet ? NGSetFileName(database, id)
+                                                       : storedName;
+                if (!now.IsEmpty())
+                    target->SetName(now);
+            }
         }
         // The parts name their texture images: those are loaded again now.
         if (auto* parts = dynamic_cast<NGOCPart*>(objectClass))
+        {
             parts->ReloadTextureImages();
+            PartsWithoutResultsThatAreGone(parts, resultsGone);
+        }
     }
     if (databaseID >= 0 && classes && generator)
     {
