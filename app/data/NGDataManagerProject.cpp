@@ -16,6 +16,7 @@
 #include "XJODatabase.h"
 #include "XJOXmlDocument.h"
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -123,7 +124,8 @@ std::vector<int> ReadItemIDs(const TiXmlElement* setElement, size_t n)
                 return std::vector<int>();
             break;
         }
-        ids.push_back(static_cast<int>(value));
+        // An id past the integers names nothing.
+        ids.push_back(value >= -1 && value <= INT_MAX ? static_cast<int>(value) : -1);
         p = end;
     }
     if (ids.size() != n)

@@ -22,6 +22,8 @@
 #include "NGPOViewcase.h"
 #include "NGProjectFileShared.h"
 #include "NGStoredItems.h"
+#include "NGPropInfo.h"
+#include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -362,6 +364,49 @@ ResultsGone ShowWithoutResultsThatAreGone(const TiXmlElement* element, const NGV
                            went.GetCount() == 1 ? "the model is shown without it"
                                                 : "the model is shown without them"));
     return gone;
+}
+
+// A result an object of the case was set to (a cut plane's fringes, an
+// iso-surface's values) that the file no longer has would fail every
+// making of the case's model: the object takes none, and one warning per
+// object names what went.
+void ObjectWithoutResultsThatAreGone(NGPropertiesObject& object, const char* kind,
+                                     const TiXmlElement* caseElement, const NGViewCase& viewCase,
+                                     const XJDatabase& database)
+{
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    if (!meta)
+        return;
+    NGWhatWent went;
+    for (int i = 0; i < object.GetNumValues(); ++i)
+    {
+        auto* value = dynamic_cast<NGPropValResultID*>(object.GetValue(i));
+        const auto* info =
+            value ? dynamic_cast<const NGPropInfoResultID*>(value->GetInfo()) : nullptr;
+        if (!info || value->m_resultID.resultID < 0)
+            continue;
+        const XJDataResultInfoINPArray* list = NGGetResultInfoList(meta, info->m_iResultKind);
+        bool held = false;
+        for (int r = 0; list && r < list->GetNumItems() && !held; ++r)
+            held = (*list)[r] && (*list)[r]->GetID() == value->m_resultID.resultID;
+        if (held || !list)
+            continue;
+        // Named as the saved result object of that id names it.
+        const char* objects = info->m_iResultKind == 0   ? "Scalar"
+                              : info->m_iResultKind == 1 ? "Vector"
+                                                         : "Displacement";
+        XJString name = XJString::Format("%d", value->m_resultID.resultID);
+        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(caseElement, objects);
+             child; child = XJXmlElement::NextSiblingElement(child, objects))
+            if (XJXmlElement::GetAttributeInt(child, "ID", -1) == value->m_resultID.resultID)
+                name = XJString::Format(
+                    "\"%s\"", ~XJXmlElement::GetAttributeString(child, "Name", XJString("")));
+        went.AddText(XJString::Format("result %s", ~name));
+        value->m_resultID.Set(-1, -1);
+    }
+    if (!went.IsEmpty())
+        Warn(NGWhatWentWarning(kind, object.GetName(), viewCase.GetName(), database.GetName(), went,
+                               "it is shown without it"));
 }
 
 // The parts draw what the case shows: without the fringe, contour or
@@ -914,6 +959,9 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             target->Load(child);
             // Load takes the saved id again.
             target->SetID(id);
+            if (database && kind != NGPropertiesObject::kScalar &&
+                kind != NGPropertiesObject::kVector && kind != NGPropertiesObject::kDisplacement)
+                ObjectWithoutResultsThatAreGone(*target, name, element, *viewCase, *database);
             // A name that was the file's is not the user's: the part or set
             // takes the name its file gives it now.
             if (named && NGIsNameFromFile(storedName, fileName))

@@ -238,6 +238,54 @@ TEST(ProgramWorkspaceFileAnew, ASavedResultTheFileLacksIsNamedAndTheModelIsShown
     }
 }
 
+TEST(ProgramWorkspaceFileAnew, AnObjectSetToAResultTheFileLacksIsShownWithoutIt)
+{
+    EXPORTS_REQUIRE_DISPLAY();
+    corvex_test::TempFolder folder("ws-anew-object-result");
+    WritePlate(folder.Path("p.xjf"), {});
+    const std::string objects = "cutplane new CP1\n"
+                                "cutplane normal 1 0 0\n"
+                                "isosurface new I1\n";
+    const program_process::Outcome saved =
+        RunCommands(folder, "save.pxc",
+                    program_commands::NewProjectShowing("p.xjf", "p.xjf") + objects +
+                        "isosurface compute \"Von Mises stress\"\n"
+                        "project saveas \"w.pxp\"\n");
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    ASSERT_EQ(saved.output.find("ERROR"), std::string::npos) << saved.output;
+    WritePlateWithoutStress(folder.Path("p.xjf"));
+
+    const program_process::Outcome opened =
+        RunCommands(folder, "open.pxc",
+                    "project open \"w.pxp\"\n"
+                    "export image save \"opened.png\", png, 320, 240\n"
+                    "database reload \"p.xjf\"\n");
+    ASSERT_EQ(opened.exitCode, 0) << opened.output;
+    // Before, the reload failed: the iso-surface still asked for result 1.
+    EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
+    EXPECT_EQ(program_process::CountIn(opened.output,
+                                       "WARNING: IsoSurface \"I1\" of case \"Case 1\": result "
+                                       "\"Von Mises stress\" is not in \"p.xjf\"; it is shown "
+                                       "without it"),
+              1u)
+        << opened.output;
+    EXPECT_EQ(program_process::CountIn(opened.output, "WARNING"), 1u) << opened.output;
+    EXPECT_NE(opened.output.find("Database \"p.xjf\" reloaded"), std::string::npos)
+        << opened.output;
+    // As the same objects made anew on the file draw, the iso-surface
+    // without a result.
+    const program_process::Outcome fresh =
+        RunCommands(folder, "fresh.pxc",
+                    program_commands::NewProjectShowing("p.xjf", "p.xjf") + objects +
+                        "export image save \"fresh.png\", png, 320, 240\n");
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    const QImage image = program_pictures::Load(folder.Path("opened.png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LT(
+        program_pictures::PixelsApart(image, program_pictures::Load(folder.Path("fresh.png"))),
+        200);
+}
+
 struct SetRow
 {
     const char* name;
