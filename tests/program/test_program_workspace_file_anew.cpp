@@ -10,6 +10,7 @@
 #include "program_exports_support.h"
 #include "program_pictures.h"
 #include "program_project_values.h"
+#include "program_workspace_support.h"
 
 #include "corvex_test_env.h"
 
@@ -27,48 +28,9 @@ namespace test_program_workspace_file_anew
 {
 using program_exports_support::ReadFile;
 
-program_process::Outcome RunCommands(corvex_test::TempFolder& folder, const std::string& name,
-                                     const std::string& commands)
-{
-    std::ofstream(folder.Path(name))
-        << program_commands::Start(program_commands::OnError::GoOn) << commands << "exit\n";
-    return program_process::RunCommandFile(folder.Dir(), folder.Path(name));
-}
-
-// The plate example without the lines that start with any of the texts.
-void WritePlate(const std::string& path, const std::vector<std::string>& without)
-{
-    std::istringstream in(ReadFile(corvex_test::ExamplePath("plate.xjf")));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        bool left = false;
-        for (const std::string& text : without)
-            left = left || line.rfind(text, 0) == 0;
-        if (!left)
-            out << line << "\n";
-    }
-}
-
-// The plate without its von Mises block: the results the block names are
-// there, the result is not.
-void WritePlateWithoutStress(const std::string& path)
-{
-    std::istringstream in(ReadFile(corvex_test::ExamplePath("plate.xjf")));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::string line;
-    bool skipping = false;
-    while (std::getline(in, line))
-    {
-        if (line == "*CORVEXSCALAR 1")
-            skipping = true;
-        if (!skipping)
-            out << line << "\n";
-        if (skipping && line.empty())
-            skipping = false;
-    }
-}
+using program_workspace_support::NamesAndIDs;
+using program_workspace_support::RunCommands;
+using program_workspace_support::WritePlate;
 
 // The file's modification time moved on, as a file written after the
 // workspace has it (times count whole seconds).
@@ -116,20 +78,6 @@ std::set<int> SetElements(const std::string& xjf, const std::string& set)
         out.insert(place >= 1 && place <= elements.size() ? elements[place - 1] : -1);
     }
     return out;
-}
-
-// "name=id" of each element of the kind in the workspace, in order.
-std::string NamesAndIDs(const std::string& path, const char* tag)
-{
-    const char* const script =
-        "import sys, zipfile, xml.etree.ElementTree as ET\n"
-        "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('Project.xml'))\n"
-        "case = root.find('{*}Case')\n"
-        "print(' '.join(e.get('Name') + '=' + e.get('ID') for e in case "
-        "if e.tag.endswith(sys.argv[2])))\n";
-    const program_project_values::PythonRun run = program_project_values::RunPython(
-        script, {QString::fromStdString(path), QString::fromLatin1(tag)});
-    return run.ok ? run.output : "python failed";
 }
 
 TEST(ProgramWorkspaceFileAnew, OnlyNamesTheUserGaveGoToTheParts)
@@ -189,101 +137,72 @@ TEST(ProgramWorkspaceFileAnew, OnlyNamesTheUserGaveGoToTheParts)
     EXPECT_NE(opened.output.find("INFO: Part: Top"), std::string::npos) << opened.output;
 }
 
-TEST(ProgramWorkspaceFileAnew, ASavedResultTheFileLacksIsNamedAndTheModelIsShownWithoutIt)
+// What a case shows, set up on the plate, and the objects a case made anew
+// on the new file is given to compare with.
+struct ResultRow
+{
+    const char* name;
+    const char* objects;
+    const char* result;
+    const char* said;
+};
+
+TEST(ProgramWorkspaceFileAnew, AResultTheFileLacksIsNamedAndTheModelIsShownWithoutIt)
 {
     EXPORTS_REQUIRE_DISPLAY();
-    corvex_test::TempFolder folder("ws-anew-result");
-    WritePlate(folder.Path("p.xjf"), {});
-    const program_process::Outcome saved =
-        RunCommands(folder, "save.pxc",
-                    program_commands::NewProjectShowing("p.xjf", "p.xjf") +
-                        "result fringes \"Von Mises stress\"\n"
-                        "project saveas \"w.pxp\"\n");
-    ASSERT_EQ(saved.exitCode, 0) << saved.output;
-    ASSERT_EQ(saved.output.find("ERROR"), std::string::npos) << saved.output;
-    WritePlateWithoutStress(folder.Path("p.xjf"));
-
-    const program_process::Outcome opened =
-        RunCommands(folder, "open.pxc",
-                    "project open \"w.pxp\"\n"
-                    "export image save \"opened.png\", png, 320, 240\n"
-                    "database reload \"p.xjf\"\n"
-                    "export image save \"reloaded.png\", png, 320, 240\n");
-    ASSERT_EQ(opened.exitCode, 0) << opened.output;
-    EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
-    EXPECT_EQ(program_process::CountIn(opened.output,
-                                       "Case \"Case 1\": fringe result \"Von Mises stress\" is "
-                                       "not in \"p.xjf\"; the model is shown without it"),
-              1u)
-        << opened.output;
-    EXPECT_EQ(program_process::CountIn(opened.output, "WARNING"), 1u) << opened.output;
-    EXPECT_NE(opened.output.find("Database \"p.xjf\" reloaded"), std::string::npos)
-        << opened.output;
-
-    // The plate is drawn, as a fresh open of the file draws it.
-    const program_process::Outcome fresh =
-        RunCommands(folder, "fresh.pxc",
-                    program_commands::NewProjectShowing("p.xjf", "p.xjf") +
-                        "export image save \"fresh.png\", png, 320, 240\n");
-    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
-    const QImage now = program_pictures::Load(folder.Path("fresh.png"));
-    for (const char* name : {"opened.png", "reloaded.png"})
+    const ResultRow rows[] = {
+        // Before, the view was grey and the reload failed.
+        {"fringes", "", "result fringes \"Von Mises stress\"\n",
+         "WARNING: Case \"Case 1\": fringe result \"Von Mises stress\" is not in \"p.xjf\"; the "
+         "model is shown without it\n"},
+        // Before, the iso-surface still asked for the result: the reload
+        // failed.
+        {"an iso-surface's", "cutplane new CP1\ncutplane normal 1 0 0\nisosurface new I1\n",
+         "isosurface compute \"Von Mises stress\"\n",
+         "WARNING: IsoSurface \"I1\" of case \"Case 1\": result \"Von Mises stress\" is not in "
+         "\"p.xjf\"; it is shown without it\n"},
+    };
+    for (const ResultRow& row : rows)
     {
-        SCOPED_TRACE(name);
-        const QImage image = program_pictures::Load(folder.Path(name));
-        ASSERT_FALSE(image.isNull());
-        const program_pictures::PixelBox grey = program_pictures::BoxOf(image, IsGrey);
-        EXPECT_LT(grey.count, image.width() * image.height() / 2);
-        EXPECT_LT(program_pictures::PixelsApart(image, now), 200);
+        SCOPED_TRACE(row.name);
+        corvex_test::TempFolder folder("ws-anew-result");
+        WritePlate(folder.Path("p.xjf"), {});
+        const std::string show = program_commands::NewProjectShowing("p.xjf", "p.xjf");
+        const program_process::Outcome saved = RunCommands(
+            folder, "save.pxc", show + row.objects + row.result + "project saveas \"w.pxp\"\n");
+        ASSERT_EQ(saved.exitCode, 0) << saved.output;
+        ASSERT_EQ(saved.output.find("ERROR"), std::string::npos) << saved.output;
+        WritePlate(folder.Path("p.xjf"), {}, true);
+
+        const program_process::Outcome opened =
+            RunCommands(folder, "open.pxc",
+                        "project open \"w.pxp\"\n"
+                        "export image save \"opened.png\", png, 320, 240\n"
+                        "database reload \"p.xjf\"\n"
+                        "export image save \"reloaded.png\", png, 320, 240\n");
+        ASSERT_EQ(opened.exitCode, 0) << opened.output;
+        EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
+        EXPECT_EQ(program_process::CountIn(opened.output, row.said), 1u) << opened.output;
+        EXPECT_EQ(program_process::CountIn(opened.output, "WARNING"), 1u) << opened.output;
+        EXPECT_NE(opened.output.find("Database \"p.xjf\" reloaded"), std::string::npos)
+            << opened.output;
+
+        // Drawn as the same case made anew on the file draws it.
+        const program_process::Outcome fresh =
+            RunCommands(folder, "fresh.pxc",
+                        show + row.objects + "export image save \"fresh.png\", png, 320, 240\n");
+        ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+        const QImage now = program_pictures::Load(folder.Path("fresh.png"));
+        for (const char* name : {"opened.png", "reloaded.png"})
+        {
+            SCOPED_TRACE(name);
+            const QImage image = program_pictures::Load(folder.Path(name));
+            ASSERT_FALSE(image.isNull());
+            const program_pictures::PixelBox grey = program_pictures::BoxOf(image, IsGrey);
+            EXPECT_LT(grey.count, image.width() * image.height() / 2);
+            EXPECT_LT(program_pictures::PixelsApart(image, now), 200);
+        }
     }
-}
-
-TEST(ProgramWorkspaceFileAnew, AnObjectSetToAResultTheFileLacksIsShownWithoutIt)
-{
-    EXPORTS_REQUIRE_DISPLAY();
-    corvex_test::TempFolder folder("ws-anew-object-result");
-    WritePlate(folder.Path("p.xjf"), {});
-    const std::string objects = "cutplane new CP1\n"
-                                "cutplane normal 1 0 0\n"
-                                "isosurface new I1\n";
-    const program_process::Outcome saved =
-        RunCommands(folder, "save.pxc",
-                    program_commands::NewProjectShowing("p.xjf", "p.xjf") + objects +
-                        "isosurface compute \"Von Mises stress\"\n"
-                        "project saveas \"w.pxp\"\n");
-    ASSERT_EQ(saved.exitCode, 0) << saved.output;
-    ASSERT_EQ(saved.output.find("ERROR"), std::string::npos) << saved.output;
-    WritePlateWithoutStress(folder.Path("p.xjf"));
-
-    const program_process::Outcome opened =
-        RunCommands(folder, "open.pxc",
-                    "project open \"w.pxp\"\n"
-                    "export image save \"opened.png\", png, 320, 240\n"
-                    "database reload \"p.xjf\"\n");
-    ASSERT_EQ(opened.exitCode, 0) << opened.output;
-    // Before, the reload failed: the iso-surface still asked for result 1.
-    EXPECT_EQ(opened.output.find("ERROR"), std::string::npos) << opened.output;
-    EXPECT_EQ(program_process::CountIn(opened.output,
-                                       "WARNING: IsoSurface \"I1\" of case \"Case 1\": result "
-                                       "\"Von Mises stress\" is not in \"p.xjf\"; it is shown "
-                                       "without it"),
-              1u)
-        << opened.output;
-    EXPECT_EQ(program_process::CountIn(opened.output, "WARNING"), 1u) << opened.output;
-    EXPECT_NE(opened.output.find("Database \"p.xjf\" reloaded"), std::string::npos)
-        << opened.output;
-    // As the same objects made anew on the file draw, the iso-surface
-    // without a result.
-    const program_process::Outcome fresh =
-        RunCommands(folder, "fresh.pxc",
-                    program_commands::NewProjectShowing("p.xjf", "p.xjf") + objects +
-                        "export image save \"fresh.png\", png, 320, 240\n");
-    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
-    const QImage image = program_pictures::Load(folder.Path("opened.png"));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_LT(
-        program_pictures::PixelsApart(image, program_pictures::Load(folder.Path("fresh.png"))),
-        200);
 }
 
 struct SetRow

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
+#include "program_workspace_support.h"
 
 #include "corvex_test_env.h"
 
@@ -13,13 +14,7 @@
 
 namespace test_program_workspace_missing_file
 {
-program_process::Outcome RunCommands(corvex_test::TempFolder& folder, const std::string& name,
-                                     const std::string& commands)
-{
-    std::ofstream(folder.Path(name))
-        << program_commands::Start(program_commands::OnError::GoOn) << commands << "exit\n";
-    return program_process::RunCommandFile(folder.Dir(), folder.Path(name));
-}
+using program_workspace_support::RunCommands;
 
 TEST(ProgramWorkspaceMissingFile, ARenamedAnalysisFileIsNamedWithWhereItWasLookedFor)
 {
