@@ -83,7 +83,8 @@ XJString PartFileName(const XJDatabaseMetaData* meta, const XJPartKey& key)
         for (const auto& geometry : note->geometries)
         {
             const std::vector<int>& ids = geometry.first;
-            if (!ids.empty() && std::find(ids.begin(), ids.end(), key.geometryID) == ids.end())
+            if (key.geometryID >= 0 && !ids.empty() &&
+                std::find(ids.begin(), ids.end(), key.geometryID) == ids.end())
                 continue;
             auto part = geometry.second.find(key.partID);
             if (part != geometry.second.end())
@@ -91,6 +92,11 @@ XJString PartFileName(const XJDatabaseMetaData* meta, const XJPartKey& key)
         }
     }
     const XJDataFEMPartInfo* info = meta->FindPartInfo(key);
+    // A part known by its id alone (the parts of a case are): the first
+    // geometry entry that lists it.
+    for (int g = 0; !info && key.geometryID < 0 && g < meta->m_apFEMGeometryInfo.GetNumItems(); ++g)
+        if (const XJDataFEMGeometryInfo* geometry = meta->m_apFEMGeometryInfo[g])
+            info = geometry->m_apPartInfo.FindByID(key.partID);
     return info ? info->m_sName : XJString();
 }
 
@@ -166,8 +172,9 @@ void NGWhatWent::Add(NGFound found, const NGStoredItem& item)
 {
     if (found == NGFound::kByIndex)
         AddFoundByIndex();
-    else if (found == NGFound::kPartGone && item.type != NGStoredItem::kPart && item.id < 0)
-        // Without an id nothing but the part says what it was.
+    else if (found == NGFound::kPartGone)
+        // The part went, and no other part holds the item: the part is
+        // what went.
         AddPart(item.part.partID, item.partName);
     else if (!NGIsFound(found))
         AddItem(item);
@@ -671,6 +678,11 @@ void NGNoteFileNames(const XJDatabase& database)
         if (const XJDataSetInfo* set = meta->m_apSetInfo[i])
             note.sets.emplace(set->m_iID, set->m_sName);
     Noted()[meta] = std::move(note);
+}
+
+bool NGHasFileNamesNoted(const XJDatabase& database)
+{
+    return ng_stored_items::NoteOf(&database) != nullptr;
 }
 
 XJString NGPartFileName(const XJDatabase* database, const XJPartKey& key)

@@ -208,6 +208,11 @@ NGFound NGFindStoredSet(const XJDatabaseMetaData* meta, int setID, const XJStrin
 // which the database calls each time it has read its metadata from the
 // file, before any name is handed on. Without a note, the metadata's name.
 void NGNoteFileNames(const XJDatabase& database);
+// Whether the database's file names are noted (a case bound to a database
+// notes them unless they are: a part may have been renamed since).
+bool NGHasFileNamesNoted(const XJDatabase& database);
+// A geometry id below 0 stands for any geometry: the first that lists the
+// part id.
 XJString NGPartFileName(const XJDatabase* database, const XJPartKey& key);
 XJString NGSetFileName(const XJDatabase* database, int setID);
 

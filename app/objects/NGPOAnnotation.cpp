@@ -292,7 +292,8 @@ bool NGPOAnnotation::ApplyPosition(XJAnnotation* annotation, NGPropVal* value, i
             stored.part = spec->m_partItem;
             stored.id = spec->m_bByID ? spec->m_iItem : -1;
             stored.index = spec->m_partItem.itemIndex;
-            m_pApplyWent->Add(NGFound::kItemGone, stored);
+            m_pApplyWent->Add(spec->FindStoredItem(ng_po_annotation::CaseFrame(frameSet), nullptr),
+                              stored);
             anchor.SetItem(spec->m_partItem);
             anchor.SetCoordinate(XJVector(0.0f, 0.0f, 0.0f));
             if (spec->m_bByID)

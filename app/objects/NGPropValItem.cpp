@@ -433,6 +433,25 @@ bool NGPropValItemSpec::ResolveInCase(XJFrameSet* frameSet, XJPartItem* partItem
     return ResolvePartItem(frame, partItem);
 }
 
+NGFound NGPropValItemSpec::FindStoredItem(const XJFrame* frame, XJPartItem* found) const
+{
+    // A stored item is found by its id in the model as it is now (a project
+    // opened over a file written anew may list it elsewhere, or not at
+    // all); its index stands only when it was set by index.
+    if (!frame || !HoldsStoredItem())
+        return NGFound::kNoModel;
+    NGStoredItem stored;
+    stored.type = m_iItemType;
+    stored.part = m_partItem;
+    stored.id = m_bByID ? m_iItem : -1;
+    stored.index = m_partItem.itemIndex;
+    stored.subIndex = m_partItem.itemSubIndex;
+    const XJFrameSet* frameSet = frame->GetFrameSet();
+    const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    NGStoredItemFinder finder(frame, database ? database->GetMetaData() : nullptr);
+    return finder.FindItem(stored, found);
+}
+
 bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partItem)
 {
     using namespace NGPropValItemSpecImpl;
@@ -440,20 +459,8 @@ bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partIt
         return false;
     if (HoldsStoredItem())
     {
-        // A stored item is found by its id in the model as it is now (a
-        // project opened over a file written anew may list it elsewhere, or
-        // not at all); its index stands only when it was set by index.
-        NGStoredItem stored;
-        stored.type = m_iItemType;
-        stored.part = m_partItem;
-        stored.id = m_bByID ? m_iItem : -1;
-        stored.index = m_partItem.itemIndex;
-        stored.subIndex = m_partItem.itemSubIndex;
-        const XJFrameSet* frameSet = frame->GetFrameSet();
-        const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
-        NGStoredItemFinder finder(frame, database ? database->GetMetaData() : nullptr);
         XJPartItem found;
-        if (!NGIsFound(finder.FindItem(stored, &found)))
+        if (!NGIsFound(FindStoredItem(frame, &found)))
             return false;
         m_partItem = found;
         // A part given by its place follows the part.

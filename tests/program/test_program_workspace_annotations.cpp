@@ -8,36 +8,25 @@
 #include "program_exports_support.h"
 #include "program_pictures.h"
 #include "program_project_values.h"
+#include "program_workspace_support.h"
 
 #include "corvex_test_env.h"
 
 #include <QImage>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace test_program_workspace_annotations
 {
-using program_exports_support::ReadFile;
+using program_workspace_support::RunCommands;
 
-// The plate example, or the plate without node 31 and element 21.
+// The plate, or the plate without node 31 and element 21.
 void WritePlate(const std::string& path, bool fewer)
 {
-    std::istringstream in(ReadFile(corvex_test::ExamplePath("plate.xjf")));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::string line;
-    while (std::getline(in, line))
-        if (!fewer || (line != "31 0 100 0" && line.rfind("21 25 26 32 31", 0) != 0))
-            out << line << "\n";
-}
-
-program_process::Outcome RunCommands(corvex_test::TempFolder& folder, const std::string& name,
-                                     const std::string& commands)
-{
-    std::ofstream(folder.Path(name))
-        << program_commands::Start(program_commands::OnError::GoOn) << commands << "exit\n";
-    return program_process::RunCommandFile(folder.Dir(), folder.Path(name));
+    program_workspace_support::WritePlate(
+        path, fewer ? std::vector<std::string>{"31 0 100 0", "21 25 26 32 31"}
+                    : std::vector<std::string>{});
 }
 
 // The label box's colour.
@@ -110,17 +99,9 @@ TEST(ProgramWorkspaceAnnotations, ANoteComesBackOnItsNodeOverAFileWrittenAnew)
     EXPECT_EQ(distance.at(308).substr(0, 9), "1 -1 31 1") << distance.at(308);
 }
 
-// The ids the workspace holds, in order.
 std::string AnnotationIDs(const std::string& path)
 {
-    const char* const script =
-        "import sys, zipfile, xml.etree.ElementTree as ET\n"
-        "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('Project.xml'))\n"
-        "print(' '.join(e.get('Name') + '=' + e.get('ID') for e in root.iter() "
-        "if e.tag.endswith('Annotation')))\n";
-    const program_project_values::PythonRun run =
-        program_project_values::RunPython(script, {QString::fromStdString(path)});
-    return run.ok ? run.output : "python failed";
+    return program_workspace_support::NamesAndIDs(path, "Annotation");
 }
 
 TEST(ProgramWorkspaceAnnotations, AnnotationIdsStayTheirOwnAcrossOpens)
