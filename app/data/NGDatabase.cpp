@@ -4,13 +4,11 @@
 #include "NGSetEntries.h"
 #include "NGStoredItems.h"
 
-#include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataSets.h"
-#include "XJODisplayGeometry.h"
 
 #include <QString>
 #include <QTranslator>
