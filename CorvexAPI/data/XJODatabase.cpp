@@ -213,6 +213,8 @@ bool XJDatabase::Open(XJProgress* progress)
         return SetErrorFromObject(XJ_ERROR_LOCATION("XJDatabase::Open()"), *m_pInterface);
 
     ApplyDefaultDisplacementScaleFactors();
+    if (!NoteFileStamps())
+        return false;
     PostDebugMessage("Interface created. Type: %d", m_pInterface->GetKindID());
     PostDebugMessage("Database opened. Time used: %s", ~timer.FormatElapsedSeconds());
     return true;
@@ -222,6 +224,8 @@ bool XJDatabase::Close()
 {
     if (m_pInterface)
         m_pInterface->Close();
+    // Whatever opens next notes its own files.
+    m_fileStamps.clear();
     return true;
 }
 
@@ -257,6 +261,9 @@ bool XJDatabase::CloseFileOnDisk()
 
 bool XJDatabase::Reload(XJProgress* progress)
 {
+    m_bReadAgainAtReload = false;
+    // Asked before the open notes the files anew.
+    const bool unchanged = FilesAsStamped();
     const int numStates = m_apStates.GetNumItems();
     XJStringArray names;
     if (numStates > 0 && !names.SetSize(numStates))
@@ -312,7 +319,9 @@ bool XJDatabase::Reload(XJProgress* progress)
                 geometry->SetID(info->m_aiGeometryIDs[k]);
         }
     }
-    return true;
+    if (unchanged || m_apStates.GetNumItems() == 0)
+        return true;
+    return ReadLoadedStatesAgain(progress);
 }
 
 void XJDatabase::Clear()

@@ -19,6 +19,9 @@
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
+#include <string>
+#include <vector>
+
 class XJBoundingBox;
 class XJDataInterface;
 class XJDataManager;
@@ -79,8 +82,15 @@ class XJDatabase : public XJObject, public XJErrorBase
     // Loaded states stay.
     virtual bool Close();
     // Opens again and maps the loaded states onto the new metadata by state
-    // name; nothing is read again.
+    // name. When the files are as they were at the last open (or are no
+    // files on this disk, which cannot be looked at), nothing is read
+    // again. Otherwise what the states had loaded (their geometry and
+    // results) is read again from the files as they are now; when that is
+    // what was loaded (the file only grew, by states appended, say), the
+    // loaded objects stay, else the ones read again replace them.
     virtual bool Reload(XJProgress* progress);
+    // Whether the last reload replaced the loaded states by ones read again.
+    bool WasReadAgainAtReload() const { return m_bReadAgainAtReload; }
     // Reads the metadata again, without progress; the option is not read.
     virtual bool UpdateMetaData(int option);
     virtual bool AddState(int stateID, const XJDataStateLoadSpec& request, bool reload,
@@ -190,7 +200,29 @@ class XJDatabase : public XJObject, public XJErrorBase
     void ApplyDefaultDisplacementScaleFactors();
     void ReleaseStates();
 
+    // Noted when the files are opened (and by a subclass that opens more
+    // of them after), so that a reload can tell whether they are still the
+    // files the loaded data came from. False (an allocation error) when the
+    // list could not be made.
+    bool NoteFileStamps();
+
   private:
+    // What identifies a version of one file the database reads.
+    struct FileStamp
+    {
+        std::string name;
+        bool present = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0;
+        long long modified = 0, changed = 0; // nanoseconds
+    };
+    static FileStamp StampOf(const std::string& name);
+    bool FilesAsStamped() const;
+    bool SameFilesAsStamped() const;
+    // The loaded states read again into new ones; the old ones stay when
+    // the new ones hold the same.
+    bool ReadLoadedStatesAgain(XJProgress* progress);
+
     XJInfoHandler* GetInfoHandler() const;
     bool CheckResultSection(const XJString& location, int code, int sectionID,
                             const XJDataResultInfo& info);
@@ -212,6 +244,8 @@ class XJDatabase : public XJObject, public XJErrorBase
     XJIntArray m_aiDisplacementScaleIDs;
     XJFloatArray m_afDisplacementScaleFactors;
     int m_iLastStateInfoIndex;
+    std::vector<FileStamp> m_fileStamps;
+    bool m_bReadAgainAtReload = false;
 };
 
 // The scalar and vector results the frame sets of the engine instance show

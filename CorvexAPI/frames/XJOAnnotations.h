@@ -128,6 +128,9 @@ class XJAnnotationAnchor
     }
     // Takes the id of the item the index names in the frame's model.
     void BindItemID(const XJFrame* frame);
+    // The caller has named the item gone in a warning of its own: the
+    // anchor is not drawn and says nothing more.
+    void MarkGoneNamed() const { m_bReportedGone = true; }
     // The item as the frame's model lists it now, found by its id; false
     // (and a warning, once) when the part holds no item of that id.
     bool ResolveItem(const XJFrame* frame, XJPartItem& out) const;

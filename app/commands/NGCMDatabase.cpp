@@ -2,6 +2,7 @@
 #include "NGVdmFrontEnds.h"
 
 #include "NGCaseObjectNames.h"
+#include "NGCaseStoredItems.h"
 #include "NGCommandIds.h"
 #include "NGDatabase.h"
 #include "NGForgeSensorList.h"
@@ -11,6 +12,9 @@
 #include "NGPhaseResponse.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGPropVal.h"
+#include "NGPropInfo.h"
+#include "NGStoredItems.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
@@ -32,6 +36,7 @@
 #include "XJOView.h"
 #include "XJOFrameGenerator.h"
 #include "XJOPartItemColors.h"
+#include "XJOPart.h"
 #include "XJOPath.h"
 #include "XJOXJFxInterface.h"
 #include "XJQStatusBar.h"
@@ -41,7 +46,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ng_cm_database
@@ -140,17 +147,211 @@ void FollowReloadedSets(NGViewCase& viewCase, const std::vector<NGReloadedSet>& 
     }
 }
 
-void ReportReloadedSets(NGCMDatabase& module, const std::vector<NGReloadedSet>& changes)
+// A part or set object of a case whose name is the one its file gives.
+struct FileNamed
+{
+    int caseID;
+    int kind;
+    int objectID;
+};
+
+// The name the file gives the case's part or set of that id now.
+XJString FileNameOf(const NGViewCase& viewCase, int kind, int id)
+{
+    const XJDatabase* database = viewCase.GetDatabase();
+    if (kind == NGPropertiesObject::kSet)
+        return NGSetFileName(database, id);
+    XJIdQuad identity;
+    identity.partID = id;
+    const int index = viewCase.FindPartAttributesIndex(identity);
+    const XJFrame* frame = viewCase.GetNumFrames() > 0 ? viewCase.GetFrame(0) : nullptr;
+    const XJPart* part =
+        frame && index >= 0 && index < frame->GetNumParts() ? frame->GetPart(index) : nullptr;
+    if (!part)
+        return XJString("");
+    const XJIdQuad& key = part->GetPartIdentity();
+    return NGPartFileName(database, XJPartKey(key.geometryID, key.partID));
+}
+
+template <class Each> void ForNamedObjects(int databaseID, Each each)
+{
+    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    XJIntArray ids;
+    if (!cases || !cases->FindViewCasesOfDatabase(databaseID, &ids))
+        return;
+    for (int c = 0; c < ids.GetNumItems(); ++c)
+    {
+        auto* viewCase = dynamic_cast<NGViewCase*>(cases->FindFrameSet(ids[c]));
+        NGViewCaseOCManager* classes = viewCase ? viewCase->GetObjectClassManager() : nullptr;
+        for (int kind : {NGPropertiesObject::kPart, NGPropertiesObject::kSet})
+            if (NGObjectClass* objectClass = classes ? classes->FindByType(kind) : nullptr)
+                each(*viewCase, kind, *objectClass);
+    }
+}
+
+// Before a reload: the objects that carry their file's names (the others
+// carry names the user gave).
+std::vector<FileNamed> FileNamedObjects(int databaseID)
+{
+    std::vector<FileNamed> named;
+    ForNamedObjects(databaseID,
+                    [&](NGViewCase& viewCase, int kind, NGObjectClass& objectClass)
+                    {
+                        for (int i = 0; i < objectClass.GetNumPropertiesObjects(); ++i)
+                        {
+                            const NGPropertiesObject* object = objectClass.GetPropertiesObject(i);
+                            if (object &&
+                                NGIsNameFromFile(object->GetName(),
+                                                 FileNameOf(viewCase, kind, object->GetID())))
+                                named.push_back({viewCase.GetID(), kind, object->GetID()});
+                        }
+                    });
+    return named;
+}
+
+// After it: those objects take the names the file gives their ids now, so
+// that only the names the user gave are handed on again.
+void NameAsFileNowDoes(int databaseID, const std::vector<FileNamed>& named)
+{
+    ForNamedObjects(
+        databaseID,
+        [&](NGViewCase& viewCase, int kind, NGObjectClass& objectClass)
+        {
+            std::vector<std::pair<NGPropertiesObject*, XJString>> renamed;
+            for (const FileNamed& n : named)
+            {
+                if (n.caseID != viewCase.GetID() || n.kind != kind)
+                    continue;
+                NGPropertiesObject* object = objectClass.FindPropertiesObject(n.objectID);
+                const XJString now = FileNameOf(viewCase, kind, n.objectID);
+                if (object && !now.IsBlank() && !NGIsNameFromFile(object->GetName(), now))
+                    renamed.emplace_back(object, now);
+            }
+            // Names may have moved between ids: each leaves its old name
+            // before any takes a new one.
+            for (auto& r : renamed)
+                r.first->SetName(XJString(""));
+            for (auto& r : renamed)
+                r.first->SetName(objectClass.GetUniqueObjectName(r.second));
+            if (!renamed.empty())
+                objectClass.UpdateView(0x20);
+        });
+}
+
+// The names of the file's results by kind (0 scalar, 1 vector, 2
+// displacement) and id, as the metadata gave them before it was read
+// again: a result the file no longer has is named as the user knew it.
+using ResultNames = std::map<std::pair<int, int>, XJString>;
+
+ResultNames NamesOfResults(const XJDatabaseMetaData* meta)
+{
+    ResultNames names;
+    for (int kind = 0; meta && kind < 3; ++kind)
+        if (const XJDataResultInfoINPArray* list = NGGetResultInfoList(meta, kind))
+            for (int i = 0; i < list->GetNumItems(); ++i)
+                if (const XJDataResultInfo* info = (*list)[i])
+                    names[{kind, info->GetID()}] = info->m_sName;
+    return names;
+}
+
+bool ResultListed(const XJDatabaseMetaData* meta, int kind, int id)
+{
+    const XJDataResultInfoINPArray* list = meta ? NGGetResultInfoList(meta, kind) : nullptr;
+    return !list || list->FindByID(id) != nullptr;
+}
+
+void AddGoneResult(NGWhatWent& went, const ResultNames& names, int kind, int id)
+{
+    const auto named = names.find({kind, id});
+    went.AddText(named != names.end() ? XJString::Format("result \"%s\"", ~named->second)
+                                      : XJString::Format("result %d", id));
+}
+
+// The results the case shows that the file read again no longer has: the
+// case gives them up as it makes its model again; said once.
+NGWhatWent ShownResultsGone(const NGViewCase& viewCase, const XJDatabaseMetaData* meta,
+                            const ResultNames& names)
+{
+    NGWhatWent went;
+    const XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    if (!generator)
+        return went;
+    std::vector<std::pair<int, int>> shown = {{0, generator->GetFringeResultID().resultID},
+                                              {2, generator->GetDisplacementResultID()}};
+    const XJResultIDArray& vectors = generator->GetVectorResultIDs();
+    for (int i = 0; i < vectors.GetNumItems(); ++i)
+        shown.push_back({1, vectors.Get(i).resultID});
+    for (const auto& result : shown)
+        if (result.second >= 0 && !ResultListed(meta, result.first, result.second))
+            AddGoneResult(went, names, result.first, result.second);
+    return went;
+}
+
+// A cut plane, iso-surface, iso-volume or trace set to a result the file
+// read again no longer has would fail every making of the case's model:
+// it takes none, and one warning per object names what went.
+void DropObjectResultsGone(NGCMDatabase& module, NGViewCase& viewCase, const XJDatabase& database,
+                           const ResultNames& names)
+{
+    static const struct
+    {
+        int kind;
+        const char* noun;
+    } kinds[] = {{NGPropertiesObject::kCutplane, "CutPlane"},
+                 {NGPropertiesObject::kIsosurface, "IsoSurface"},
+                 {NGPropertiesObject::kIsovolume, "IsoVolume"},
+                 {NGPropertiesObject::kParticleTrace, "ParticleTrace"}};
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    for (const auto& k : kinds)
+    {
+        NGObjectClass* objectClass = classes ? classes->FindByType(k.kind) : nullptr;
+        for (int o = 0; objectClass && o < objectClass->GetNumPropertiesObjects(); ++o)
+        {
+            NGPropertiesObject* object = objectClass->GetPropertiesObject(o);
+            NGWhatWent went;
+            for (int v = 0; object && v < object->GetNumValues(); ++v)
+            {
+                auto* value = dynamic_cast<NGPropValResultID*>(object->GetValue(v));
+                const auto* info =
+                    value ? dynamic_cast<const NGPropInfoResultID*>(value->GetInfo()) : nullptr;
+                if (!info || value->m_resultID.resultID < 0 ||
+                    ResultListed(meta, info->m_iResultKind, value->m_resultID.resultID))
+                    continue;
+                AddGoneResult(went, names, info->m_iResultKind, value->m_resultID.resultID);
+                value->m_resultID.Set(-1, -1);
+                int status = 0;
+                int flags = 0;
+                object->ApplyValue(v, &status, &flags);
+            }
+            if (!went.IsEmpty())
+                module.PrintWarning("%s", ~NGWhatWentWarning(k.noun, object->GetName(),
+                                                             viewCase.GetName(), database.GetName(),
+                                                             went, "it is shown without it"));
+        }
+    }
+}
+
+// One warning for each set that lost items, naming them.
+void ReportReloadedSets(NGCMDatabase& module, const XJDatabase& database,
+                        const std::vector<NGReloadedSet>& changes)
 {
     for (const NGReloadedSet& change : changes)
-        if (change.newID < 0)
-            module.PrintWarning("Set \"%s\" was dropped: the model read again has none of its "
-                                "items",
-                                ~change.name);
-        else if (change.lost > 0)
-            module.PrintWarning(
-                "Set \"%s\" lost %d item(s) that the model read again does not have", ~change.name,
-                change.lost);
+    {
+        const XJString lost =
+            NGWhatWentWarning("Set", change.name, XJString(""), database.GetName(), change.went,
+                              change.newID < 0 ? "the set is dropped: none of its items is left"
+                                               : "the set holds the rest");
+        if (!lost.IsEmpty())
+            module.PrintWarning("%s", ~lost);
+        else if (change.byIndex > 0 && database.WasReadAgainAtReload())
+            // Parts without ids: the places are all there is, and the file
+            // changed under them.
+            module.PrintWarning("Set \"%s\": %d item(s) of parts without ids are found again by "
+                                "their place alone; the file changed, so the set may no longer "
+                                "name its elements",
+                                ~change.name, change.byIndex);
+    }
 }
 
 void DetachCasesOf(XJDatabase* database)
@@ -579,6 +780,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     // A pick waiting in the model that is read again ends first.
     if (NGViewManager* views = NGGetAppViewManager())
         views->EndPickFor(-1, database->GetID());
+    const std::vector<ng_cm_database::FileNamed> fileNamed =
+        ng_cm_database::FileNamedObjects(database->GetID());
+    const ng_cm_database::ResultNames resultNames =
+        ng_cm_database::NamesOfResults(database->GetMetaData());
     bool reloaded = false;
     {
         XJQBusyOperation busy;
@@ -605,7 +810,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
     auto* appDatabase = dynamic_cast<NGDatabase*>(database);
     const std::vector<NGReloadedSet> reloadedSets =
         appDatabase ? appDatabase->GetReloadedSets() : std::vector<NGReloadedSet>();
-    ng_cm_database::ReportReloadedSets(*this, reloadedSets);
+    ng_cm_database::ReportReloadedSets(*this, *database, reloadedSets);
     // Each case takes the properties the file holds for it again, keeps its
     // own choice of states and results, and makes its frames anew.
     auto* cases = dynamic_cast<NGViewCaseManager*>(GetFrameSetManager());
@@ -661,7 +866,17 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             generator->SetFEMModelIDs(models);
         }
         // States and results the file no longer has give way to the first
-        // ones, as when secondary files are opened.
+        // ones, as when secondary files are opened; those the case showed
+        // are named.
+        if (named)
+        {
+            const NGWhatWent gone = ng_cm_database::ShownResultsGone(*named, meta, resultNames);
+            if (!gone.IsEmpty())
+                PrintWarning("%s", ~NGWhatWentWarning("Case", named->GetName(), XJString(""),
+                                                      database->GetName(), gone,
+                                                      "it is shown without it"));
+            ng_cm_database::DropObjectResultsGone(*this, *named, *database, resultNames);
+        }
         generator->ValidateIDs();
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
         {
@@ -671,8 +886,13 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
                 NGErrorText(*generator));
             return kStatusNotStarted;
         }
+        // The notes, distances and angles stand on the nodes and elements of
+        // their ids in the model as it is now.
+        if (named)
+            NGFindAnnotationsAgain(*named);
     }
     // The metadata is the file's again: the names given go to it again.
+    ng_cm_database::NameAsFileNowDoes(database->GetID(), fileNamed);
     NGHandOnObjectNames(database->GetID());
     if (NGUILink* link = GetUILink())
         link->DatabaseMetaDataChanged(database->GetID());

@@ -1,5 +1,6 @@
 #include "NGCMSet.h"
 
+#include "NGCaseObjectSharing.h"
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
 #include "NGObjectNames.h"
@@ -151,6 +152,7 @@ template <class Change> unsigned int NGCMSet::ForSelectedSets(Change change)
         NGMarkSetUserModified(*set);
         set->SetModified();
         ng_cm_set::ShowChangedSet(*target);
+        NGShareSetChange(GetActiveCase(false), set->GetID());
     }
     return kStatusSuccess;
 }
@@ -580,6 +582,7 @@ unsigned int NGCMSet::Part(const XJString& setName, const XJString& partName, bo
     NGMarkSetUserModified(*set);
     set->SetModified();
     ng_cm_set::ShowChangedSet(*setObject);
+    NGShareSetChange(viewCase, set->GetID());
     ModeToVisibleSets(generator);
     generator->GenerateDisplayModel(nullptr, -1, true, false);
     if (XJViewManager* views = GetViewManager())

@@ -3,7 +3,10 @@
 #include "NGDataManager.h"
 
 #include "NGDatabase.h"
+#include "NGGlobals.h"
 #include "NGSetEntries.h"
+#include "NGStoredItems.h"
+#include "NGUILink.h"
 #include "NGZipKit.h"
 
 #include "XJODataInterface.h"
@@ -13,8 +16,12 @@
 #include "XJODatabase.h"
 #include "XJOXmlDocument.h"
 
+#include <climits>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace ng_data_manager_project
 {
@@ -50,6 +57,166 @@ std::string Directory(const std::string& path)
 
 const char* const kSave = "NGDataManager::SaveDatabases";
 const char* const kLoad = "NGDataManager::LoadDatabases";
+
+// The set entry names its items by their places in their parts, which a
+// file written anew may change: beside it the workspace keeps, in the
+// entry's order, the node or element id of each item ("ItemIDs", -1 where
+// the part lists none) and the name each part has in its file
+// ("ItemPart"). The entry stays as it was for readers that know only it.
+void AddItemIDs(TiXmlElement* setElement, const XJDatabase& database, const XJDataSet& set,
+                std::unique_ptr<NGStoredItemFinder>& finder)
+{
+    if (set.GetNumItems() == 0)
+        return;
+    if (!finder)
+        finder.reset(new NGStoredItemFinder(&database));
+    std::string ids;
+    std::vector<NGStoredItem> parts;
+    bool any = false;
+    for (int i = 0; i < set.GetNumItems(); ++i)
+    {
+        NGStoredItem kept;
+        const bool known = finder->Keep(set.GetItemCopy(i), set.GetType(), &kept);
+        const int id = known ? kept.id : -1;
+        any = any || id >= 0;
+        ids += (i ? " " : "") + std::to_string(id);
+        bool listed = !known;
+        for (const NGStoredItem& part : parts)
+            listed = listed || (part.part.geometryID == kept.part.geometryID &&
+                                part.part.partID == kept.part.partID);
+        if (!listed)
+            parts.push_back(kept);
+    }
+    if (!any)
+        return;
+    auto* items = new TiXmlElement("ItemIDs");
+    setElement->LinkEndChild(items);
+    items->LinkEndChild(new TiXmlText(ids.c_str()));
+    for (const NGStoredItem& part : parts)
+    {
+        auto* partElement = new TiXmlElement("ItemPart");
+        setElement->LinkEndChild(partElement);
+        XJXmlElement::SetAttributeInt(partElement, "GeometryID", part.part.geometryID);
+        XJXmlElement::SetAttributeInt(partElement, "PartID", part.part.partID);
+        XJXmlElement::SetAttributeString(partElement, "Name", part.partName);
+    }
+}
+
+// The ids kept beside a set entry of n items; empty when there are none
+// or they do not match the entry.
+std::vector<int> ReadItemIDs(const TiXmlElement* setElement, size_t n)
+{
+    std::vector<int> ids;
+    const TiXmlElement* items = XJXmlElement::FirstChildElement(setElement, "ItemIDs");
+    const char* text = items ? items->GetText() : nullptr;
+    if (!text)
+        return ids;
+    const char* p = text;
+    while (*p)
+    {
+        char* end = nullptr;
+        const long value = std::strtol(p, &end, 10);
+        if (end == p)
+        {
+            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+                ++p;
+            if (*p)
+                return std::vector<int>();
+            break;
+        }
+        // An id past the integers names nothing.
+        ids.push_back(value >= -1 && value <= INT_MAX ? static_cast<int>(value) : -1);
+        p = end;
+    }
+    if (ids.size() != n)
+        ids.clear();
+    return ids;
+}
+
+XJString ItemPartName(const TiXmlElement* setElement, const XJPartItem& item)
+{
+    for (const TiXmlElement* part = XJXmlElement::FirstChildElement(setElement, "ItemPart"); part;
+         part = XJXmlElement::NextSiblingElement(part, "ItemPart"))
+        if (XJXmlElement::GetAttributeInt(part, "GeometryID", -2) == item.geometryID &&
+            XJXmlElement::GetAttributeInt(part, "PartID", -2) == item.partID)
+            return XJXmlElement::GetAttributeString(part, "Name", XJString(""));
+    return XJString();
+}
+
+// Whether an analysis file was written after the workspace was.
+bool WrittenSince(const XJStringArray& files, const XJString& projectPath)
+{
+    struct stat project;
+    if (::stat(~projectPath, &project) != 0)
+        return false;
+    for (int i = 0; i < files.GetNumItems(); ++i)
+    {
+        struct stat file;
+        if (::stat(~files[i], &file) == 0 && file.st_mtime > project.st_mtime)
+            return true;
+    }
+    return false;
+}
+
+// The entry's items found again in the model as it is now by the ids kept
+// beside it; one warning names the set's items that went. An entry kept
+// without ids (a workspace of before) stands as it was, and over a file
+// written since the set is said to may no longer name what it named.
+void FindSetItemsAgain(const TiXmlElement* setElement, XJDatabase& database,
+                       const XJString& projectPath, const XJString& setName, NGSetEntry& entry,
+                       std::unique_ptr<NGStoredItemFinder>& finder)
+{
+    if (entry.items.empty())
+        return;
+    NGUILink* link = NGGetUILink();
+    const std::vector<int> ids = ReadItemIDs(setElement, entry.items.size());
+    if (ids.empty())
+    {
+        if (link && WrittenSince(database.GetFileNames(), projectPath))
+            link->ShowWarning(
+                XJString::Format("Set \"%s\" of \"%s\" was saved by the places of its items "
+                                 "alone, and the file was written after the workspace: the set "
+                                 "may no longer name the items it named",
+                                 ~setName, ~database.GetName()),
+                false);
+        return;
+    }
+    if (!finder)
+    {
+        finder.reset(new NGStoredItemFinder(&database));
+        if (!finder->HasModel())
+        {
+            // Nothing is loaded yet: the first state gives the model.
+            if (!database.AddFirstState())
+                database.ClearError();
+            finder.reset(new NGStoredItemFinder(&database));
+        }
+    }
+    if (!finder->HasModel())
+        return;
+    NGWhatWent went;
+    std::vector<XJPartItem> found;
+    found.reserve(entry.items.size());
+    for (size_t i = 0; i < entry.items.size(); ++i)
+    {
+        NGStoredItem stored;
+        stored.type = entry.type;
+        stored.part = entry.items[i];
+        stored.partName = ItemPartName(setElement, entry.items[i]);
+        stored.id = ids[i];
+        stored.index = entry.items[i].itemIndex;
+        stored.subIndex = entry.items[i].itemSubIndex;
+        XJPartItem item;
+        if (finder->FindItem(stored, &item, went))
+            found.push_back(item);
+    }
+    entry.items = found;
+    if (link && !went.IsEmpty())
+        link->ShowWarning(
+            NGWhatWentWarning("Set", setName, XJString(), database.GetName(), went,
+                              found.empty() ? "the set is empty" : "the set holds the rest"),
+            false);
+}
 
 } // namespace ng_data_manager_project
 
@@ -101,6 +268,7 @@ bool NGDataManager::SaveDatabases(const XJString& projectPath, TiXmlElement* par
         XJDatabase* database = databases[d];
         if (!database)
             continue;
+        std::unique_ptr<NGStoredItemFinder> finders;
         auto* element = new TiXmlElement("Database");
         parent->LinkEndChild(element);
         XJXmlElement::SetAttributeInt(element, "ID", database->GetID());
@@ -145,6 +313,7 @@ bool NGDataManager::SaveDatabases(const XJString& projectPath, TiXmlElement* par
             if (info)
                 XJXmlElement::SetAttributeString(setElement, "Name", info->m_sName);
             XJXmlElement::SetAttributeString(setElement, "Filename", entryName);
+            AddItemIDs(setElement, *database, *set, finders);
             CZipMemFile memory;
             memory.Attach(bytes.data(), static_cast<unsigned int>(bytes.size()));
             if (!archive.AddNewFile(memory, entryName, -1, 7, 65536))
@@ -206,6 +375,9 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
                 return SetErrorFromObject(XJ_ERROR_LOCATION(kLoad), *database->GetInterface());
         }
         database->SetName(name);
+        // The names the file gives, before the saved names go to the sets.
+        NGNoteFileNames(*database);
+        std::unique_ptr<NGStoredItemFinder> finder;
 
         for (const TiXmlElement* setElement = XJXmlElement::FirstChildElement(element, "Set");
              setElement; setElement = XJXmlElement::NextSiblingElement(setElement, "Set"))
@@ -232,6 +404,7 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
                 NGReadSetEntry(memory.GetData(), memory.GetLength(), setID, entry, reason);
             if (code != 0)
                 return SetErrorText(XJ_ERROR_LOCATION(kLoad), code, reason);
+            FindSetItemsAgain(setElement, *database, projectPath, setName, entry, finder);
             if (NGApplySetEntry(*database, entry, setName) != 0)
                 return SetAllocError(XJ_ERROR_LOCATION(kLoad));
         }

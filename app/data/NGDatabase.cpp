@@ -2,14 +2,13 @@
 
 #include "NGGlobals.h"
 #include "NGSetEntries.h"
+#include "NGStoredItems.h"
 
-#include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataInterface.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataSets.h"
-#include "XJODisplayGeometry.h"
 
 #include <QString>
 #include <QTranslator>
@@ -49,48 +48,25 @@ void TranslateList(XJDataResultInfoINPArray& list)
             list[i]->m_sName = names[i];
 }
 
-// One item of a set the user made or changed: where it was, and the node
-// or element id that finds it again (-1 when its part lists no ids or was
-// not loaded: then the index is all there is).
-struct KeptItem
-{
-    XJPartItem item;
-    int id = -1;
-};
-
 struct KeptSet
 {
     int id = -1;
     int type = 0;
     int tag = 0;
     XJString name;
+    // The set's name in the file, empty for a set of the user's own.
+    XJString fileName;
     XJString description;
-    std::vector<KeptItem> items;
+    // Each item with the ids that find it again in the model read anew.
+    std::vector<NGStoredItem> items;
 };
-
-const XJIntArray* ItemIDs(const XJDataFEMPart& part, int type)
-{
-    if (type == XJDataSet::kNodeSet)
-    {
-        const XJNodes* nodes = part.GetNodes();
-        return nodes ? nodes->GetIDArray() : nullptr;
-    }
-    const XJDataFEMElements* elements = part.GetElements();
-    return elements ? elements->GetElementIDArray() : nullptr;
-}
-
-int NumItems(const XJDataFEMPart& part, int type)
-{
-    return type == XJDataSet::kNodeSet ? part.GetNumNodes() : part.GetNumElements();
-}
 
 std::vector<KeptSet> KeepUserSets(const XJDatabase& database)
 {
     std::vector<KeptSet> kept;
     const XJDataSetManager* sets = database.GetSetManager();
     const XJDatabaseMetaData* meta = database.GetMetaData();
-    XJDataFEMGeometryPArray loaded;
-    database.GetLoadedGeometries(loaded, nullptr, nullptr);
+    const NGStoredItemFinder finder(&database);
     for (int s = 0; sets && s < sets->GetNumSets(); ++s)
     {
         const XJDataSet* set = sets->GetSet(s);
@@ -105,50 +81,25 @@ std::vector<KeptSet> KeepUserSets(const XJDatabase& database)
             k.name = info->m_sName;
             k.description = info->m_sDescription;
         }
+        if (!(k.tag & kNGSetUserMade))
+            k.fileName = NGSetFileName(&database, k.id);
         k.items.resize(static_cast<size_t>(set->GetNumItems()));
         for (int i = 0; i < set->GetNumItems(); ++i)
         {
-            KeptItem& item = k.items[static_cast<size_t>(i)];
-            item.item = set->GetItemCopy(i);
-            const XJDataFEMGeometry* geometry = loaded.FindByID(item.item.geometryID);
-            const XJDataFEMPart* part = geometry ? geometry->FindPart(item.item.partID) : nullptr;
-            const XJIntArray* ids = part ? ItemIDs(*part, k.type) : nullptr;
-            if (ids && item.item.itemIndex >= 0 && item.item.itemIndex < ids->GetNumItems())
-                item.id = (*ids)[item.item.itemIndex];
+            const XJPartItem item = set->GetItemCopy(i);
+            NGStoredItem& stored = k.items[static_cast<size_t>(i)];
+            // An item of a part not loaded keeps its place alone.
+            if (!finder.Keep(item, k.type, &stored))
+            {
+                stored.type = k.type;
+                stored.part = item;
+                stored.index = item.itemIndex;
+                stored.subIndex = item.itemSubIndex;
+            }
         }
         kept.push_back(std::move(k));
     }
     return kept;
-}
-
-// The item in the model as loaded now: in the geometry of its id first,
-// else in any other one that holds its part; false when none has it.
-bool FindAgain(const XJDataFEMGeometryPArray& loaded, int type, const KeptItem& kept,
-               XJPartItem& out)
-{
-    for (int pass = 0; pass < 2; ++pass)
-        for (int g = 0; g < loaded.GetNumItems(); ++g)
-        {
-            const XJDataFEMGeometry* geometry = loaded[g];
-            if (!geometry || (geometry->GetID() == kept.item.geometryID) != (pass == 0))
-                continue;
-            const XJDataFEMPart* part = geometry->FindPart(kept.item.partID);
-            if (!part)
-                continue;
-            const XJIntArray* ids = ItemIDs(*part, type);
-            int index = -1;
-            if (kept.id >= 0 && ids)
-                index = ids->Find(kept.id);
-            else if (kept.id < 0 && kept.item.itemIndex < NumItems(*part, type))
-                index = kept.item.itemIndex;
-            if (index < 0)
-                continue;
-            out = kept.item;
-            out.geometryID = geometry->GetID();
-            out.itemIndex = index;
-            return true;
-        }
-    return false;
 }
 
 // A set-info entry for a set the file does not list, appended; null when
@@ -238,8 +189,14 @@ bool NGDatabase::Open(XJProgress* progress)
         // to keep.
         if (!XJDatabase::UpdateMetaData(0))
             return false;
+        // A reload asks whether these files changed too.
+        if (!NoteFileStamps())
+            return false;
     }
     ng_database::TranslateResultNames(GetMetaData());
+    // The file's own part and set names, before any name given is handed
+    // on to the metadata.
+    NGNoteFileNames(*this);
     return true;
 }
 
@@ -250,6 +207,7 @@ bool NGDatabase::UpdateMetaData(int option)
     if (!XJCachingDatabase::UpdateMetaData(option))
         return false;
     TranslateResultNames(GetMetaData());
+    NGNoteFileNames(*this);
     XJDatabaseMetaData* meta = GetMetaData();
     for (const KeptSet& k : kept)
     {
@@ -272,39 +230,49 @@ bool NGDatabase::Reload(XJProgress* progress)
     XJDatabaseMetaData* meta = GetMetaData();
     // The file's sets are read again when something shows them.
     sets->RemoveSetsFrom(0);
-    XJDataFEMGeometryPArray loaded;
-    GetLoadedGeometries(loaded, nullptr, nullptr);
     bool needed = false;
     for (const KeptSet& k : kept)
         needed = needed || !k.items.empty();
+    XJDataFEMGeometryPArray loaded;
+    GetLoadedGeometries(loaded, nullptr, nullptr);
     if (needed && loaded.GetNumItems() == 0)
     {
         // No state stayed: one is read to find the items in.
         if (!AddFirstState())
             ClearError();
-        GetLoadedGeometries(loaded, nullptr, nullptr);
     }
+    const NGStoredItemFinder finder(this);
     for (size_t n = 0; n < kept.size(); ++n)
     {
         KeptSet& k = kept[n];
         const int oldID = k.id;
-        XJDataSetInfo* listed = meta->m_apSetInfo.FindByID(oldID);
         NGReloadedSet change;
         change.oldID = oldID;
         change.newID = oldID;
         change.name = k.name;
-        // A set of the user's own whose id the file now gives one of its
-        // sets moves to a free id; a changed set the file no longer lists
-        // stays as the user's own.
         const bool made = (k.tag & kNGSetUserMade) != 0;
-        if (made && listed)
+        XJDataSetInfo* listed = nullptr;
+        if (!made)
         {
+            // A set of the file the user changed is the file's set of its
+            // name, wherever the file now lists it; one the file no longer
+            // lists stays as the user's own.
+            int found = -1;
+            if (NGIsFound(NGFindStoredSet(meta, oldID, k.fileName, &found)))
+            {
+                change.newID = found;
+                listed = meta->m_apSetInfo.FindByID(found);
+            }
+        }
+        else if (meta->m_apSetInfo.FindByID(oldID))
+        {
+            // A set of the user's own whose id the file now gives one of
+            // its sets moves to a free id.
             k.id = -1;
             int id = 0;
             while (IDTaken(*this, kept, id))
                 ++id;
             change.newID = id;
-            listed = nullptr;
         }
         std::unique_ptr<XJDataSet> set(new (std::nothrow) XJDataSet);
         if (!set)
@@ -315,17 +283,18 @@ bool NGDatabase::Reload(XJProgress* progress)
         if (!listed)
             NGMarkSetUserMade(*set);
         int found = 0;
-        for (const KeptItem& item : k.items)
+        for (const NGStoredItem& item : k.items)
         {
             XJPartItem again;
-            if (loaded.GetNumItems() == 0)
-                again = item.item;
-            else if (!FindAgain(loaded, k.type, item, again))
+            if (!finder.HasModel())
+                again = XJPartItem(item.part.modelID, item.part.stateID, item.part.geometryID,
+                                   item.part.partID, item.index, item.subIndex);
+            else if (!finder.FindItem(item, &again, change.went))
                 continue;
             set->Add(again);
             ++found;
         }
-        change.lost = static_cast<int>(k.items.size()) - found;
+        change.byIndex = change.went.GetNumFoundByIndex();
         if (!k.items.empty() && found == 0)
         {
             change.newID = -1;
@@ -339,7 +308,8 @@ bool NGDatabase::Reload(XJProgress* progress)
             return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::Reload()"));
         set.release();
         k.id = change.newID;
-        if (change.lost > 0 || change.newID != oldID)
+        if (!change.went.IsEmpty() || change.newID != oldID ||
+            (change.byIndex > 0 && WasReadAgainAtReload()))
             m_reloadedSets.push_back(change);
     }
     return true;

@@ -6,6 +6,8 @@
 #ifndef NGDATABASE_H
 #define NGDATABASE_H
 
+#include "NGStoredItems.h"
+
 #include "XJOCachingDatabase.h"
 #include "XJOStringArray.h"
 
@@ -20,11 +22,14 @@ struct NGReloadedSet
 {
     int oldID = -1;
     // The id it has now (another one when the file now lists a set of the
-    // old one), -1 when it was dropped: none of its items is left.
+    // old one, or the file's set of its name at another id), -1 when it was
+    // dropped: none of its items is left.
     int newID = -1;
     XJString name;
-    // Items that the model read again does not have.
-    int lost = 0;
+    // The items that the model read again does not have.
+    NGWhatWent went;
+    // Items found again by their place alone (their parts list no ids).
+    int byIndex = 0;
 };
 
 class NGDatabase : public XJCachingDatabase
@@ -41,9 +46,10 @@ class NGDatabase : public XJCachingDatabase
     // translated as by Open; the sets the user made or changed keep their
     // entries and names.
     bool UpdateMetaData(int option) override;
-    // The caching database's reload. The sets the user made or changed stay,
-    // with their names, types and items, each item found again by its
-    // node or element id; the file's other sets are read again when shown.
+    // The caching database's reload (which reads again what was loaded when
+    // the file changed). The sets the user made or changed stay, with their
+    // names, types and items, each item found again by its node or element
+    // id; the file's other sets are read again when shown.
     bool Reload(XJProgress* progress) override;
     // The sets of the last reload that were dropped, lost items or took
     // another id.

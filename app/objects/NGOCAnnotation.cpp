@@ -2,8 +2,12 @@
 
 #include "NGObjectClassRows.h"
 #include "NGPOAnnotation.h"
+#include "NGStoredItems.h"
 
 #include "XJOAnnotations.h"
+#include "XJODatabase.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
 
 #include <iterator>
 #include <memory>
@@ -125,11 +129,11 @@ NGPOAnnotation* NGOCAnnotation::AddNewAnnotation(const XJString& name, int type)
         return nullptr;
     object->SetObjectClass(this);
     object->SetName(name);
-    object->SetID(-1);
     object->SetClassSubType(type == 1   ? NGPOAnnotation::kNote
                             : type == 2 ? NGPOAnnotation::kDistance
                             : type == 5 ? NGPOAnnotation::kAngle
                                         : 0);
+    object->SetID(GetFreeID());
     object->CreateValues();
     if (!object->CreateAnnotation(type))
         return nullptr;
@@ -153,4 +157,33 @@ bool NGOCAnnotation::SyncWithObjectIDArray(const XJIntArray& ids)
             object->SetName(annotation->GetName());
     }
     return ok;
+}
+
+int NGOCAnnotation::GetFreeID() const
+{
+    XJFrameSet* frameSet = GetFrameSet();
+    const XJAnnotationManager* manager = frameSet ? frameSet->GetAnnotationManager() : nullptr;
+    int id = 0;
+    while (FindPropertiesObject(id) || (manager && manager->FindAnnotation(id) >= 0))
+        ++id;
+    return id;
+}
+
+int NGOCAnnotation::FindAnchorsAgain()
+{
+    XJFrameSet* frameSet = GetFrameSet();
+    const XJFrame* frame =
+        frameSet && frameSet->GetNumFrames() > 0 ? frameSet->GetFrame(0) : nullptr;
+    const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!frame || !database)
+        return 0;
+    NGStoredItemFinder finder(frame, database->GetMetaData());
+    int gone = 0;
+    for (int i = 0; i < GetNumPropertiesObjects(); ++i)
+    {
+        auto* object = dynamic_cast<NGPOAnnotation*>(GetPropertiesObject(i));
+        if (object && !object->FindPositionsAgain(finder))
+            ++gone;
+    }
+    return gone;
 }

@@ -22,6 +22,15 @@ class NGOCAnnotation : public NGObjectClass
     NGPOAnnotation* AddNewAnnotation(const XJString& name, int type);
     // Objects made for the engine's annotations take their names and kinds.
     bool SyncWithObjectIDArray(const XJIntArray& ids) override;
+    // The lowest id that neither an object of the class nor an engine
+    // annotation of the case has: ids stay unique while the engine's
+    // annotations are not yet made (a project opened without its model).
+    int GetFreeID() const;
+    // Every annotation's positions found again by the ids they keep, in the
+    // case's model as it is now; the engine annotations follow. One warning
+    // per annotation whose node or element went, which is then not drawn.
+    // The number of such annotations.
+    int FindAnchorsAgain();
 
   protected:
     NGPropertiesObject* CreatePropertiesObject() override;

@@ -3,8 +3,12 @@
 #include "NGGlobals.h"
 #include "NGPropInfo.h"
 #include "NGPropVal.h"
+#include "NGPropertiesCase.h"
+#include "NGStoredItems.h"
+#include "NGUILink.h"
 
 #include "XJOAnnotations.h"
+#include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
 #include "XJOView.h"
@@ -275,7 +279,29 @@ bool NGPOAnnotation::ApplyPosition(XJAnnotation* annotation, NGPropVal* value, i
         // A project being opened restores its annotations before the case
         // has frames: the item was found when it was set and stands.
         XJPartItem item;
-        if (!spec->ResolveInCase(GetFrameSet(), &item))
+        XJFrameSet* frameSet = GetFrameSet();
+        const bool resolved = spec->ResolveInCase(frameSet, &item);
+        if (!resolved && spec->HoldsStoredItem() && m_pApplyWent)
+        {
+            // All values applied again (a project opened over a file
+            // written since, a model made anew) without the item that was
+            // set: the position stays as it was, not drawn, and one warning
+            // names what went of the annotation.
+            NGStoredItem stored;
+            stored.type = spec->GetItemType();
+            stored.part = spec->m_partItem;
+            stored.id = spec->m_bByID ? spec->m_iItem : -1;
+            stored.index = spec->m_partItem.itemIndex;
+            m_pApplyWent->Add(spec->FindStoredItem(ng_po_annotation::CaseFrame(frameSet), nullptr),
+                              stored);
+            anchor.SetItem(spec->m_partItem);
+            anchor.SetCoordinate(XJVector(0.0f, 0.0f, 0.0f));
+            if (spec->m_bByID)
+                anchor.SetItemID(spec->m_iItem);
+            anchor.MarkGoneNamed();
+            return SetAnchor(annotation, value->GetPropertyID(), anchor);
+        }
+        if (!resolved)
         {
             ReportError("Item not found.");
             RefreshValue(value->GetPropertyID());
@@ -293,6 +319,86 @@ bool NGPOAnnotation::ApplyPosition(XJAnnotation* annotation, NGPropVal* value, i
             anchor.BindItemID(ng_po_annotation::CaseFrame(GetFrameSet()));
     }
     return SetAnchor(annotation, value->GetPropertyID(), anchor);
+}
+
+std::vector<int> NGPOAnnotation::PositionIDs() const
+{
+    using namespace ng_po_annotation;
+    switch (m_iClassSubType)
+    {
+    case kNote:
+        return {kNoteAnchor};
+    case kDistance:
+        return {kDistStart, kDistEnd};
+    case kAngle:
+        return {kAngleStart, kAngleCenter, kAngleEnd};
+    default:
+        return {};
+    }
+}
+
+void NGPOAnnotation::ApplyValues()
+{
+    NGWhatWent went;
+    m_pApplyWent = &went;
+    NGPropertiesObject::ApplyValues();
+    m_pApplyWent = nullptr;
+    WarnOfWhatWent(went);
+}
+
+void NGPOAnnotation::WarnOfWhatWent(const NGWhatWent& went)
+{
+    XJFrameSet* frameSet = GetFrameSet();
+    const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    const NGPropertiesCase* viewCase = NGPropertiesCase::Of(frameSet);
+    const XJString text =
+        NGWhatWentWarning("Annotation", m_name, viewCase ? viewCase->GetName() : XJString(),
+                          database ? database->GetName() : XJString(), went, "it is not drawn");
+    if (!text.IsEmpty() && text != m_sWarnedGone)
+        if (NGUILink* link = NGGetUILink())
+            link->ShowWarning(text, false);
+    m_sWarnedGone = text;
+}
+
+bool NGPOAnnotation::FindPositionsAgain(const NGStoredItemFinder& finder)
+{
+    XJAnnotation* annotation = GetAnnotation();
+    if (!annotation)
+        return true;
+    NGWhatWent went;
+    bool whole = true;
+    for (int id : PositionIDs())
+    {
+        auto* spec = dynamic_cast<NGPropValItemSpec*>(FindValue(id));
+        const XJAnnotationAnchor* current = GetAnchor(annotation, id);
+        if (!spec || !current || spec->GetItemType() == NGPropValItemSpec::kCoordinate ||
+            !spec->HoldsStoredItem())
+            continue;
+        NGStoredItem stored;
+        stored.type = spec->GetItemType();
+        stored.part = spec->m_partItem;
+        stored.id = spec->m_bByID ? spec->m_iItem : current->GetItemID();
+        stored.index = spec->m_partItem.itemIndex;
+        stored.subIndex = spec->m_partItem.itemSubIndex;
+        XJAnnotationAnchor anchor = *current;
+        XJPartItem found;
+        if (finder.FindItem(stored, &found, went))
+        {
+            spec->m_partItem = found;
+            anchor.SetItem(found);
+            anchor.SetItemID(stored.id);
+        }
+        else
+        {
+            anchor.SetItem(spec->m_partItem);
+            anchor.SetItemID(stored.id);
+            anchor.MarkGoneNamed();
+            whole = false;
+        }
+        SetAnchor(annotation, id, anchor);
+    }
+    WarnOfWhatWent(went);
+    return whole;
 }
 
 bool NGPOAnnotation::ApplyValue(int index, int* status, int* updateFlags)
@@ -336,8 +442,7 @@ bool NGPOAnnotation::ApplyValue(int index, int* status, int* updateFlags)
     case kAngleCenter:
     case kAngleEnd:
         if (!ApplyPosition(annotation, value, status))
-            return GetRefusal().IsBlank() ? Refuse("The annotation has no such position")
-                                          : false;
+            return GetRefusal().IsBlank() ? Refuse("The annotation has no such position") : false;
         break;
     case kDistLine:
         if (distance)

@@ -7,6 +7,10 @@
 
 #include "NGPropertiesObject.h"
 
+#include <vector>
+
+class NGStoredItemFinder;
+class NGWhatWent;
 class XJAnnotation;
 class XJAnnotationAnchor;
 class XJAnnotationManager;
@@ -40,6 +44,12 @@ class NGPOAnnotation : public NGPropertiesObject
     bool CreateAnnotation(int type);
     void DeleteAnnotation();
     XJAnnotation* GetAnnotation() const;
+    // Its positions found again by the ids they keep in the model as it is
+    // now; the engine annotation follows. What is not found is not drawn
+    // and named in one warning. False when something went.
+    bool FindPositionsAgain(const NGStoredItemFinder& finder);
+    // Every value applied; the positions whose item went in one warning.
+    void ApplyValues() override;
 
   private:
     XJAnnotationManager* GetAnnotationManager() const;
@@ -47,6 +57,14 @@ class NGPOAnnotation : public NGPropertiesObject
     const XJAnnotationAnchor* GetAnchor(XJAnnotation* annotation, int propertyID) const;
     bool SetAnchor(XJAnnotation* annotation, int propertyID, const XJAnnotationAnchor& anchor);
     bool ApplyPosition(XJAnnotation* annotation, NGPropVal* value, int* status);
+    // The position properties of its kind.
+    std::vector<int> PositionIDs() const;
+    // The one warning naming what went, unless the last one said the same.
+    void WarnOfWhatWent(const NGWhatWent& went);
+
+    // While all values are applied: what went of the positions.
+    NGWhatWent* m_pApplyWent = nullptr;
+    XJString m_sWarnedGone;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "NGPOPart.h"
 
+#include "NGCaseObjectSharing.h"
 #include "NGGlobals.h"
 #include "NGOCPart.h"
 #include "NGObjectClass.h"
@@ -633,4 +634,5 @@ void NGPOPart::ApplyName(int* updateFlags)
     if (updateFlags)
         *updateFlags |= ng_po_part::kNamed;
     RedrawCase();
+    NGShareObjectName(frameSet, NGPropertiesObject::kPart, m_iID, m_name);
 }

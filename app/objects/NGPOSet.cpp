@@ -1,6 +1,7 @@
 #include "NGPOSet.h"
 
 #include "NGGlobals.h"
+#include "NGCaseObjectSharing.h"
 #include "NGSetEntries.h"
 
 #include "XJOColorLegend.h"
@@ -153,6 +154,7 @@ void NGPOSet::ApplyName(int* updateFlags)
     if (updateFlags)
         *updateFlags |= ng_po_set::kTree | ng_po_set::kPane;
     RedrawCase();
+    NGShareObjectName(frameSet, NGPropertiesObject::kSet, m_iID, m_name);
 }
 
 XJDataSet* NGPOSet::GetDataSet() const
@@ -197,6 +199,7 @@ bool NGPOSet::CreateDataSet()
     frameSet->UpdateSetAttributes();
     if (XJFrameGenerator* generator = frameSet->GetFrameGenerator())
         generator->AddVisibleSetID(m_iID);
+    NGShareSetChange(frameSet, m_iID);
     return true;
 }
 
@@ -215,6 +218,7 @@ void NGPOSet::DeleteDataSet()
         meta->m_apSetInfo.RemoveAt(entry);
     sets->RemoveSet(m_iID);
     frameSet->UpdateSetAttributes();
+    NGShareSetChange(frameSet, m_iID);
     if (XJViewManager* views = NGGetViewManager())
         views->RedrawAllViews(false);
 }
@@ -232,6 +236,7 @@ void NGPOSet::ClearDataSet()
     // An emptied set differs from the file's and is saved as it is now.
     NGMarkSetUserModified(*set);
     frameSet->UpdateSetAttributes();
+    NGShareSetChange(frameSet, m_iID);
     if (XJViewManager* views = NGGetViewManager())
         views->RedrawAllViews(false);
 }

@@ -216,8 +216,7 @@ class NGPropValDynamicEnum : public NGPropVal
     bool CopyFrom(const NGPropVal* other, int* status) override;
 
     // labels null: clears the labels.
-    void SetItems(const XJIntArray& ids, const XJStringArray& names,
-                  const XJStringArray* labels);
+    void SetItems(const XJIntArray& ids, const XJStringArray& names, const XJStringArray* labels);
     void ClearItems();
     bool AddItem(int id, const XJString& name, bool atFront);
     bool RemoveItem(int id);
@@ -285,6 +284,8 @@ class NGPropValPlane : public NGPropVal
     float m_plane[4];
 };
 
+enum class NGFound;
+
 class NGPropValItemSpec : public NGPropVal
 {
   public:
@@ -318,6 +319,9 @@ class NGPropValItemSpec : public NGPropVal
     // Refuses part indices other than -1 (search by id) below 0, parts
     // the frame does not hold and items past the part's counts.
     bool ResolvePartItem(const XJFrame* frame, XJPartItem* partItem);
+    // A stored item (HoldsStoredItem) looked up in the frame's model by its
+    // id, its index only when set by index; how it was found, or why not.
+    NGFound FindStoredItem(const XJFrame* frame, XJPartItem* found) const;
     // An item saved whole (geometry, part and index) stands without a
     // frame to look it up in.
     bool HoldsStoredItem() const;

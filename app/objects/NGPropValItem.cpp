@@ -2,6 +2,7 @@
 #include "NGPropInfo.h"
 #include "NGPropVal.h"
 #include "NGPropValText.h"
+#include "NGStoredItems.h"
 
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -252,7 +253,8 @@ bool NGPropValItemSpec::SetItemFromText(const XJString& text)
         const XJString sub = rest.Mid(dot + 1);
         if (!IsBlank(sub))
         {
-            if (!ReadWholeInt(sub, &subIndex) || subIndex < 0 || subIndex >= XJPartItem::kNoSubIndex)
+            if (!ReadWholeInt(sub, &subIndex) || subIndex < 0 ||
+                subIndex >= XJPartItem::kNoSubIndex)
                 return false;
         }
     }
@@ -266,8 +268,8 @@ bool NGPropValItemSpec::SetItemFromText(const XJString& text)
 
 XJString NGPropValItemSpec::GetSaveText() const
 {
-    XJString text = XJString::Format("%d %d %d %d", m_iItemType, m_iPartIndex, m_iItem,
-                                     m_bByID ? 1 : 0);
+    XJString text =
+        XJString::Format("%d %d %d %d", m_iItemType, m_iPartIndex, m_iItem, m_bByID ? 1 : 0);
     text += XJString::Format(" %d %d %d %d %d %d", m_partItem.geometryID, m_partItem.partID,
                              m_partItem.stateID, m_partItem.modelID, m_partItem.itemIndex,
                              m_partItem.itemSubIndex);
@@ -282,7 +284,8 @@ XJString NGPropValItemSpec::GetSaveText() const
 bool NGPropValItemSpec::SetFromSaveText(const XJString& text)
 {
     const std::vector<XJString> words = SplitWords(text);
-    auto intAt = [&](size_t i, int fallback) {
+    auto intAt = [&](size_t i, int fallback)
+    {
         int v = fallback;
         if (i < words.size() && !ReadInt(~words[i], &v))
             v = fallback;
@@ -303,8 +306,7 @@ bool NGPropValItemSpec::SetFromSaveText(const XJString& text)
     m_partItem.stateID = intAt(6, -1);
     m_partItem.modelID = intAt(7, -1);
     m_partItem.itemIndex = intAt(8, -1);
-    m_partItem.itemSubIndex =
-        static_cast<uint8_t>(static_cast<unsigned int>(intAt(9, 0)) & 0xffu);
+    m_partItem.itemSubIndex = static_cast<uint8_t>(static_cast<unsigned int>(intAt(9, 0)) & 0xffu);
     m_coordinate = XJVector(FLT_MAX, FLT_MAX, FLT_MAX);
     if (words.size() > 12)
     {
@@ -431,6 +433,25 @@ bool NGPropValItemSpec::ResolveInCase(XJFrameSet* frameSet, XJPartItem* partItem
     return ResolvePartItem(frame, partItem);
 }
 
+NGFound NGPropValItemSpec::FindStoredItem(const XJFrame* frame, XJPartItem* found) const
+{
+    // A stored item is found by its id in the model as it is now (a project
+    // opened over a file written anew may list it elsewhere, or not at
+    // all); its index stands only when it was set by index.
+    if (!frame || !HoldsStoredItem())
+        return NGFound::kNoModel;
+    NGStoredItem stored;
+    stored.type = m_iItemType;
+    stored.part = m_partItem;
+    stored.id = m_bByID ? m_iItem : -1;
+    stored.index = m_partItem.itemIndex;
+    stored.subIndex = m_partItem.itemSubIndex;
+    const XJFrameSet* frameSet = frame->GetFrameSet();
+    const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    NGStoredItemFinder finder(frame, database ? database->GetMetaData() : nullptr);
+    return finder.FindItem(stored, found);
+}
+
 bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partItem)
 {
     using namespace NGPropValItemSpecImpl;
@@ -438,17 +459,20 @@ bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partIt
         return false;
     if (HoldsStoredItem())
     {
-        // A stored item still has to lie within its part when the frame
-        // holds that part.
-        for (int i = 0; i < frame->GetNumParts(); ++i)
+        XJPartItem found;
+        if (!NGIsFound(FindStoredItem(frame, &found)))
+            return false;
+        m_partItem = found;
+        // A part given by its place follows the part.
+        for (int i = 0; m_iPartIndex >= 0 && i < frame->GetNumParts(); ++i)
         {
             const XJPart* p = frame->GetPart(i);
-            if (p && p->GetPartIdentity() == static_cast<const XJIdQuad&>(m_partItem) &&
-                m_partItem.itemIndex >= ItemCount(p, m_iItemType))
-                return false;
+            if (p && p->GetPartIdentity().geometryID == found.geometryID &&
+                p->GetPartIdentity().partID == found.partID)
+                m_iPartIndex = i;
         }
         if (partItem)
-            *partItem = m_partItem;
+            *partItem = found;
         return true;
     }
     const XJPart* part = nullptr;

@@ -5,11 +5,13 @@
 
 #include "NGApplication.h"
 #include "NGCaseObjectNames.h"
+#include "NGCaseStoredItems.h"
 #include "NGDataManager.h"
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
 #include "NGMainWindowStartup.h"
+#include "NGOCAnnotation.h"
 #include "NGOCPart.h"
 #include "NGObjectClass.h"
 #include "NGOCCurve.h"
@@ -19,6 +21,9 @@
 #include "NGPOView.h"
 #include "NGPOViewcase.h"
 #include "NGProjectFileShared.h"
+#include "NGStoredItems.h"
+#include "NGPropInfo.h"
+#include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
 #include "NGView.h"
@@ -110,11 +115,23 @@ const char* ObjectElementName(int kind)
 
 // The data manager stops at the first database it cannot open and keeps
 // none of it: that is the first listed database it does not hold. Its
-// files, "; "-separated; empty when every listed database is open.
-XJString UnopenedDatabaseFiles(const TiXmlElement* root, const XJDataManager& data,
-                               const XJString& projectPath, bool& missing)
+// name, and its files as the workspace names them and where they were
+// looked for; none when every listed database is open.
+struct UnopenedDatabase
 {
-    missing = false;
+    XJString name;
+    struct File
+    {
+        XJString stored;
+        XJString path;
+        bool missing = false;
+    };
+    std::vector<File> files;
+};
+
+bool FindUnopenedDatabase(const TiXmlElement* root, const XJDataManager& data,
+                          const XJString& projectPath, UnopenedDatabase& out)
+{
     const XJDatabaseINPArray& open = data.GetDatabases();
     for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Database"); element;
          element = XJXmlElement::NextSiblingElement(element, "Database"))
@@ -125,22 +142,61 @@ XJString UnopenedDatabaseFiles(const TiXmlElement* root, const XJDataManager& da
             held = open[i] && open[i]->GetID() == id;
         if (held)
             continue;
-        XJString files;
+        out.name = XJXmlElement::GetAttributeString(element, "Name", XJString(""));
         for (const TiXmlElement* file = XJXmlElement::FirstChildElement(element, "File"); file;
              file = XJXmlElement::NextSiblingElement(file, "File"))
         {
-            const XJString path = NGPathFromProject(
-                projectPath, XJXmlElement::GetAttributeString(file, "Filename", XJString("")));
+            UnopenedDatabase::File entry;
+            entry.stored = XJXmlElement::GetAttributeString(file, "Filename", XJString(""));
+            entry.path = NGPathFromProject(projectPath, entry.stored);
             struct stat info;
-            if (::stat(~path, &info) != 0)
-                missing = true;
-            if (!files.IsEmpty())
-                files += "; ";
-            files += path;
+            entry.missing = ::stat(~entry.path, &info) != 0;
+            out.files.push_back(entry);
         }
-        return files;
+        return true;
     }
-    return XJString();
+    return false;
+}
+
+// "Error loading databases: ..." naming the files that are missing and
+// where they were looked for, else the files that could not be opened.
+XJString UnopenedDatabaseText(const UnopenedDatabase& database, const XJString& projectPath,
+                              bool& missing)
+{
+    missing = false;
+    for (const UnopenedDatabase::File& file : database.files)
+        missing = missing || file.missing;
+    XJString files;
+    for (const UnopenedDatabase::File& file : database.files)
+    {
+        if (missing && !file.missing)
+            continue;
+        if (!files.IsEmpty())
+            files += "; ";
+        files += file.path;
+        if (!missing)
+            continue;
+        // Where the workspace's name led: a name relative to the
+        // workspace's folder is looked for from there.
+        const std::string stored(~file.stored);
+        if (!stored.empty() && stored[0] != '/')
+        {
+            const std::string project(~projectPath);
+            const size_t slash = project.rfind('/');
+            files += XJString::Format(
+                " (analysis file \"%s\" of database \"%s\", looked for "
+                "from the workspace's folder %s)",
+                ~file.stored, ~database.name,
+                slash == std::string::npos ? "." : project.substr(0, slash ? slash : 1).c_str());
+        }
+        else
+            files += XJString::Format(" (analysis file of database \"%s\", looked for where "
+                                      "the workspace names it)",
+                                      ~database.name);
+    }
+    return XJString(missing ? "Error loading databases: file not found: "
+                            : "Error loading databases: could not open ") +
+           files;
 }
 
 // A shown set the database does not list (a workspace saved before empty
@@ -173,42 +229,6 @@ bool FileHolds(const XJDatabaseMetaData& meta, int kind, int id)
         if (meta.m_apFEMGeometryInfo[g] && meta.m_apFEMGeometryInfo[g]->m_apPartInfo.FindByID(id))
             return true;
     return false;
-}
-
-// A note, distance or angle on an item of a part the file no longer has
-// is not drawn: a warning names it. (An item gone from a part that stands
-// is named by the frames as they place it.)
-void WarnOfAnnotationsWithoutTheirPart(NGViewCase& viewCase)
-{
-    XJAnnotationManager* annotations = viewCase.GetAnnotationManager();
-    const XJFrame* frame = viewCase.GetNumFrames() > 0 ? viewCase.GetFrame(0) : nullptr;
-    const XJDatabase* database = viewCase.GetDatabase();
-    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
-    NGObjectClass* objects =
-        classes ? classes->FindByType(NGPropertiesObject::kAnnotation) : nullptr;
-    for (int i = 0; annotations && frame && database && i < annotations->GetNumAnnotations(); ++i)
-    {
-        const XJAnnotation* annotation = annotations->GetAnnotation(i);
-        std::vector<const XJAnnotationAnchor*> anchors;
-        if (const auto* note = dynamic_cast<const XJAnnotationNote*>(annotation))
-            anchors = {&note->GetAnchor()};
-        else if (const auto* distance = dynamic_cast<const XJAnnotationDistance*>(annotation))
-            anchors = {&distance->GetStartAnchor(), &distance->GetEndAnchor()};
-        else if (const auto* angle = dynamic_cast<const XJAnnotationAngle*>(annotation))
-            anchors = {&angle->GetStartAnchor(), &angle->GetCenterAnchor(), &angle->GetEndAnchor()};
-        int gone = -1;
-        for (const XJAnnotationAnchor* a : anchors)
-            if (gone < 0 && a->GetItem().IsValid(a->GetType()) && !frame->FindPart(a->GetItem()))
-                gone = a->GetItem().partID;
-        if (gone < 0)
-            continue;
-        const NGPropertiesObject* object =
-            objects ? objects->FindPropertiesObject(annotation->GetID()) : nullptr;
-        Warn(XJString::Format("Annotation \"%s\" of case \"%s\": part %d is not in \"%s\"; it "
-                              "is not drawn",
-                              object ? ~object->GetName() : "", ~viewCase.GetName(), gone,
-                              ~database->GetName()));
-    }
 }
 
 // A saved state the file no longer has gives way to the file's nearest one
@@ -272,6 +292,137 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
             shown.Add(chosen);
     }
     generator.SetStateIDs(shown);
+}
+
+// The results a case shows that the file no longer has (a workspace over a
+// file written anew) would leave it without a model: they are let go, and
+// one warning names them.
+struct ResultsGone
+{
+    bool fringe = false;
+    bool contour = false;
+    bool vectors = false;
+};
+
+ResultsGone ShowWithoutResultsThatAreGone(const TiXmlElement* element, const NGViewCase& viewCase,
+                                          XJFrameGenerator& generator)
+{
+    ResultsGone gone;
+    const XJDatabase* database = viewCase.GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta)
+        return gone;
+    XJIntArray scalars, vectors, displacements, elements;
+    meta->GetScalarResultIDs(&scalars);
+    meta->GetVectorResultIDs(&vectors);
+    meta->GetDisplacementResultIDs(&displacements);
+    meta->GetElementResultIDs(&elements);
+    NGWhatWent went;
+    // The saved result object's name says which it was.
+    auto note = [&](const char* what, const char* objects, int id)
+    {
+        XJString name = XJString::Format("%d", id);
+        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, objects); child;
+             child = XJXmlElement::NextSiblingElement(child, objects))
+            if (XJXmlElement::GetAttributeInt(child, "ID", -1) == id)
+                name = XJString::Format(
+                    "\"%s\"", ~XJXmlElement::GetAttributeString(child, "Name", XJString("")));
+        went.AddText(XJString::Format("%s result %s", what, ~name));
+    };
+    const int fringe = generator.GetFringeResultID().resultID;
+    if (fringe >= 0 && scalars.Find(fringe) < 0)
+    {
+        note("fringe", "Scalar", fringe);
+        gone.fringe = true;
+    }
+    const int contour = generator.GetContourResultID().resultID;
+    if (contour >= 0 && scalars.Find(contour) < 0)
+    {
+        note("contour", "Scalar", contour);
+        gone.contour = true;
+    }
+    const int displacement = generator.GetDisplacementResultID();
+    if (displacement >= 0 && displacements.Find(displacement) < 0)
+        note("displacement", "Displacement", displacement);
+    const XJResultIDArray& shownVectors = generator.GetVectorResultIDs();
+    int vectorsLeft = shownVectors.GetNumItems();
+    for (int i = 0; i < shownVectors.GetNumItems(); ++i)
+        if (vectors.Find(shownVectors.Get(i).resultID) < 0)
+        {
+            note("vector", "Vector", shownVectors.Get(i).resultID);
+            --vectorsLeft;
+        }
+    gone.vectors = shownVectors.GetNumItems() > 0 && vectorsLeft == 0;
+    const XJResultIDArray& shownElements = generator.GetElementResultIDs();
+    for (int i = 0; i < shownElements.GetNumItems(); ++i)
+        if (elements.Find(shownElements.Get(i).resultID) < 0)
+            note("element", "ElementResult", shownElements.Get(i).resultID);
+    if (went.IsEmpty())
+        return gone;
+    generator.ValidateIDs();
+    Warn(NGWhatWentWarning("Case", viewCase.GetName(), XJString(), database->GetName(), went,
+                           went.GetCount() == 1 ? "the model is shown without it"
+                                                : "the model is shown without them"));
+    return gone;
+}
+
+// A result an object of the case was set to (a cut plane's fringes, an
+// iso-surface's values) that the file no longer has would fail every
+// making of the case's model: the object takes none, and one warning per
+// object names what went.
+void ObjectWithoutResultsThatAreGone(NGPropertiesObject& object, const char* kind,
+                                     const TiXmlElement* caseElement, const NGViewCase& viewCase,
+                                     const XJDatabase& database)
+{
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    if (!meta)
+        return;
+    NGWhatWent went;
+    for (int i = 0; i < object.GetNumValues(); ++i)
+    {
+        auto* value = dynamic_cast<NGPropValResultID*>(object.GetValue(i));
+        const auto* info =
+            value ? dynamic_cast<const NGPropInfoResultID*>(value->GetInfo()) : nullptr;
+        if (!info || value->m_resultID.resultID < 0)
+            continue;
+        const XJDataResultInfoINPArray* list = NGGetResultInfoList(meta, info->m_iResultKind);
+        bool held = false;
+        for (int r = 0; list && r < list->GetNumItems() && !held; ++r)
+            held = (*list)[r] && (*list)[r]->GetID() == value->m_resultID.resultID;
+        if (held || !list)
+            continue;
+        // Named as the saved result object of that id names it.
+        const char* objects = info->m_iResultKind == 0   ? "Scalar"
+                              : info->m_iResultKind == 1 ? "Vector"
+                                                         : "Displacement";
+        XJString name = XJString::Format("%d", value->m_resultID.resultID);
+        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(caseElement, objects);
+             child; child = XJXmlElement::NextSiblingElement(child, objects))
+            if (XJXmlElement::GetAttributeInt(child, "ID", -1) == value->m_resultID.resultID)
+                name = XJString::Format(
+                    "\"%s\"", ~XJXmlElement::GetAttributeString(child, "Name", XJString("")));
+        went.AddText(XJString::Format("result %s", ~name));
+        value->m_resultID.Set(-1, -1);
+    }
+    if (!went.IsEmpty())
+        Warn(NGWhatWentWarning(kind, object.GetName(), viewCase.GetName(), database.GetName(), went,
+                               "it is shown without it"));
+}
+
+// The parts draw what the case shows: without the fringe, contour or
+// vector results that went, as parts of a case that never showed them.
+void PartsWithoutResultsThatAreGone(NGObjectClass* parts, const ResultsGone& gone)
+{
+    const struct
+    {
+        bool went;
+        int property;
+    } switches[] = {{gone.fringe, 52}, {gone.contour, 53}, {gone.vectors, 55}};
+    for (int i = 0; parts && i < parts->GetNumPropertiesObjects(); ++i)
+        for (const auto& item : switches)
+            if (NGPropVal* value =
+                    item.went ? parts->GetPropertiesObject(i)->FindValue(item.property) : nullptr)
+                value->SetBool(false, nullptr);
 }
 
 // The states a case shows, with their names and reference values, so that
@@ -498,8 +649,19 @@ bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
         for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
         {
             TiXmlElement* child = AddElement(element, name);
-            if (!child || !objectClass->GetPropertiesObject(i)->Save(child))
+            NGPropertiesObject* object = objectClass->GetPropertiesObject(i);
+            if (!child || !object->Save(child))
                 return SetAllocError(XJ_ERROR_LOCATION(kSave));
+            // A part or set is found again by its id and the name its file
+            // gives it; only a name other than that one is the user's.
+            const int kind = objectClass->GetTypeID();
+            const XJDatabase* database = viewCase->GetDatabase();
+            if (database && kind == NGPropertiesObject::kPart)
+                XJXmlElement::SetAttributeString(
+                    child, "FileName", NGPartFileName(database, XJPartKey(-1, object->GetID())));
+            else if (database && kind == NGPropertiesObject::kSet)
+                XJXmlElement::SetAttributeString(child, "FileName",
+                                                 NGSetFileName(database, object->GetID()));
         }
     }
     return true;
@@ -576,15 +738,16 @@ bool NGProject::Open(const XJString& fileName)
         const XJError* error = GetErrorRecord();
         const int code = error ? error->GetCode() : 1007;
         ClearError();
-        // Which analysis file it was, and whether it is gone.
-        bool missing = false;
-        const XJString files = UnopenedDatabaseFiles(root, *data, path, missing);
-        if (files.IsEmpty())
+        // Which analysis file it was and, when it is gone, where it was
+        // looked for: the workspace is readable, its file is not there (the
+        // reader's "unsupported format" for a file it cannot find says
+        // nothing of that).
+        UnopenedDatabase unopened;
+        if (!FindUnopenedDatabase(root, *data, path, unopened) || unopened.files.empty())
             return SetError(XJ_ERROR_LOCATION(kOpen), code, "Error loading databases");
-        return SetError(XJ_ERROR_LOCATION(kOpen), code,
-                        missing ? "Error loading databases: file not found: %s"
-                                : "Error loading databases: could not open %s",
-                        ~files);
+        bool missing = false;
+        const XJString text = UnopenedDatabaseText(unopened, path, missing);
+        return SetError(XJ_ERROR_LOCATION(kOpen), missing ? kErrFileNotFound : code, "%s", ~text);
     }
 
     if (!RestoreViewsFirstPass(root))
@@ -671,6 +834,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         }
     }
     XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    ResultsGone resultsGone;
     if (databaseID >= 0)
     {
         viewCase->SetDatabase(databaseID);
@@ -685,6 +849,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             group.SetGroupType(kFrameGeneratorGroup);
             generator->ApplyPropertyGroup(group);
             ShowNearestStates(element, *viewCase, *generator);
+            resultsGone = ShowWithoutResultsThatAreGone(element, *viewCase, *generator);
         }
         // Binding chose the database's first section; the saved one must
         // be back before the objects resolve their results against it, or
@@ -723,11 +888,57 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, name); child;
              child = XJXmlElement::NextSiblingElement(child, name))
         {
-            const int id = XJXmlElement::GetAttributeInt(child, "ID", -1);
+            int id = XJXmlElement::GetAttributeInt(child, "ID", -1);
             NGPropertiesObject* target = objectClass->FindPropertiesObject(id);
+            // Annotations are made only here: one of an id already taken is
+            // another annotation (older workspaces stored two with one id)
+            // and takes a free one.
+            auto* annotations = dynamic_cast<NGOCAnnotation*>(objectClass);
+            if (target && annotations)
+            {
+                id = annotations->GetFreeID();
+                target = nullptr;
+            }
             const XJDatabase* database = databaseID >= 0 ? viewCase->GetDatabase() : nullptr;
             const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-            if (!target && meta && !FileHolds(*meta, objectClass->GetTypeID(), id))
+            const int kind = objectClass->GetTypeID();
+            const XJString storedName =
+                XJXmlElement::GetAttributeString(child, "Name", XJString(""));
+            const bool named = child->Attribute("FileName") != nullptr;
+            const XJString fileName =
+                XJXmlElement::GetAttributeString(child, "FileName", XJString(""));
+            if (meta && named &&
+                (kind == NGPropertiesObject::kPart || kind == NGPropertiesObject::kSet))
+            {
+                // The part or set of the id, when its file still gives it the
+                // stored name; else the one of that name (a deck's part ids
+                // are their places); else it went, and the warning names it.
+                int found = id;
+                NGFound how = NGFound::kPartGone;
+                if (kind == NGPropertiesObject::kPart)
+                {
+                    XJPartKey key;
+                    how = NGFindStoredPart(meta, XJPartKey(-1, id), fileName, &key);
+                    found = key.partID;
+                }
+                else
+                    how = NGFindStoredSet(meta, id, fileName, &found);
+                if (!NGIsFound(how))
+                {
+                    // Named as the user knows it.
+                    Warn(XJString::Format("%s \"%s\" of case \"%s\" is not in \"%s\"; it is "
+                                          "left out",
+                                          name, ~storedName, ~viewCase->GetName(),
+                                          ~database->GetName()));
+                    continue;
+                }
+                if (found != id)
+                {
+                    id = found;
+                    target = objectClass->FindPropertiesObject(id);
+                }
+            }
+            if (!target && meta && !FileHolds(*meta, kind, id))
             {
                 Warn(XJString::Format(
                     "%s \"%s\" of case \"%s\" is not in \"%s\"; it is left out", name,
@@ -746,10 +957,29 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
                 objectClass->AddPropertiesObject(target);
             }
             target->Load(child);
+            // Load takes the saved id again.
+            target->SetID(id);
+            if (database && kind != NGPropertiesObject::kScalar &&
+                kind != NGPropertiesObject::kVector && kind != NGPropertiesObject::kDisplacement)
+                ObjectWithoutResultsThatAreGone(*target, name, element, *viewCase, *database);
+            // A name that was the file's is not the user's: the part or set
+            // takes the name its file gives it now.
+            if (named && NGIsNameFromFile(storedName, fileName))
+            {
+                const XJString now =
+                    kind == NGPropertiesObject::kPart  ? NGPartFileName(database, XJPartKey(-1, id))
+                    : kind == NGPropertiesObject::kSet ? NGSetFileName(database, id)
+                                                       : storedName;
+                if (!now.IsEmpty())
+                    target->SetName(now);
+            }
         }
         // The parts name their texture images: those are loaded again now.
         if (auto* parts = dynamic_cast<NGOCPart*>(objectClass))
+        {
             parts->ReloadTextureImages();
+            PartsWithoutResultsThatAreGone(parts, resultsGone);
+        }
     }
     if (databaseID >= 0 && classes && generator)
     {
@@ -765,7 +995,7 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         classes->SyncObjectClasses(false, true, false);
         generator->GenerateDisplayModel(progress, -1, false, false);
         viewCase->ApplyColorLegends();
-        WarnOfAnnotationsWithoutTheirPart(*viewCase);
+        NGFindAnnotationsAgain(*viewCase);
     }
     viewCase->SetRestoringFlag(false);
     return true;

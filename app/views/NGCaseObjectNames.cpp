@@ -3,6 +3,7 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGStoredItems.h"
 #include "NGViewCase.h"
 #include "NGViewCaseManager.h"
 #include "NGViewCaseOCManager.h"
@@ -26,18 +27,14 @@ const XJDatabaseMetaData* MetaDataOf(const NGViewCase& viewCase)
     return database ? database->GetMetaData() : nullptr;
 }
 
-// The name the database's metadata gives the object now.
-XJString EntryName(const NGViewCase& viewCase, int kind, int id)
+// The name the file gives the object, whatever name the metadata holds now
+// (a name another case gave, handed on).
+XJString FileName(const NGViewCase& viewCase, int kind, int id)
 {
+    const XJDatabase* database = viewCase.GetDatabase();
     if (kind == NGPropertiesObject::kSet)
-    {
-        const XJDatabaseMetaData* meta = MetaDataOf(viewCase);
-        const XJDataSetInfo* info = meta ? meta->m_apSetInfo.FindByID(id) : nullptr;
-        return info ? info->m_sName : XJString();
-    }
-    XJIdQuad identity;
-    identity.partID = id;
-    return viewCase.GetPartName(viewCase.FindPartAttributesIndex(identity));
+        return NGSetFileName(database, id);
+    return NGPartFileName(database, XJPartKey(-1, id));
 }
 
 struct Given
@@ -90,7 +87,7 @@ int NGHandOnObjectNames(int databaseID)
                 // A blank name has nothing to hand on.
                 if (object && !object->GetName().IsBlank() &&
                     !NGIsNameFromFile(object->GetName(),
-                                      EntryName(*viewCase, kind, object->GetID())))
+                                      FileName(*viewCase, kind, object->GetID())))
                     given.push_back({objectClass, object});
             }
         }

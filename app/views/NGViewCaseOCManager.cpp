@@ -1,5 +1,6 @@
 #include "NGViewCaseOCManager.h"
 
+#include "NGCaseObjectSharing.h"
 #include "NGGlobals.h"
 #include "NGOCCutplane.h"
 #include "NGPOParticleTrace.h"
@@ -14,8 +15,10 @@
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrameGenerator.h"
+#include "XJOFrameSetManager.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
+#include "XJOPartItemColors.h"
 #include "XJOString.h"
 #include "XJOViewManager.h"
 
@@ -121,11 +124,93 @@ void OutlineSelected(const NGObjectClass* objectClass, int engineCount, Attribut
     }
 }
 
+// The other cases that show the database of the one given.
+template <class Each> void ForOtherCasesOfDatabase(const XJFrameSet* from, Each each)
+{
+    const XJDatabase* database = from ? from->GetDatabase() : nullptr;
+    const int databaseID = database ? database->GetID() : -1;
+    XJFrameSetManager* cases = NGGetFrameSetManager();
+    if (databaseID < 0 || !cases)
+        return;
+    for (int c = 0; c < cases->m_apFrameSets.GetNumItems(); ++c)
+    {
+        auto* viewCase = dynamic_cast<NGViewCase*>(cases->m_apFrameSets[c]);
+        NGViewCaseOCManager* classes = viewCase ? viewCase->GetObjectClassManager() : nullptr;
+        if (viewCase && classes && viewCase != from && viewCase->GetDatabaseID() == databaseID)
+            each(*viewCase, *classes);
+    }
+}
+
+// A name given while names are handed on to the other cases comes from
+// one of them: it is not handed on again.
+bool g_bSharingName = false;
+
 } // namespace ng_view_case_oc_manager
+
+void NGViewCaseOCManager::ShareSetChange(const XJFrameSet* from, int setID)
+{
+    ng_view_case_oc_manager::ForOtherCasesOfDatabase(
+        from,
+        [setID](NGViewCase& viewCase, NGViewCaseOCManager& classes)
+        {
+            XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+            const XJDatabase* database = viewCase.GetDatabase();
+            const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+            const bool listed = meta && meta->m_apSetInfo.FindByID(setID);
+            const bool visible = generator && generator->GetVisibleSetIDs().Find(setID) >= 0;
+            // A set deleted is shown nowhere any more.
+            if (visible && !listed)
+                generator->RemoveVisibleSetID(setID);
+            // Set colours colour every set, shown or not.
+            const bool drawn = visible || (generator && generator->GetItemColorSource() ==
+                                                            XJPartItemColors::kSourceSets);
+            viewCase.UpdateSetAttributes();
+            classes.SyncSets(true);
+            if (NGObjectClass* sets = classes.FindByType(NGPropertiesObject::kSet))
+                if (NGPropertiesObject* object = sets->FindPropertiesObject(setID))
+                    object->ReadValues();
+            if (!drawn || !generator->GetDatabase())
+                return;
+            generator->GenerateDisplayModel(nullptr, -1, true, false);
+            if (XJViewManager* views = viewCase.GetViewManager())
+                views->RedrawViewsShowingFrameSet(viewCase.GetID(), false);
+        });
+}
+
+void NGViewCaseOCManager::ShareObjectName(const XJFrameSet* from, int kind, int id,
+                                          const XJString& name)
+{
+    using ng_view_case_oc_manager::g_bSharingName;
+    if (g_bSharingName)
+        return;
+    g_bSharingName = true;
+    ng_view_case_oc_manager::ForOtherCasesOfDatabase(
+        from,
+        [&](NGViewCase&, NGViewCaseOCManager& classes)
+        {
+            NGObjectClass* objectClass = classes.FindByType(kind);
+            NGPropertiesObject* object =
+                objectClass ? objectClass->FindPropertiesObject(id) : nullptr;
+            if (!object || object->GetName() == name)
+                return;
+            object->SetName(name);
+            // Its legends, panes and views follow, as in the case renamed in.
+            int flags = 0;
+            object->ApplyName(&flags);
+            objectClass->UpdateView(flags & ~0x01);
+        });
+    g_bSharingName = false;
+}
 
 NGViewCaseOCManager::NGViewCaseOCManager()
     : NGObjectClassManager("NGViewCaseOCMan", true), m_pViewCase(nullptr)
 {
+    // The objects pass on what they change through the cases, which exist
+    // from here on.
+    NGCaseObjectSharing sharing;
+    sharing.setChanged = &NGViewCaseOCManager::ShareSetChange;
+    sharing.named = &NGViewCaseOCManager::ShareObjectName;
+    NGInstallCaseObjectSharing(sharing);
 }
 
 NGViewCaseOCManager::~NGViewCaseOCManager() = default;

@@ -10,6 +10,7 @@
 
 class NGViewCase;
 class XJIntArray;
+class XJString;
 
 class NGViewCaseOCManager : public NGObjectClassManager
 {
@@ -41,6 +42,16 @@ class NGViewCaseOCManager : public NGObjectClassManager
     bool SyncObjectClasses(bool rebuild, bool results, bool objects);
 
     void SyncSelectionToEngine(int mask) override;
+
+    // The parts and sets are the database's, whichever case names them:
+    // what one case makes, deletes, renames or changes of them, every
+    // other case of its database shows at once.
+    // A set made, deleted, emptied or given items other than before: the
+    // other cases' set objects follow the database's list, and a case that
+    // draws the set draws it anew.
+    static void ShareSetChange(const XJFrameSet* from, int setID);
+    // A part or set renamed in one case has the name in the others too.
+    static void ShareObjectName(const XJFrameSet* from, int kind, int id, const XJString& name);
 
   private:
     // A kind whose class does not exist has nothing to keep in step.

@@ -7,6 +7,7 @@
 #include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
+#include "NGStoredItems.h"
 #include "NGViewCaseOCManager.h"
 
 #include "XJOColorLegend.h"
@@ -276,6 +277,11 @@ void NGViewCase::SetDatabase(int databaseID)
     const XJDatabaseMetaData* meta = GetMetaData();
     if (!meta)
         return;
+    // Before any part of it can be renamed here, the names its file gives
+    // are noted, apart from the names users give.
+    if (const XJDatabase* database = GetDatabase())
+        if (!NGHasFileNamesNoted(*database))
+            NGNoteFileNames(*database);
 
     XJIntArray models;
     for (int i = 0; i < meta->m_apFEMModelInfo.GetNumItems(); ++i)

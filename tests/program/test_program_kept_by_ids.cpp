@@ -194,8 +194,9 @@ TEST_F(ProgramKeptByIds, ANoteStaysOnItsNodeWhenTheProjectOpensOverAChangedFile)
         const XJVector at = note->GetAnchor().GetPlainPosition(frame);
         Run("export image save \"" + folder.Path("again.png") + "\", png, 160, 120");
         const std::string out = warnings.Take();
-        // Said once, however often the note is drawn.
-        const std::string gone = "node 1 is no longer in part 7; it is not drawn";
+        // Said once, naming the note, however often the note is drawn.
+        const std::string gone =
+            "Annotation \"N\" of case \"Case 1\": node 1 is not in \"quads.xjf\"; it is not drawn";
         const size_t said = out.find(gone);
         EXPECT_EQ(said != std::string::npos, row.gone != kNothing) << out;
         if (said != std::string::npos)

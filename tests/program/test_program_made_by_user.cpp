@@ -340,13 +340,13 @@ TEST(ProgramMadeByUser, AWorkspaceOverAFileThatLostWhatItShowedShowsWhatIsLeftAn
          {"State \"Time 1\" of case \"Case 1\" is not in \"plate.xjf\"; the case shows \"Time "
           "0.5\" instead"},
          2},
-        {"part and set gone too",
+        // The part under another id keeps its name: it is the part still,
+        // and the note's node 36 is in it.
+        {"part renumbered, set gone",
          true,
          {"State \"Time 1\" of case \"Case 1\" is not in \"plate.xjf\"; the case shows \"Time "
           "0.5\" instead",
-          "Part \"Plate\" of case \"Case 1\" is not in \"plate.xjf\"; it is left out",
-          "Set \"Edge renamed\" of case \"Case 1\" is not in \"plate.xjf\"; it is left out",
-          "Annotation \"N1\" of case \"Case 1\": part 1 is not in \"plate.xjf\"; it is not drawn"},
+          "Set \"Edge renamed\" of case \"Case 1\" is not in \"plate.xjf\"; it is left out"},
          2},
     };
     for (const Row& row : rows)
