@@ -8,6 +8,7 @@
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -264,6 +265,118 @@ XJFrameSet* NGPOCurve::GetViewCase() const
     return frameSets && m_iViewCaseID >= 0 ? frameSets->FindFrameSet(m_iViewCaseID) : nullptr;
 }
 
+void NGPOCurve::SetViewCaseID(int id)
+{
+    m_iViewCaseID = id;
+    m_areaCase.Reset();
+    m_bAreaCaseHeld = false;
+}
+
+XJFrameSet* NGPOCurve::GetAreaCase() const
+{
+    XJFrameSet* found = GetViewCase();
+    if (!found || (m_bAreaCaseHeld && m_areaCase.Get() != found))
+        return nullptr;
+    return found;
+}
+
+void NGPOCurve::BindAreaCase(XJFrameSet* viewCase)
+{
+    if (!viewCase || GetKind() != kCutplaneArea)
+        return;
+    m_iViewCaseID = viewCase->GetID();
+    m_areaCase = viewCase->GetHandle();
+    m_bAreaCaseHeld = true;
+}
+
+bool NGPOCurve::IsAreaSourceGone() const
+{
+    if (GetKind() != kCutplaneArea || m_iViewCaseID == -1)
+        return false;
+    if (m_iViewCaseID == kLostCase)
+        return true;
+    const XJFrameSet* viewCase = GetAreaCase();
+    const XJCutPlaneManager* planes = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
+    return !planes || (m_iCutplaneID >= 0 && planes->GetCutPlaneIndex(m_iCutplaneID) < 0);
+}
+
+void NGPOCurve::LoseAreaSource()
+{
+    m_iViewCaseID = kLostCase;
+    m_iCutplaneID = -1;
+    m_areaCase.Reset();
+    m_bAreaCaseHeld = false;
+}
+
+int NGPOCurve::GetSavedViewCaseID() const
+{
+    return IsAreaSourceGone() ? kLostCase : m_iViewCaseID;
+}
+
+bool NGPOCurve::LiesOnDerivedObjects() const
+{
+    for (int i = 0; i < m_lengthItems.GetNumItems(); ++i)
+        if (m_lengthItems[i].m_nPartType != XJ_PICK_PART_MODEL)
+            return true;
+    return false;
+}
+
+std::vector<uint64_t> NGPOCurve::SourceStamp() const
+{
+    std::vector<uint64_t> stamp;
+    const auto frameStamp = [](const XJFrameSet& frameSet, int index)
+    {
+        const XJFrame* frame = frameSet.GetFrame(index);
+        return frame ? frame->GetPartsStamp() : 0;
+    };
+    // The settings of a derived object count every change made to them;
+    // a new object of an old id is told apart by its record's place too.
+    const auto settingsStamp = [&stamp](const XJDerivedObjectSettings* settings)
+    {
+        stamp.push_back(uint64_t(reinterpret_cast<uintptr_t>(settings)));
+        stamp.push_back(settings ? uint64_t(uint32_t(settings->GetModificationCount())) : 0);
+    };
+    if (GetKind() == kCutplaneArea)
+    {
+        const XJFrameSet* viewCase = m_iViewCaseID == -1 ? NGGetActiveViewCase() : GetAreaCase();
+        stamp.push_back(uint64_t(uint32_t(m_iViewCaseID)));
+        stamp.push_back(uint64_t(uint32_t(m_iCutplaneID)));
+        stamp.push_back(uint64_t(reinterpret_cast<uintptr_t>(viewCase)));
+        if (!viewCase)
+            return stamp;
+        const XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        const int index = planes ? planes->GetCutPlaneIndex(m_iCutplaneID) : -1;
+        settingsStamp(index >= 0 ? planes->GetCutPlane(index) : nullptr);
+        for (int f = 0; f < viewCase->GetNumFrames(); ++f)
+            stamp.push_back(frameStamp(*viewCase, f));
+        return stamp;
+    }
+    const XJFrameSet* viewCase = GetViewCase();
+    stamp.push_back(uint64_t(reinterpret_cast<uintptr_t>(viewCase)));
+    if (!viewCase)
+        return stamp;
+    const XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    const XJIsoSurfaceManager* isos = viewCase->GetIsoSurfaceManager();
+    for (int i = 0; i < m_lengthItems.GetNumItems(); ++i)
+    {
+        const XJSelectItem& item = m_lengthItems[i];
+        const int byID = viewCase->FindFrameIndex(item.m_frame.second);
+        stamp.push_back(frameStamp(*viewCase, byID >= 0 ? byID : item.m_frame.first));
+        const int id = item.m_partTypeItem.second;
+        if (item.m_nPartType == XJ_PICK_PART_CUT_PLANE)
+        {
+            const int index = planes && id >= 0 ? planes->GetCutPlaneIndex(id) : -1;
+            settingsStamp(index >= 0 ? planes->GetCutPlane(index) : nullptr);
+        }
+        else if (item.m_nPartType == XJ_PICK_PART_ISO_SURFACE)
+        {
+            const int index = isos && id >= 0 ? isos->GetIsoSurfaceIndex(id) : -1;
+            settingsStamp(index >= 0 ? isos->GetIsoSurface(index) : nullptr);
+        }
+    }
+    return stamp;
+}
+
 XJDatabase* NGPOCurve::GetDatabase() const
 {
     XJDataManager* data = NGGetDataManager();
@@ -301,15 +414,20 @@ XJString NGPOCurve::GetLostSourceText() const
 
 bool NGPOCurve::NeedsRecheck() const
 {
-    // The areas are those of the cut planes in the frames there are now,
-    // which nothing else keeps track of.
+    // The areas are those of the cut plane in the frames there are now.
     if (GetKind() == kCutplaneArea)
-        return true;
+        return SourceStamp() != m_sourceStamp;
     if (GetLostSourceText().IsEmpty() == m_bEmptyReported)
         return true;
     if (m_bEmptyReported || GetKind() != kLength || !m_pPath || m_pPath->GetSelectionType() == 0)
         return false;
-    return m_pPath->GetFrameSet() != GetViewCase() || !m_pPath->IsCurrent();
+    if (m_pPath->GetFrameSet() != GetViewCase())
+        return true;
+    // Parts of derived objects are made again whenever their settings
+    // change, which the frames' parts do not show.
+    if (LiesOnDerivedObjects())
+        return SourceStamp() != m_sourceStamp;
+    return !m_pPath->IsCurrent();
 }
 
 XJSurfacePath* NGPOCurve::BindLengthPath()
@@ -465,6 +583,9 @@ bool NGPOCurve::FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabas
 
 void NGPOCurve::InitFromViewCase(NGViewCase* viewCase)
 {
+    // The planes a cut-plane area curve offers and reads are its case's,
+    // states or not.
+    BindAreaCase(viewCase);
     XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
     XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
     if (!generator || !database || generator->GetStateIDs().GetNumItems() == 0)
@@ -575,11 +696,15 @@ int NGPOCurve::UpdateCurveData()
     switch (GetKind())
     {
     case kLength:
-        return ComputeLengthValues();
+    case kCutplaneArea:
+    {
+        const int result =
+            GetKind() == kLength ? ComputeLengthValues() : ComputeCutplaneAreaValues();
+        m_sourceStamp = SourceStamp();
+        return result;
+    }
     case kXJFSeries:
         return ComputeXJFSeriesValues();
-    case kCutplaneArea:
-        return ComputeCutplaneAreaValues();
     default:
         break;
     }
@@ -808,20 +933,31 @@ double NGPOCurve::PolygonArea(const XJVector* p, int n)
 int NGPOCurve::ComputeCutplaneAreaValues()
 {
     NGPlot* window = GetPlotWindow();
-    XJView* view = NGGetActiveView();
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    if (!window || !view || !viewCase)
+    if (!window)
         return 0;
     ng_po_curve::Empty(m_x);
     ng_po_curve::Empty(m_y);
-    if (m_iCutplaneID < 0)
+    // A curve made before any case showed a model takes the active one.
+    if (m_iViewCaseID == -1)
+        BindAreaCase(NGGetActiveViewCase());
+    if (IsAreaSourceGone())
+    {
+        LoseAreaSource();
+        RefreshValue(kCutplane);
+        const XJString curveName = GetName();
+        return ShowLostSource(
+            XJString::Format("The cut plane of curve \"%s\" no longer exists; the curve is empty.",
+                             ~curveName),
+            true);
+    }
+    XJFrameSet* viewCase = GetAreaCase();
+    if (!viewCase || m_iCutplaneID < 0)
         return 0;
+    m_bEmptyReported = false;
     // The frames compute their planes as they are drawn: the areas are
     // those of the planes as they are now, drawn since or not.
     UpdateCutPlanes();
-    // A view that does not show the case has no frames of it.
-    const bool shown = view->FindFrameSetByID(viewCase->GetID()) != nullptr;
-    for (int f = 0; shown && f < viewCase->GetNumFrames(); ++f)
+    for (int f = 0; f < viewCase->GetNumFrames(); ++f)
     {
         XJFrame* frame = viewCase->GetFrame(f);
         const int index = frame ? frame->FindDisplayCutPlane(m_iCutplaneID) : -1;
@@ -1021,9 +1157,7 @@ void NGPOCurve::SetupLengthPath()
 
 void NGPOCurve::UpdateCutPlanes()
 {
-    XJView* view = NGGetActiveView();
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    if (view && viewCase && view->FindFrameSetByID(viewCase->GetID()))
+    if (XJFrameSet* viewCase = GetAreaCase())
         viewCase->UpdateCutPlanes(nullptr, false, nullptr);
 }
 
@@ -1244,7 +1378,15 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         if (m_iCutplaneID == -1 && chosen > 0)
             if (auto* choices = dynamic_cast<NGPropValDynamicEnum*>(value))
                 choices->RemoveItem(-1);
-        m_iCutplaneID = chosen;
+        // A plane chosen by hand by a curve without a case (or whose plane
+        // went) is one of the active case's, which offered it. A stored
+        // project hands back the case the curve had.
+        if (chosen >= 0 && m_iViewCaseID < 0 && !IsApplying())
+        {
+            m_iViewCaseID = -1;
+            BindAreaCase(NGGetActiveViewCase());
+        }
+        m_iCutplaneID = m_iViewCaseID == kLostCase ? -1 : chosen;
         UpdateCutPlanes();
         m_bChanged = true;
         break;
@@ -1450,13 +1592,23 @@ bool NGPOCurve::ReadValue(int index, int* status)
         if (choices)
         {
             choices->ClearItems();
-            NGObjectClass* planes = NGGetViewCaseObjectClass(32);
+            // The planes of the curve's own case; a curve not bound to one
+            // offers the active case's, which it is bound to as it takes
+            // one. One whose plane went takes none by itself.
+            if (IsAreaSourceGone())
+                LoseAreaSource();
+            const bool lost = m_iViewCaseID == kLostCase;
+            auto* owner = dynamic_cast<NGViewCase*>(m_iViewCaseID >= 0 ? GetAreaCase() : nullptr);
+            if (m_iViewCaseID < 0)
+                owner = NGGetActiveViewCase();
+            NGViewCaseOCManager* classes = owner ? owner->GetOCManager() : nullptr;
+            NGObjectClass* planes = classes ? classes->FindByType(32) : nullptr;
             const int n = planes ? planes->GetNumPropertiesObjects() : 0;
             bool listed = false;
             for (int i = 0; i < n; ++i)
                 if (const NGPropertiesObject* plane = planes->GetPropertiesObject(i))
                 {
-                    if (m_iCutplaneID == -1)
+                    if (m_iCutplaneID == -1 && !lost)
                         m_iCutplaneID = plane->GetID();
                     choices->AddItem(plane->GetID(), plane->GetName(), false);
                     listed = true;

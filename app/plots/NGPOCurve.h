@@ -9,12 +9,15 @@
 
 #include "NGPropertiesObject.h"
 
+#include "XJOFrameSet.h"
 #include "XJONumericArrays.h"
 #include "XJOPick.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class NGPOPlot;
 class NGPropValDynamicEnum;
@@ -148,7 +151,13 @@ class NGPOCurve : public NGPropertiesObject
     int GetDatabaseID() const { return m_iDatabaseID; }
     void SetDatabaseID(int id) { m_iDatabaseID = id; }
     int GetViewCaseID() const { return m_iViewCaseID; }
-    void SetViewCaseID(int id) { m_iViewCaseID = id; }
+    void SetViewCaseID(int id);
+    // The case id a saved project keeps: kLostCase for a cut-plane area
+    // curve whose plane went (deleted, or with its case), so that it opens
+    // as empty as it was, with the same word.
+    int GetSavedViewCaseID() const;
+    // The view case id of a cut-plane area curve whose plane went.
+    static constexpr int kLostCase = -2;
     int GetLoadCaseID() const { return m_iLoadCaseID; }
     const XJIntArray& GetStateIDs() const { return m_stateIDs; }
     void SetStates(int loadCaseID, const XJIntArray& stateIDs);
@@ -185,9 +194,15 @@ class NGPOCurve : public NGPropertiesObject
     XJString GetLostSourceText() const;
     // Whether the curve must be computed again for what the program holds
     // now: its source went or came back, its length path was walked on
-    // frames that were made again since, or it is a cut-plane area curve
-    // (the planes of the frames there are now).
+    // frames that were made again since, or the derived objects it lies on
+    // (its way points' cut planes and iso-surfaces, a cut-plane area
+    // curve's plane) were moved, set otherwise, or computed in other
+    // frames since.
     bool NeedsRecheck() const;
+    // The case whose frames a cut-plane area curve reads its plane in: the
+    // one it was made in (or first computed in), not whatever the active
+    // view shows. Null while it has none, and once that case is gone.
+    XJFrameSet* GetAreaCase() const;
     XJDataInterface* GetDataInterface() const;
 
     // Rules of items: valid for the type, the query's item kind, the user
@@ -230,6 +245,17 @@ class NGPOCurve : public NGPropertiesObject
     void RefreshForKind(int id, int kinds);
     void UpdateCutPlanes();
     void RedrawActiveView();
+    // A cut-plane area curve not bound to a case yet is bound to this one.
+    void BindAreaCase(XJFrameSet* viewCase);
+    // Its plane went (deleted, or with its case): the curve keeps no plane
+    // and no case until one is chosen again.
+    void LoseAreaSource();
+    bool IsAreaSourceGone() const;
+    // Marks of what the values are computed from (the case, its frames
+    // and the settings of the derived objects read there); compared by
+    // NeedsRecheck with those of the last computation.
+    std::vector<uint64_t> SourceStamp() const;
+    bool LiesOnDerivedObjects() const;
     // The length path set up in the curve's case as it is now; null when
     // the case is gone.
     XJSurfacePath* BindLengthPath();
@@ -259,6 +285,12 @@ class NGPOCurve : public NGPropertiesObject
     bool m_bUpdatesSuspended;
     int m_iCutplaneID;
     int m_iCutplaneAxis;
+    // The case m_iViewCaseID named when the curve was bound to it, so that
+    // a case deleted is not taken for a later one given the same id; not
+    // held yet after a project restored the id.
+    XJFrameSetHandle m_areaCase;
+    bool m_bAreaCaseHeld = false;
+    std::vector<uint64_t> m_sourceStamp;
     XJString m_title;
     bool m_bShowMinMax;
     bool m_bShowAverage;
