@@ -204,7 +204,7 @@ bool XJSelectItemArray::LoadLengthPlotSpec(const TiXmlElement* element)
 
 NGPOCurve::NGPOCurve(int kind)
     : NGPropertiesObject(2048), m_iCurveKey(-1), m_pPlot(nullptr), m_iDatabaseID(-1),
-      m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0), m_iItemUserID(-1),
+      m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0),
       m_pPath(new (std::nothrow) XJSurfacePath), m_bChanged(true), m_bUpdatesSuspended(false),
       m_iCutplaneID(-1), m_iCutplaneAxis(0), m_bShowMinMax(false), m_bShowAverage(false),
       m_bEmptyReported(false)
@@ -545,37 +545,71 @@ XJDataFEMGeometry* NGPOCurve::LoadItemGeometry(XJDatabase& database) const
     return nullptr;
 }
 
-bool NGPOCurve::FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabase& database,
-                              XJString& missing)
+namespace ng_po_curve
 {
-    const XJDataFEMPart* part = geometry ? geometry->FindPart(m_item.partID) : nullptr;
-    const XJNodes* nodes = part ? part->GetNodes() : nullptr;
-    const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
-    const bool node = m_iItemType == 1;
-    int index = -1;
-    if (node && nodes)
-        index = m_iItemUserID >= 0 && nodes->HasIDs()   ? nodes->FindNodeIndex(m_iItemUserID)
-                : nodes->IsValidIndex(m_item.itemIndex) ? m_item.itemIndex
-                                                        : -1;
-    else if (!node && elements)
+// The stored item kind of a curve's item type; -1 for a type whose item is
+// not a node or an element of a part.
+int StoredType(int itemType)
+{
+    switch (itemType)
     {
-        index = m_iItemUserID >= 0 && elements->GetElementIDArray()
-                    ? elements->FindElementByID(m_iItemUserID)
-                    : m_item.itemIndex;
-        if (index >= elements->GetNumElements())
-            index = -1;
+    case 1:
+        return NGStoredItem::kNode;
+    case 4:
+    case 6:
+    case 7:
+        return NGStoredItem::kElement;
+    case 5:
+        return NGStoredItem::kElementNode;
+    default:
+        return -1;
     }
-    if (index >= 0)
+}
+} // namespace ng_po_curve
+
+void NGPOCurve::SetItem(int type, const XJPartItem& item)
+{
+    m_iItemType = type;
+    m_item = item;
+    KeepItem(GetDatabase(), -1);
+}
+
+void NGPOCurve::KeepItem(const XJDatabase* database, int id)
+{
+    const int type = ng_po_curve::StoredType(m_iItemType);
+    m_storedItem = NGStoredItem();
+    m_storedItem.type = type < 0 ? NGStoredItem::kNode : type;
+    m_storedItem.part = m_item;
+    m_storedItem.id = id;
+    m_storedItem.index = m_item.itemIndex;
+    m_storedItem.subIndex = m_item.itemSubIndex;
+    if (type >= 0 && database)
     {
-        m_item.itemIndex = index;
+        NGStoredItemFinder model(database);
+        NGStoredItem kept;
+        if (model.Keep(m_item, type, &kept) && (id < 0 || kept.id == id))
+            m_storedItem = kept;
+    }
+}
+
+bool NGPOCurve::FindItemAgain(const XJDatabase& database, XJString& missing)
+{
+    if (ng_po_curve::StoredType(m_iItemType) < 0)
+        return database.FindLoadedGeometry(m_item.geometryID) != nullptr;
+    NGStoredItemFinder model(&database);
+    NGWhatWent went;
+    XJPartItem found;
+    if (model.FindItem(m_storedItem, &found, went))
+    {
+        m_item = found;
         return true;
     }
-    const char* word = node ? "node" : m_iItemType == 5 ? "element node" : "element";
-    const XJString item = m_iItemUserID >= 0 ? XJString::Format("%d", m_iItemUserID)
-                                             : XJString::Format("#%d", m_item.itemIndex + 1);
+    // Nothing loaded to look in says nothing of the item itself.
+    if (went.IsEmpty())
+        went.AddItem(m_storedItem);
     const XJString curveName = GetName();
-    missing = XJString::Format("The %s %s of curve \"%s\" is not in %s; the curve is empty.", word,
-                               ~item, ~curveName, ~database.GetName());
+    missing = XJString::Format("The %s of curve \"%s\" is not in %s; the curve is empty.",
+                               ~went.Describe(), ~curveName, ~database.GetName());
     return false;
 }
 
@@ -748,10 +782,14 @@ int NGPOCurve::ComputeQueryValues()
     if (!dataInterface)
         return 0;
     // The values are the curve's own file's, whatever the cases show now.
-    XJDataFEMGeometry* geometry = LoadItemGeometry(*database);
+    LoadItemGeometry(*database);
     XJString missing;
-    if (!FindItemAgain(geometry, *database, missing))
+    if (!FindItemAgain(*database, missing))
         return ShowLostSource(missing, true);
+    // The part may stand in another geometry of the file now.
+    XJDataFEMGeometry* geometry = database->FindLoadedGeometry(m_item.geometryID);
+    if (!geometry)
+        return 0;
     m_bEmptyReported = false;
 
     XJFEMQuerySpec spec;
@@ -1215,7 +1253,10 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     }
     m_iItemType = spec->GetItemType();
     m_item = item;
-    m_iItemUserID = spec->m_bByID ? spec->m_iItem : -1;
+    // Chosen now, the item is kept by the ids the model gives it; handed
+    // back by a project, by the id it was saved with (none by an older
+    // one).
+    KeepItem(IsApplying() ? nullptr : GetDatabase(), spec->m_bByID ? spec->m_iItem : -1);
     return true;
 }
 

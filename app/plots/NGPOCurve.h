@@ -8,6 +8,7 @@
 #define NGPOCURVE_H
 
 #include "NGPropertiesObject.h"
+#include "NGStoredItems.h"
 
 #include "XJOFrameSet.h"
 #include "XJONumericArrays.h"
@@ -167,11 +168,7 @@ class NGPOCurve : public NGPropertiesObject
     void SetYResult(const XJResultID& id) { m_yResult = id; }
     int GetItemType() const { return m_iItemType; }
     const XJPartItem& GetItem() const { return m_item; }
-    void SetItem(int type, const XJPartItem& item)
-    {
-        m_iItemType = type;
-        m_item = item;
-    }
+    void SetItem(int type, const XJPartItem& item);
     int GetXJFBlockIndex() const { return m_iXJFBlock; }
     void SetXJFBlockIndex(int index) { m_iXJFBlock = index; }
     int GetCutplaneID() const { return m_iCutplaneID; }
@@ -235,12 +232,15 @@ class NGPOCurve : public NGPropertiesObject
     // there with the first of the curve's states that has it when no case
     // shows that file now; null when none has it.
     XJDataFEMGeometry* LoadItemGeometry(XJDatabase& database) const;
-    // The item found in that geometry again, by the user id it was chosen
-    // by when it has one (a file written anew may number its items
-    // otherwise): false, with the text saying which item is gone, when the
-    // geometry does not hold it.
-    bool FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabase& database,
-                       XJString& missing);
+    // The item found again in what the database has loaded, by the ids it
+    // was chosen or saved with (a file written anew may list its items
+    // otherwise, or give its parts other ids): false, with the text saying
+    // which item is gone, when the model does not hold it.
+    bool FindItemAgain(const XJDatabase& database, XJString& missing);
+    // What the curve keeps of its item, taken from the model the item was
+    // chosen in when that is loaded; id is the one the item was given by
+    // (-1: none) when the model is not.
+    void KeepItem(const XJDatabase* database, int id);
     bool ApplyItem(NGPropVal* value, int* status);
     void RefreshForKind(int id, int kinds);
     void UpdateCutPlanes();
@@ -276,9 +276,9 @@ class NGPOCurve : public NGPropertiesObject
     XJIntArray m_stateIDs;
     int m_iItemType;
     XJPartItem m_item;
-    // The user id the item was chosen or saved by; -1 when it was chosen by
-    // its index.
-    int m_iItemUserID;
+    // The item as it was chosen or saved (its ids and its part's file
+    // name), by which it is found again in the model the file gives now.
+    NGStoredItem m_storedItem;
     XJSelectItemArray m_lengthItems;
     std::unique_ptr<XJSurfacePath> m_pPath;
     bool m_bChanged;

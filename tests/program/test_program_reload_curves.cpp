@@ -14,6 +14,7 @@
 
 #include "corvex_test_env.h"
 
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -261,3 +262,88 @@ TEST_P(ProgramReloadCurves, EveryCurveIsComputedAgainAtTheReloadAndTheWorkspaceG
 INSTANTIATE_TEST_SUITE_P(Rewrites, ProgramReloadCurves, ::testing::ValuesIn(kRewrites),
                          [](const ::testing::TestParamInfo<Rewrite>& info)
                          { return std::string(info.param.name); });
+
+namespace test_program_reload_curves
+{
+// Two parts over one strip of nodes 1 to 10 (two rows of five): "Left"
+// with elements 1 and 2, "Right" with 3 and 4, under the part ids given;
+// in state s element e has the strain 10 e + s.
+std::string Strip(int leftID, int rightID, const char* stateName)
+{
+    std::ostringstream t;
+    t << "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n";
+    for (int n = 0; n < 10; ++n)
+        t << n + 1 << " " << 10 * (n % 5) << " " << 10 * (n / 5) << " 0\n";
+    const struct
+    {
+        const char* name;
+        int id;
+        int first;
+    } parts[] = {{"Left", leftID, 1}, {"Right", rightID, 3}};
+    for (int k = 0; k < 2; ++k)
+    {
+        t << "\n*ELEMENTS " << k + 1 << "\n%NODES #1\n%NAME \"" << parts[k].name
+          << "\"\n%WITH_ID\n%MAP_NODE_IDS\n%PART_ID " << parts[k].id << "\n%QUADS\n";
+        for (int e = parts[k].first; e < parts[k].first + 2; ++e)
+            t << e << " " << e << " " << e + 1 << " " << e + 6 << " " << e + 5 << "\n";
+    }
+    for (int s = 1; s <= 2; ++s)
+        for (int k = 0; k < 2; ++k)
+        {
+            t << "\n*RESULTS " << 100 * s + k + 1 << "\n%WITH_ID\n%DIMENSION 1\n%PER_ELEMENT #"
+              << k + 1 << "\n";
+            for (int e = parts[k].first; e < parts[k].first + 2; ++e)
+                t << e << " " << 10 * e + s << "\n";
+        }
+    t << "\n*CORVEXGEOMETRY 1\n";
+    for (int s = 1; s <= 2; ++s)
+        t << "%STEP " << s << "\n%STEPNAME \"" << stateName << " " << s
+          << "\"\n%GEOMETRY_ID 1\n%ELEMENTS\n1, 2\n";
+    t << "\n*CORVEXSTATEINFO 1\n";
+    for (int s = 1; s <= 2; ++s)
+        t << "%STATE_ID " << s << "\n%STEP " << s << "\n%STATE_NAME \"" << stateName << " " << s
+          << "\"\n%REF_VALUE " << s << "\n%REF_TIME\n";
+    t << "\n*CORVEXSCALAR 1\n%NAME \"Strain\"\n%RESULT_ID #1\n";
+    for (int s = 1; s <= 2; ++s)
+        t << "%STEP " << s << "\n%STEPNAME \"" << stateName << " " << s << "\"\n"
+          << 100 * s + 1 << ", " << 100 * s + 2 << "\n";
+    return t.str() + "\n";
+}
+
+class ProgramReloadCurveParts : public program_window_fixture::MainWindowTest
+{
+};
+} // namespace test_program_reload_curves
+
+// The file read again gives its two parts each other's ids: a curve of an
+// element of "Right" finds it in the part of that name, not in the part
+// that now has Right's old id (where no element 3 is).
+TEST_F(ProgramReloadCurveParts, ACurveFindsItsElementInThePartOfItsNameWhenThePartIdsChange)
+{
+    corvex_test::TempFolder folder("reload_curve_parts");
+    ASSERT_TRUE(program_exports_support::WriteText(folder.Path("strip.xjf"), Strip(1, 2, "Time")));
+    ASSERT_EQ(Run("project new") & 16u, 0u);
+    ASSERT_EQ(Run("database add \"" + folder.Path("strip.xjf") + "\"") & 16u, 0u);
+    Run("case activeselect");
+    Run("case database \"strip.xjf\"");
+    m_window->resize(800, 600);
+    m_window->show();
+    for (const char* line :
+         {"plot new P", "curve new E, history", "curve itemspec element 3", "curve yvalues Strain"})
+        ASSERT_EQ(Run(line) & 16u, 0u) << line;
+    const std::string exported = folder.Path("e.txt");
+    Run("plot select P");
+    Run("plot exportdata \"" + exported + "\", , txt, {tab}");
+    ExpectPoints(exported, {{1, 31}, {2, 32}}, "");
+
+    ASSERT_TRUE(program_exports_support::WriteText(folder.Path("strip.xjf"), Strip(2, 1, "Again")));
+    testing::internal::CaptureStderr();
+    const unsigned reloaded = Run("database reload \"strip.xjf\"");
+    std::remove(exported.c_str());
+    Run("plot select P");
+    Run("plot exportdata \"" + exported + "\", , txt, {tab}");
+    const std::string out = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(reloaded & 16u, 0u) << out;
+    ExpectPoints(exported, {{1, 31}, {2, 32}}, out);
+    EXPECT_EQ(out.find("of curve \"E\""), std::string::npos) << out;
+}
