@@ -211,6 +211,9 @@ NGPOCurve::NGPOCurve(int kind)
 {
     SetClassName("NGPOCurve");
     m_iClassSubType = kind;
+    if (m_pPath)
+        m_pPath->SetPartFinder([this](const XJFrame& frame, int wayPoint, const XJSelectItem& item)
+                               { return FindWayPointPart(frame, wayPoint, item); });
 }
 
 NGPOCurve::~NGPOCurve() = default;
@@ -428,6 +431,35 @@ bool NGPOCurve::NeedsRecheck() const
     if (LiesOnDerivedObjects())
         return SourceStamp() != m_sourceStamp;
     return !m_pPath->IsCurrent();
+}
+
+int NGPOCurve::FindWayPointPart(const XJFrame& frame, int wayPoint, const XJSelectItem& item) const
+{
+    const XJFrameSet* viewCase = frame.GetFrameSet();
+    const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    NGStoredItemFinder model(&frame, database ? database->GetMetaData() : nullptr);
+    // The way point's node, or the element of its face, as the finder finds
+    // a curve's item; the path looks for it by its id in the part found.
+    const int type = m_lengthItems.GetItemType();
+    const bool node = type == XJ_PICK_NODE || type == XJ_PICK_ELEMENT_NODE;
+    NGStoredItem stored;
+    stored.type = node ? NGStoredItem::kNode : NGStoredItem::kElement;
+    stored.part.Set(item.m_iFEMModelID, -1, item.m_iGeometryID, item.m_part.second);
+    stored.id = node ? item.m_node.second : item.m_element.second;
+    if (size_t(wayPoint) < m_wayPointPartNames.size())
+        stored.partName = m_wayPointPartNames[size_t(wayPoint)];
+    XJPartItem found;
+    if (!model.HasModel() || item.m_part.second < 0 || stored.id < 0 ||
+        !NGIsFound(model.FindItem(stored, &found)))
+        return XJSurfacePath::kPartByID;
+    for (int slot = 0; slot < frame.GetNumParts(); ++slot)
+    {
+        const XJPart* part = frame.GetPart(slot);
+        if (part && part->GetPartIdentity().geometryID == found.geometryID &&
+            part->GetPartIdentity().partID == found.partID)
+            return slot;
+    }
+    return XJSurfacePath::kPartByID;
 }
 
 XJSurfacePath* NGPOCurve::BindLengthPath()
@@ -1151,6 +1183,18 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
         if (const XJSelectItem* item = selection->GetItem(i))
             m_lengthItems.SetAt(m_lengthItems.GetNumItems(), *item);
     m_lengthItems.SetItemType(selection->GetItemType());
+    // The names of the way points' parts, by which a file read again that
+    // gives its parts other ids is followed.
+    m_wayPointPartNames.clear();
+    for (int i = 0; i < m_lengthItems.GetNumItems(); ++i)
+    {
+        const XJSelectItem& item = m_lengthItems[i];
+        m_wayPointPartNames.push_back(
+            item.m_nPartType == XJ_PICK_PART_MODEL
+                ? NGPartFileName(viewCase->GetDatabase(),
+                                 XJPartKey(item.m_iGeometryID, item.m_part.second))
+                : XJString(""));
+    }
     if (m_pPath &&
         !m_pPath->SetupFromSelection(viewCase, selection->GetItemType(), m_lengthItems, true))
     {

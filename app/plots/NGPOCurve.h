@@ -131,6 +131,7 @@ class NGPOCurve : public NGPropertiesObject
     }
     bool ReadLengthPlotSpec(const TiXmlElement* element)
     {
+        m_wayPointPartNames.clear();
         return m_lengthItems.LoadLengthPlotSpec(element);
     }
 
@@ -256,6 +257,9 @@ class NGPOCurve : public NGPropertiesObject
     // NeedsRecheck with those of the last computation.
     std::vector<uint64_t> SourceStamp() const;
     bool LiesOnDerivedObjects() const;
+    // The part a way point on a model part lies on in a frame made anew,
+    // found through the stored-items finder (XJSurfacePath::PartFinder).
+    int FindWayPointPart(const XJFrame& frame, int wayPoint, const XJSelectItem& item) const;
     // The length path set up in the curve's case as it is now; null when
     // the case is gone.
     XJSurfacePath* BindLengthPath();
@@ -280,6 +284,9 @@ class NGPOCurve : public NGPropertiesObject
     // name), by which it is found again in the model the file gives now.
     NGStoredItem m_storedItem;
     XJSelectItemArray m_lengthItems;
+    // The file's name of the part of each way point, as it was picked (a
+    // project keeps none: its way points are found by their part ids).
+    std::vector<XJString> m_wayPointPartNames;
     std::unique_ptr<XJSurfacePath> m_pPath;
     bool m_bChanged;
     bool m_bUpdatesSuspended;

@@ -316,9 +316,10 @@ class ProgramReloadCurveParts : public program_window_fixture::MainWindowTest
 } // namespace test_program_reload_curves
 
 // The file read again gives its two parts each other's ids: a curve of an
-// element of "Right" finds it in the part of that name, not in the part
-// that now has Right's old id (where no element 3 is).
-TEST_F(ProgramReloadCurveParts, ACurveFindsItsElementInThePartOfItsNameWhenThePartIdsChange)
+// element of "Right", and a length curve over Right's nodes 4 and 5, find
+// them in the part of that name, not in the part that now has Right's old
+// id (where no element 3 and no node 4 are).
+TEST_F(ProgramReloadCurveParts, CurvesFindTheirItemsInThePartOfTheirNameWhenThePartIdsChange)
 {
     corvex_test::TempFolder folder("reload_curve_parts");
     ASSERT_TRUE(program_exports_support::WriteText(folder.Path("strip.xjf"), Strip(1, 2, "Time")));
@@ -329,21 +330,36 @@ TEST_F(ProgramReloadCurveParts, ACurveFindsItsElementInThePartOfItsNameWhenThePa
     m_window->resize(800, 600);
     m_window->show();
     for (const char* line :
-         {"plot new P", "curve new E, history", "curve itemspec element 3", "curve yvalues Strain"})
+         {"plot new P", "curve new E, history", "curve itemspec element 3", "curve yvalues Strain",
+          "selection mode node", "selection multiselect on", "selection node 4", "selection node 5",
+          "plot new W", "curve new W, length", "curve getfromselection", "curve yvalues Strain"})
         ASSERT_EQ(Run(line) & 16u, 0u) << line;
-    const std::string exported = folder.Path("e.txt");
-    Run("plot select P");
-    Run("plot exportdata \"" + exported + "\", , txt, {tab}");
-    ExpectPoints(exported, {{1, 31}, {2, 32}}, "");
+    const std::string history = folder.Path("e.txt");
+    const std::string walked = folder.Path("w.txt");
+    const auto exportBoth = [&]
+    {
+        std::remove(history.c_str());
+        std::remove(walked.c_str());
+        Run("plot select P");
+        Run("plot exportdata \"" + history + "\", , txt, {tab}");
+        Run("plot select W");
+        Run("plot exportdata \"" + walked + "\", , txt, {tab}");
+    };
+    // Element 3 in states 1 and 2; in the first state along the edge from
+    // node 4 (between elements 3 and 4) to node 5 (element 4's alone).
+    const Points element3 = {{1, 31}, {2, 32}};
+    const Points edge = {{0, 36}, {10, 41}};
+    exportBoth();
+    ExpectPoints(history, element3, "");
+    ExpectPoints(walked, edge, "");
 
     ASSERT_TRUE(program_exports_support::WriteText(folder.Path("strip.xjf"), Strip(2, 1, "Again")));
     testing::internal::CaptureStderr();
     const unsigned reloaded = Run("database reload \"strip.xjf\"");
-    std::remove(exported.c_str());
-    Run("plot select P");
-    Run("plot exportdata \"" + exported + "\", , txt, {tab}");
+    exportBoth();
     const std::string out = testing::internal::GetCapturedStderr();
     ASSERT_EQ(reloaded & 16u, 0u) << out;
-    ExpectPoints(exported, {{1, 31}, {2, 32}}, out);
-    EXPECT_EQ(out.find("of curve \"E\""), std::string::npos) << out;
+    ExpectPoints(history, element3, out);
+    ExpectPoints(walked, edge, out);
+    EXPECT_EQ(out.find("curve \""), std::string::npos) << out;
 }
