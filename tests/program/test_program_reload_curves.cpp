@@ -363,3 +363,95 @@ TEST_F(ProgramReloadCurveParts, CurvesFindTheirItemsInThePartOfTheirNameWhenTheP
     ExpectPoints(walked, edge, out);
     EXPECT_EQ(out.find("curve \""), std::string::npos) << out;
 }
+
+namespace test_program_reload_curves
+{
+// One hexahedron of 10 x 20 x the height given, as an ABAQUS deck (no
+// states) or as an XJF file with one state of the name given.
+std::string HexahedronDeck(int height, const char*)
+{
+    const std::string z = std::to_string(height) + ".\n";
+    return "*HEADING\none hexahedron\n*NODE\n"
+           "1, 0., 0., 0.\n2, 10., 0., 0.\n3, 10., 20., 0.\n4, 0., 20., 0.\n"
+           "5, 0., 0., " +
+           z + "6, 10., 0., " + z + "7, 10., 20., " + z + "8, 0., 20., " + z +
+           "*ELEMENT, TYPE=C3D8, ELSET=BOX\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+           "*SOLID SECTION, ELSET=BOX, MATERIAL=STEEL\n*MATERIAL, NAME=STEEL\n*ELASTIC\n"
+           "200000., 0.3\n";
+}
+
+std::string HexahedronXJF(int height, const char* stateName)
+{
+    std::ostringstream t;
+    t << "*XJF-1.00\n\n*NODES 1\n%WITH_ID\n";
+    for (int n = 0; n < 8; ++n)
+        t << n + 1 << " " << ((n + 1) % 4 / 2 ? 10 : 0) << " " << (n % 4 / 2 ? 20 : 0) << " "
+          << (n / 4 ? height : 0) << "\n";
+    t << "\n*ELEMENTS 1\n%NODES #1\n%NAME \"Box\"\n%WITH_ID\n%MAP_NODE_IDS\n%PART_ID 1\n"
+         "%HEXAHEDRONS\n1 1 2 3 4 5 6 7 8\n\n*CORVEXGEOMETRY 1\n%STEP 1\n%STEPNAME \""
+      << stateName << "\"\n%GEOMETRY_ID 1\n%ELEMENTS\n1\n\n*CORVEXSTATEINFO 1\n%STATE_ID 1\n"
+      << "%STEP 1\n%STATE_NAME \"" << stateName << "\"\n%REF_VALUE 0\n%REF_TIME\n";
+    return t.str() + "\n";
+}
+
+struct Solid
+{
+    const char* name;
+    const char* file;
+    std::string (*write)(int height, const char* stateName);
+};
+
+void PrintTo(const Solid& solid, std::ostream* os)
+{
+    *os << solid.name;
+}
+
+// The deck keeps its one state's name: the reload must see that the file
+// changed to read the model again.
+const Solid kSolids[] = {
+    {"xjfWithItsStateRenamed", "hex.xjf", HexahedronXJF},
+    {"abaqusDeck", "hex.inp", HexahedronDeck},
+};
+
+class ProgramReloadAreaCurve : public program_window_fixture::MainWindowTest,
+                               public ::testing::WithParamInterface<Solid>
+{
+};
+} // namespace test_program_reload_curves
+
+// A cut-plane area curve across a hexahedron the file now makes twice as
+// tall: the reload gives the area of the plane in the model read again.
+TEST_P(ProgramReloadAreaCurve, AnAreaCurveIsComputedAgainAtTheReload)
+{
+    const Solid& solid = GetParam();
+    corvex_test::TempFolder folder((std::string("reload_area_curve_") + solid.name).c_str());
+    const std::string file = folder.Path(solid.file);
+    ASSERT_TRUE(program_exports_support::WriteText(file, solid.write(30, "First")));
+    ASSERT_EQ(Run("project new") & 16u, 0u);
+    ASSERT_EQ(Run("database add \"" + file + "\"") & 16u, 0u);
+    Run("case activeselect");
+    Run(std::string("case database \"") + solid.file + "\"");
+    m_window->resize(800, 600);
+    m_window->show();
+    for (const char* line : {"cutplane new K1", "cutplane normal 1 0 0", "plot new P",
+                             "curve new A, cutplanearea", "curve cutplane \"K1\""})
+        ASSERT_EQ(Run(line) & 16u, 0u) << line;
+    const std::string exported = folder.Path("a.txt");
+    Run("plot select P");
+    Run("plot exportdata \"" + exported + "\", , txt, {tab}");
+    ExpectPoints(exported, {{0, 600}}, "");
+
+    ASSERT_TRUE(program_exports_support::WriteText(file, solid.write(60, "Again")));
+    testing::internal::CaptureStderr();
+    const unsigned reloaded = Run(std::string("database reload \"") + solid.file + "\"");
+    std::remove(exported.c_str());
+    Run("plot select P");
+    Run("plot exportdata \"" + exported + "\", , txt, {tab}");
+    const std::string out = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(reloaded & 16u, 0u) << out;
+    ExpectPoints(exported, {{0, 1200}}, out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solids, ProgramReloadAreaCurve, ::testing::ValuesIn(kSolids),
+                         [](const ::testing::TestParamInfo<Solid>& info)
+                         { return std::string(info.param.name); });
