@@ -1078,6 +1078,15 @@ bool XJSurfacePath::FindWayPointsAgain(const XJFrameSet& frameSet)
             return SetError(XJ_ERROR_LOCATION("XJSurfacePath::ComputePath"), kErrPathWayPointGone,
                             kTextGone, i + 1, ~name);
         };
+        const int found = m_partFinder ? m_partFinder(*frame, i, item) : kPartByID;
+        if (found == kPartGone)
+            return gone();
+        if (found >= 0 && found < frame->GetNumParts() && frame->GetPart(found))
+        {
+            const XJIdQuad& identity = frame->GetPart(found)->GetPartIdentity();
+            item.m_part = XJIntPair(found, identity.partID);
+            item.m_iGeometryID = identity.geometryID;
+        }
         const int slot = item.m_part.first;
         const XJPart* part =
             slot >= 0 && slot < frame->GetNumParts() ? frame->GetPart(slot) : nullptr;

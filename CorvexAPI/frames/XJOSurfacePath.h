@@ -18,6 +18,7 @@
 #include "XJOVectorArrays.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // A walker's own codes: they stay on the walker and reach the user only
@@ -259,6 +260,19 @@ class XJSurfacePath : public XJErrorBase
     bool Refresh();
     // Null once the frame set the path was set up in is destroyed.
     XJFrameSet* GetFrameSet() const { return m_frameSet.Get(); }
+    // How a way point on a model part finds its part again in a frame made
+    // anew: the slot of the frame's part it lies on now, kPartGone when its
+    // part is not there, kPartByID to leave it to the path (the part of the
+    // way point's part id). The owner of the path knows more of the parts
+    // (the names their file gives them) than the frame does.
+    enum
+    {
+        kPartGone = -1,
+        kPartByID = -2
+    };
+    using PartFinder =
+        std::function<int(const XJFrame& frame, int wayPoint, const XJSelectItem& item)>;
+    void SetPartFinder(PartFinder finder) { m_partFinder = std::move(finder); }
     // False when unchanged; else stored and the samples recomputed.
     bool SetSamplingEnabled(bool enabled);
     bool SetNumSamples(int n);
@@ -361,6 +375,7 @@ class XJSurfacePath : public XJErrorBase
     XJIntArray m_samplePointIndices;
     XJFloatArray m_sampleParameters;
     XJOArray<XJIFSTraverser*> m_traversers; // owned
+    PartFinder m_partFinder;
 };
 
 #endif

@@ -160,7 +160,9 @@ void NGUILink::DatabaseDeleted(int)
 void NGUILink::DatabaseMetaDataChanged(int databaseID)
 {
     Trace("DatabaseMetaDataChanged");
-    NGPlotsCheckCurveSources();
+    // The file was read again (a reload, secondary files): what any curve
+    // shows may have changed with it, its values as its item.
+    NGPlotsComputeCurvesAgain();
     RefreshPanes(kPropertyPane);
     if (m_pPanes)
         m_pPanes->WorkspaceDatabaseMetaDataChanged(databaseID);
@@ -275,6 +277,8 @@ void NGUILink::ObjectPropertyChanged(int objectClassType, int propertyID)
     const bool read = !m_pObjects || m_pObjects->RefreshProperty(objectClassType, propertyID);
     if (!read)
         return;
+    // A derived object a curve lies on may have moved.
+    NGPlotsCheckCurveSources();
     if (m_pPanes && m_pPanes->GetPropertyPaneClass() &&
         m_pPanes->GetPropertyPaneClassType() == objectClassType)
         RefreshPropWidgetByID(propertyID, 1);
@@ -304,6 +308,9 @@ void NGUILink::ShowPropWidgetPage(int page)
 void NGUILink::UpdateProjectWorkspace()
 {
     Trace("UpdateProjectWorkspace");
+    // Every value set on an object through its class ends here: a cut plane
+    // moved or an iso value changed moves the curves over them at once.
+    NGPlotsCheckCurveSources();
     RefreshPanes(kWorkspace);
 }
 

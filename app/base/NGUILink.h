@@ -160,6 +160,10 @@ class NGUILink
     NGUILinkObjects* m_pObjects = nullptr;
 };
 
+// The project's plots compute every curve again, derived curves excepted
+// (NGPlotManager.cpp); nothing without a project.
+void NGPlotsComputeCurvesAgain();
+
 // The wait cursor for one operation, restored on every way out.
 class NGWaitCursorScope
 {

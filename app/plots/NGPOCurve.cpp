@@ -8,6 +8,7 @@
 #include "NGPropInfo.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
+#include "NGViewCaseOCManager.h"
 
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
@@ -203,13 +204,16 @@ bool XJSelectItemArray::LoadLengthPlotSpec(const TiXmlElement* element)
 
 NGPOCurve::NGPOCurve(int kind)
     : NGPropertiesObject(2048), m_iCurveKey(-1), m_pPlot(nullptr), m_iDatabaseID(-1),
-      m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0), m_iItemUserID(-1),
+      m_iViewCaseID(-1), m_iXJFBlock(-1), m_iLoadCaseID(-1), m_iItemType(0),
       m_pPath(new (std::nothrow) XJSurfacePath), m_bChanged(true), m_bUpdatesSuspended(false),
       m_iCutplaneID(-1), m_iCutplaneAxis(0), m_bShowMinMax(false), m_bShowAverage(false),
       m_bEmptyReported(false)
 {
     SetClassName("NGPOCurve");
     m_iClassSubType = kind;
+    if (m_pPath)
+        m_pPath->SetPartFinder([this](const XJFrame& frame, int wayPoint, const XJSelectItem& item)
+                               { return FindWayPointPart(frame, wayPoint, item); });
 }
 
 NGPOCurve::~NGPOCurve() = default;
@@ -264,6 +268,118 @@ XJFrameSet* NGPOCurve::GetViewCase() const
     return frameSets && m_iViewCaseID >= 0 ? frameSets->FindFrameSet(m_iViewCaseID) : nullptr;
 }
 
+void NGPOCurve::SetViewCaseID(int id)
+{
+    m_iViewCaseID = id;
+    m_areaCase.Reset();
+    m_bAreaCaseHeld = false;
+}
+
+XJFrameSet* NGPOCurve::GetAreaCase() const
+{
+    XJFrameSet* found = GetViewCase();
+    if (!found || (m_bAreaCaseHeld && m_areaCase.Get() != found))
+        return nullptr;
+    return found;
+}
+
+void NGPOCurve::BindAreaCase(XJFrameSet* viewCase)
+{
+    if (!viewCase || GetKind() != kCutplaneArea)
+        return;
+    m_iViewCaseID = viewCase->GetID();
+    m_areaCase = viewCase->GetHandle();
+    m_bAreaCaseHeld = true;
+}
+
+bool NGPOCurve::IsAreaSourceGone() const
+{
+    if (GetKind() != kCutplaneArea || m_iViewCaseID == -1)
+        return false;
+    if (m_iViewCaseID == kLostCase)
+        return true;
+    const XJFrameSet* viewCase = GetAreaCase();
+    const XJCutPlaneManager* planes = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
+    return !planes || (m_iCutplaneID >= 0 && planes->GetCutPlaneIndex(m_iCutplaneID) < 0);
+}
+
+void NGPOCurve::LoseAreaSource()
+{
+    m_iViewCaseID = kLostCase;
+    m_iCutplaneID = -1;
+    m_areaCase.Reset();
+    m_bAreaCaseHeld = false;
+}
+
+int NGPOCurve::GetSavedViewCaseID() const
+{
+    return IsAreaSourceGone() ? kLostCase : m_iViewCaseID;
+}
+
+bool NGPOCurve::LiesOnDerivedObjects() const
+{
+    for (int i = 0; i < m_lengthItems.GetNumItems(); ++i)
+        if (m_lengthItems[i].m_nPartType != XJ_PICK_PART_MODEL)
+            return true;
+    return false;
+}
+
+std::vector<uint64_t> NGPOCurve::SourceStamp() const
+{
+    std::vector<uint64_t> stamp;
+    const auto frameStamp = [](const XJFrameSet& frameSet, int index)
+    {
+        const XJFrame* frame = frameSet.GetFrame(index);
+        return frame ? frame->GetPartsStamp() : 0;
+    };
+    // The settings of a derived object count every change made to them;
+    // a new object of an old id is told apart by its record's place too.
+    const auto settingsStamp = [&stamp](const XJDerivedObjectSettings* settings)
+    {
+        stamp.push_back(uint64_t(reinterpret_cast<uintptr_t>(settings)));
+        stamp.push_back(settings ? uint64_t(uint32_t(settings->GetModificationCount())) : 0);
+    };
+    if (GetKind() == kCutplaneArea)
+    {
+        const XJFrameSet* viewCase = m_iViewCaseID == -1 ? NGGetActiveViewCase() : GetAreaCase();
+        stamp.push_back(uint64_t(uint32_t(m_iViewCaseID)));
+        stamp.push_back(uint64_t(uint32_t(m_iCutplaneID)));
+        stamp.push_back(uint64_t(reinterpret_cast<uintptr_t>(viewCase)));
+        if (!viewCase)
+            return stamp;
+        const XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+        const int index = planes ? planes->GetCutPlaneIndex(m_iCutplaneID) : -1;
+        settingsStamp(index >= 0 ? planes->GetCutPlane(index) : nullptr);
+        for (int f = 0; f < viewCase->GetNumFrames(); ++f)
+            stamp.push_back(frameStamp(*viewCase, f));
+        return stamp;
+    }
+    const XJFrameSet* viewCase = GetViewCase();
+    stamp.push_back(uint64_t(reinterpret_cast<uintptr_t>(viewCase)));
+    if (!viewCase)
+        return stamp;
+    const XJCutPlaneManager* planes = viewCase->GetCutPlaneManager();
+    const XJIsoSurfaceManager* isos = viewCase->GetIsoSurfaceManager();
+    for (int i = 0; i < m_lengthItems.GetNumItems(); ++i)
+    {
+        const XJSelectItem& item = m_lengthItems[i];
+        const int byID = viewCase->FindFrameIndex(item.m_frame.second);
+        stamp.push_back(frameStamp(*viewCase, byID >= 0 ? byID : item.m_frame.first));
+        const int id = item.m_partTypeItem.second;
+        if (item.m_nPartType == XJ_PICK_PART_CUT_PLANE)
+        {
+            const int index = planes && id >= 0 ? planes->GetCutPlaneIndex(id) : -1;
+            settingsStamp(index >= 0 ? planes->GetCutPlane(index) : nullptr);
+        }
+        else if (item.m_nPartType == XJ_PICK_PART_ISO_SURFACE)
+        {
+            const int index = isos && id >= 0 ? isos->GetIsoSurfaceIndex(id) : -1;
+            settingsStamp(index >= 0 ? isos->GetIsoSurface(index) : nullptr);
+        }
+    }
+    return stamp;
+}
+
 XJDatabase* NGPOCurve::GetDatabase() const
 {
     XJDataManager* data = NGGetDataManager();
@@ -301,15 +417,49 @@ XJString NGPOCurve::GetLostSourceText() const
 
 bool NGPOCurve::NeedsRecheck() const
 {
-    // The areas are those of the cut planes in the frames there are now,
-    // which nothing else keeps track of.
+    // The areas are those of the cut plane in the frames there are now.
     if (GetKind() == kCutplaneArea)
-        return true;
+        return SourceStamp() != m_sourceStamp;
     if (GetLostSourceText().IsEmpty() == m_bEmptyReported)
         return true;
     if (m_bEmptyReported || GetKind() != kLength || !m_pPath || m_pPath->GetSelectionType() == 0)
         return false;
-    return m_pPath->GetFrameSet() != GetViewCase() || !m_pPath->IsCurrent();
+    if (m_pPath->GetFrameSet() != GetViewCase())
+        return true;
+    // Parts of derived objects are made again whenever their settings
+    // change, which the frames' parts do not show.
+    if (LiesOnDerivedObjects())
+        return SourceStamp() != m_sourceStamp;
+    return !m_pPath->IsCurrent();
+}
+
+int NGPOCurve::FindWayPointPart(const XJFrame& frame, int wayPoint, const XJSelectItem& item) const
+{
+    const XJFrameSet* viewCase = frame.GetFrameSet();
+    const XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    NGStoredItemFinder model(&frame, database ? database->GetMetaData() : nullptr);
+    // The way point's node, or the element of its face, as the finder finds
+    // a curve's item; the path looks for it by its id in the part found.
+    const int type = m_lengthItems.GetItemType();
+    const bool node = type == XJ_PICK_NODE || type == XJ_PICK_ELEMENT_NODE;
+    NGStoredItem stored;
+    stored.type = node ? NGStoredItem::kNode : NGStoredItem::kElement;
+    stored.part.Set(item.m_iFEMModelID, -1, item.m_iGeometryID, item.m_part.second);
+    stored.id = node ? item.m_node.second : item.m_element.second;
+    if (size_t(wayPoint) < m_wayPointPartNames.size())
+        stored.partName = m_wayPointPartNames[size_t(wayPoint)];
+    XJPartItem found;
+    if (!model.HasModel() || item.m_part.second < 0 || stored.id < 0 ||
+        !NGIsFound(model.FindItem(stored, &found)))
+        return XJSurfacePath::kPartByID;
+    for (int slot = 0; slot < frame.GetNumParts(); ++slot)
+    {
+        const XJPart* part = frame.GetPart(slot);
+        if (part && part->GetPartIdentity().geometryID == found.geometryID &&
+            part->GetPartIdentity().partID == found.partID)
+            return slot;
+    }
+    return XJSurfacePath::kPartByID;
 }
 
 XJSurfacePath* NGPOCurve::BindLengthPath()
@@ -427,37 +577,71 @@ XJDataFEMGeometry* NGPOCurve::LoadItemGeometry(XJDatabase& database) const
     return nullptr;
 }
 
-bool NGPOCurve::FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabase& database,
-                              XJString& missing)
+namespace ng_po_curve
 {
-    const XJDataFEMPart* part = geometry ? geometry->FindPart(m_item.partID) : nullptr;
-    const XJNodes* nodes = part ? part->GetNodes() : nullptr;
-    const XJDataFEMElements* elements = part ? part->GetElements() : nullptr;
-    const bool node = m_iItemType == 1;
-    int index = -1;
-    if (node && nodes)
-        index = m_iItemUserID >= 0 && nodes->HasIDs()   ? nodes->FindNodeIndex(m_iItemUserID)
-                : nodes->IsValidIndex(m_item.itemIndex) ? m_item.itemIndex
-                                                        : -1;
-    else if (!node && elements)
+// The stored item kind of a curve's item type; -1 for a type whose item is
+// not a node or an element of a part.
+int StoredType(int itemType)
+{
+    switch (itemType)
     {
-        index = m_iItemUserID >= 0 && elements->GetElementIDArray()
-                    ? elements->FindElementByID(m_iItemUserID)
-                    : m_item.itemIndex;
-        if (index >= elements->GetNumElements())
-            index = -1;
+    case 1:
+        return NGStoredItem::kNode;
+    case 4:
+    case 6:
+    case 7:
+        return NGStoredItem::kElement;
+    case 5:
+        return NGStoredItem::kElementNode;
+    default:
+        return -1;
     }
-    if (index >= 0)
+}
+} // namespace ng_po_curve
+
+void NGPOCurve::SetItem(int type, const XJPartItem& item)
+{
+    m_iItemType = type;
+    m_item = item;
+    KeepItem(GetDatabase(), -1);
+}
+
+void NGPOCurve::KeepItem(const XJDatabase* database, int id)
+{
+    const int type = ng_po_curve::StoredType(m_iItemType);
+    m_storedItem = NGStoredItem();
+    m_storedItem.type = type < 0 ? NGStoredItem::kNode : type;
+    m_storedItem.part = m_item;
+    m_storedItem.id = id;
+    m_storedItem.index = m_item.itemIndex;
+    m_storedItem.subIndex = m_item.itemSubIndex;
+    if (type >= 0 && database)
     {
-        m_item.itemIndex = index;
+        NGStoredItemFinder model(database);
+        NGStoredItem kept;
+        if (model.Keep(m_item, type, &kept) && (id < 0 || kept.id == id))
+            m_storedItem = kept;
+    }
+}
+
+bool NGPOCurve::FindItemAgain(const XJDatabase& database, XJString& missing)
+{
+    if (ng_po_curve::StoredType(m_iItemType) < 0)
+        return database.FindLoadedGeometry(m_item.geometryID) != nullptr;
+    NGStoredItemFinder model(&database);
+    NGWhatWent went;
+    XJPartItem found;
+    if (model.FindItem(m_storedItem, &found, went))
+    {
+        m_item = found;
         return true;
     }
-    const char* word = node ? "node" : m_iItemType == 5 ? "element node" : "element";
-    const XJString item = m_iItemUserID >= 0 ? XJString::Format("%d", m_iItemUserID)
-                                             : XJString::Format("#%d", m_item.itemIndex + 1);
+    // Nothing loaded to look in says nothing of the item itself.
+    if (went.IsEmpty())
+        went.AddItem(m_storedItem);
     const XJString curveName = GetName();
-    missing = XJString::Format("The %s %s of curve \"%s\" is not in %s; the curve is empty.", word,
-                               ~item, ~curveName, ~database.GetName());
+    missing = XJString::Format("The %s of curve \"%s\" is not in %s; the curve is empty.",
+                               ~went.Describe(), ~curveName, ~database.GetName());
     return false;
 }
 
@@ -465,6 +649,9 @@ bool NGPOCurve::FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabas
 
 void NGPOCurve::InitFromViewCase(NGViewCase* viewCase)
 {
+    // The planes a cut-plane area curve offers and reads are its case's,
+    // states or not.
+    BindAreaCase(viewCase);
     XJFrameGenerator* generator = viewCase ? viewCase->GetFrameGenerator() : nullptr;
     XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
     if (!generator || !database || generator->GetStateIDs().GetNumItems() == 0)
@@ -575,11 +762,15 @@ int NGPOCurve::UpdateCurveData()
     switch (GetKind())
     {
     case kLength:
-        return ComputeLengthValues();
+    case kCutplaneArea:
+    {
+        const int result =
+            GetKind() == kLength ? ComputeLengthValues() : ComputeCutplaneAreaValues();
+        m_sourceStamp = SourceStamp();
+        return result;
+    }
     case kXJFSeries:
         return ComputeXJFSeriesValues();
-    case kCutplaneArea:
-        return ComputeCutplaneAreaValues();
     default:
         break;
     }
@@ -623,10 +814,14 @@ int NGPOCurve::ComputeQueryValues()
     if (!dataInterface)
         return 0;
     // The values are the curve's own file's, whatever the cases show now.
-    XJDataFEMGeometry* geometry = LoadItemGeometry(*database);
+    LoadItemGeometry(*database);
     XJString missing;
-    if (!FindItemAgain(geometry, *database, missing))
+    if (!FindItemAgain(*database, missing))
         return ShowLostSource(missing, true);
+    // The part may stand in another geometry of the file now.
+    XJDataFEMGeometry* geometry = database->FindLoadedGeometry(m_item.geometryID);
+    if (!geometry)
+        return 0;
     m_bEmptyReported = false;
 
     XJFEMQuerySpec spec;
@@ -808,20 +1003,31 @@ double NGPOCurve::PolygonArea(const XJVector* p, int n)
 int NGPOCurve::ComputeCutplaneAreaValues()
 {
     NGPlot* window = GetPlotWindow();
-    XJView* view = NGGetActiveView();
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    if (!window || !view || !viewCase)
+    if (!window)
         return 0;
     ng_po_curve::Empty(m_x);
     ng_po_curve::Empty(m_y);
-    if (m_iCutplaneID < 0)
+    // A curve made before any case showed a model takes the active one.
+    if (m_iViewCaseID == -1)
+        BindAreaCase(NGGetActiveViewCase());
+    if (IsAreaSourceGone())
+    {
+        LoseAreaSource();
+        RefreshValue(kCutplane);
+        const XJString curveName = GetName();
+        return ShowLostSource(
+            XJString::Format("The cut plane of curve \"%s\" no longer exists; the curve is empty.",
+                             ~curveName),
+            true);
+    }
+    XJFrameSet* viewCase = GetAreaCase();
+    if (!viewCase || m_iCutplaneID < 0)
         return 0;
+    m_bEmptyReported = false;
     // The frames compute their planes as they are drawn: the areas are
     // those of the planes as they are now, drawn since or not.
     UpdateCutPlanes();
-    // A view that does not show the case has no frames of it.
-    const bool shown = view->FindFrameSetByID(viewCase->GetID()) != nullptr;
-    for (int f = 0; shown && f < viewCase->GetNumFrames(); ++f)
+    for (int f = 0; f < viewCase->GetNumFrames(); ++f)
     {
         XJFrame* frame = viewCase->GetFrame(f);
         const int index = frame ? frame->FindDisplayCutPlane(m_iCutplaneID) : -1;
@@ -977,6 +1183,18 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
         if (const XJSelectItem* item = selection->GetItem(i))
             m_lengthItems.SetAt(m_lengthItems.GetNumItems(), *item);
     m_lengthItems.SetItemType(selection->GetItemType());
+    // The names of the way points' parts, by which a file read again that
+    // gives its parts other ids is followed.
+    m_wayPointPartNames.clear();
+    for (int i = 0; i < m_lengthItems.GetNumItems(); ++i)
+    {
+        const XJSelectItem& item = m_lengthItems[i];
+        m_wayPointPartNames.push_back(
+            item.m_nPartType == XJ_PICK_PART_MODEL
+                ? NGPartFileName(viewCase->GetDatabase(),
+                                 XJPartKey(item.m_iGeometryID, item.m_part.second))
+                : XJString(""));
+    }
     if (m_pPath &&
         !m_pPath->SetupFromSelection(viewCase, selection->GetItemType(), m_lengthItems, true))
     {
@@ -1021,9 +1239,7 @@ void NGPOCurve::SetupLengthPath()
 
 void NGPOCurve::UpdateCutPlanes()
 {
-    XJView* view = NGGetActiveView();
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    if (view && viewCase && view->FindFrameSetByID(viewCase->GetID()))
+    if (XJFrameSet* viewCase = GetAreaCase())
         viewCase->UpdateCutPlanes(nullptr, false, nullptr);
 }
 
@@ -1081,7 +1297,10 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     }
     m_iItemType = spec->GetItemType();
     m_item = item;
-    m_iItemUserID = spec->m_bByID ? spec->m_iItem : -1;
+    // Chosen now, the item is kept by the ids the model gives it; handed
+    // back by a project, by the id it was saved with (none by an older
+    // one).
+    KeepItem(IsApplying() ? nullptr : GetDatabase(), spec->m_bByID ? spec->m_iItem : -1);
     return true;
 }
 
@@ -1244,7 +1463,15 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         if (m_iCutplaneID == -1 && chosen > 0)
             if (auto* choices = dynamic_cast<NGPropValDynamicEnum*>(value))
                 choices->RemoveItem(-1);
-        m_iCutplaneID = chosen;
+        // A plane chosen by hand by a curve without a case (or whose plane
+        // went) is one of the active case's, which offered it. A stored
+        // project hands back the case the curve had.
+        if (chosen >= 0 && m_iViewCaseID < 0 && !IsApplying())
+        {
+            m_iViewCaseID = -1;
+            BindAreaCase(NGGetActiveViewCase());
+        }
+        m_iCutplaneID = m_iViewCaseID == kLostCase ? -1 : chosen;
         UpdateCutPlanes();
         m_bChanged = true;
         break;
@@ -1450,13 +1677,23 @@ bool NGPOCurve::ReadValue(int index, int* status)
         if (choices)
         {
             choices->ClearItems();
-            NGObjectClass* planes = NGGetViewCaseObjectClass(32);
+            // The planes of the curve's own case; a curve not bound to one
+            // offers the active case's, which it is bound to as it takes
+            // one. One whose plane went takes none by itself.
+            if (IsAreaSourceGone())
+                LoseAreaSource();
+            const bool lost = m_iViewCaseID == kLostCase;
+            auto* owner = dynamic_cast<NGViewCase*>(m_iViewCaseID >= 0 ? GetAreaCase() : nullptr);
+            if (m_iViewCaseID < 0)
+                owner = NGGetActiveViewCase();
+            NGViewCaseOCManager* classes = owner ? owner->GetOCManager() : nullptr;
+            NGObjectClass* planes = classes ? classes->FindByType(32) : nullptr;
             const int n = planes ? planes->GetNumPropertiesObjects() : 0;
             bool listed = false;
             for (int i = 0; i < n; ++i)
                 if (const NGPropertiesObject* plane = planes->GetPropertiesObject(i))
                 {
-                    if (m_iCutplaneID == -1)
+                    if (m_iCutplaneID == -1 && !lost)
                         m_iCutplaneID = plane->GetID();
                     choices->AddItem(plane->GetID(), plane->GetName(), false);
                     listed = true;

@@ -8,13 +8,17 @@
 #define NGPOCURVE_H
 
 #include "NGPropertiesObject.h"
+#include "NGStoredItems.h"
 
+#include "XJOFrameSet.h"
 #include "XJONumericArrays.h"
 #include "XJOPick.h"
 #include "XJOTemplateArray.h"
 #include "XJOValueTypes.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class NGPOPlot;
 class NGPropValDynamicEnum;
@@ -127,6 +131,7 @@ class NGPOCurve : public NGPropertiesObject
     }
     bool ReadLengthPlotSpec(const TiXmlElement* element)
     {
+        m_wayPointPartNames.clear();
         return m_lengthItems.LoadLengthPlotSpec(element);
     }
 
@@ -148,7 +153,13 @@ class NGPOCurve : public NGPropertiesObject
     int GetDatabaseID() const { return m_iDatabaseID; }
     void SetDatabaseID(int id) { m_iDatabaseID = id; }
     int GetViewCaseID() const { return m_iViewCaseID; }
-    void SetViewCaseID(int id) { m_iViewCaseID = id; }
+    void SetViewCaseID(int id);
+    // The case id a saved project keeps: kLostCase for a cut-plane area
+    // curve whose plane went (deleted, or with its case), so that it opens
+    // as empty as it was, with the same word.
+    int GetSavedViewCaseID() const;
+    // The view case id of a cut-plane area curve whose plane went.
+    static constexpr int kLostCase = -2;
     int GetLoadCaseID() const { return m_iLoadCaseID; }
     const XJIntArray& GetStateIDs() const { return m_stateIDs; }
     void SetStates(int loadCaseID, const XJIntArray& stateIDs);
@@ -158,11 +169,7 @@ class NGPOCurve : public NGPropertiesObject
     void SetYResult(const XJResultID& id) { m_yResult = id; }
     int GetItemType() const { return m_iItemType; }
     const XJPartItem& GetItem() const { return m_item; }
-    void SetItem(int type, const XJPartItem& item)
-    {
-        m_iItemType = type;
-        m_item = item;
-    }
+    void SetItem(int type, const XJPartItem& item);
     int GetXJFBlockIndex() const { return m_iXJFBlock; }
     void SetXJFBlockIndex(int index) { m_iXJFBlock = index; }
     int GetCutplaneID() const { return m_iCutplaneID; }
@@ -185,9 +192,15 @@ class NGPOCurve : public NGPropertiesObject
     XJString GetLostSourceText() const;
     // Whether the curve must be computed again for what the program holds
     // now: its source went or came back, its length path was walked on
-    // frames that were made again since, or it is a cut-plane area curve
-    // (the planes of the frames there are now).
+    // frames that were made again since, or the derived objects it lies on
+    // (its way points' cut planes and iso-surfaces, a cut-plane area
+    // curve's plane) were moved, set otherwise, or computed in other
+    // frames since.
     bool NeedsRecheck() const;
+    // The case whose frames a cut-plane area curve reads its plane in: the
+    // one it was made in (or first computed in), not whatever the active
+    // view shows. Null while it has none, and once that case is gone.
+    XJFrameSet* GetAreaCase() const;
     XJDataInterface* GetDataInterface() const;
 
     // Rules of items: valid for the type, the query's item kind, the user
@@ -220,16 +233,33 @@ class NGPOCurve : public NGPropertiesObject
     // there with the first of the curve's states that has it when no case
     // shows that file now; null when none has it.
     XJDataFEMGeometry* LoadItemGeometry(XJDatabase& database) const;
-    // The item found in that geometry again, by the user id it was chosen
-    // by when it has one (a file written anew may number its items
-    // otherwise): false, with the text saying which item is gone, when the
-    // geometry does not hold it.
-    bool FindItemAgain(const XJDataFEMGeometry* geometry, const XJDatabase& database,
-                       XJString& missing);
+    // The item found again in what the database has loaded, by the ids it
+    // was chosen or saved with (a file written anew may list its items
+    // otherwise, or give its parts other ids): false, with the text saying
+    // which item is gone, when the model does not hold it.
+    bool FindItemAgain(const XJDatabase& database, XJString& missing);
+    // What the curve keeps of its item, taken from the model the item was
+    // chosen in when that is loaded; id is the one the item was given by
+    // (-1: none) when the model is not.
+    void KeepItem(const XJDatabase* database, int id);
     bool ApplyItem(NGPropVal* value, int* status);
     void RefreshForKind(int id, int kinds);
     void UpdateCutPlanes();
     void RedrawActiveView();
+    // A cut-plane area curve not bound to a case yet is bound to this one.
+    void BindAreaCase(XJFrameSet* viewCase);
+    // Its plane went (deleted, or with its case): the curve keeps no plane
+    // and no case until one is chosen again.
+    void LoseAreaSource();
+    bool IsAreaSourceGone() const;
+    // Marks of what the values are computed from (the case, its frames
+    // and the settings of the derived objects read there); compared by
+    // NeedsRecheck with those of the last computation.
+    std::vector<uint64_t> SourceStamp() const;
+    bool LiesOnDerivedObjects() const;
+    // The part a way point on a model part lies on in a frame made anew,
+    // found through the stored-items finder (XJSurfacePath::PartFinder).
+    int FindWayPointPart(const XJFrame& frame, int wayPoint, const XJSelectItem& item) const;
     // The length path set up in the curve's case as it is now; null when
     // the case is gone.
     XJSurfacePath* BindLengthPath();
@@ -250,15 +280,24 @@ class NGPOCurve : public NGPropertiesObject
     XJIntArray m_stateIDs;
     int m_iItemType;
     XJPartItem m_item;
-    // The user id the item was chosen or saved by; -1 when it was chosen by
-    // its index.
-    int m_iItemUserID;
+    // The item as it was chosen or saved (its ids and its part's file
+    // name), by which it is found again in the model the file gives now.
+    NGStoredItem m_storedItem;
     XJSelectItemArray m_lengthItems;
+    // The file's name of the part of each way point, as it was picked (a
+    // project keeps none: its way points are found by their part ids).
+    std::vector<XJString> m_wayPointPartNames;
     std::unique_ptr<XJSurfacePath> m_pPath;
     bool m_bChanged;
     bool m_bUpdatesSuspended;
     int m_iCutplaneID;
     int m_iCutplaneAxis;
+    // The case m_iViewCaseID named when the curve was bound to it, so that
+    // a case deleted is not taken for a later one given the same id; not
+    // held yet after a project restored the id.
+    XJFrameSetHandle m_areaCase;
+    bool m_bAreaCaseHeld = false;
+    std::vector<uint64_t> m_sourceStamp;
     XJString m_title;
     bool m_bShowMinMax;
     bool m_bShowAverage;

@@ -7,6 +7,7 @@
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
+#include "NGUILink.h"
 
 #include "XJOObject.h"
 
@@ -150,7 +151,7 @@ NGObjectClass* NGGetActiveCurveClass()
     return plot ? plot->GetCurveClass() : nullptr;
 }
 
-void NGPlotManager::CheckCurveSources()
+void NGPlotManager::ComputeCurves(bool (*take)(const NGPOCurve& curve))
 {
     // A message box shown on the way runs events that may come back here,
     // or take plots and curves away: each is looked up again.
@@ -169,7 +170,7 @@ void NGPlotManager::CheckCurveSources()
             if (!plot || k >= plot->GetNumCurves())
                 break;
             NGPOCurve* curve = plot->GetCurve(k);
-            if (!curve || !curve->NeedsRecheck())
+            if (!curve || !take(*curve))
                 continue;
             curve->SetChanged(true);
             curve->UpdateCurveData();
@@ -189,8 +190,24 @@ void NGPlotManager::CheckCurveSources()
     m_bChecking = false;
 }
 
+void NGPlotManager::CheckCurveSources()
+{
+    ComputeCurves([](const NGPOCurve& curve) { return curve.NeedsRecheck(); });
+}
+
+void NGPlotManager::ComputeCurvesAgain()
+{
+    ComputeCurves([](const NGPOCurve& curve) { return curve.GetKind() != NGPOCurve::kDerived; });
+}
+
 void NGPlotsCheckCurveSources()
 {
     if (NGPlotManager* plots = NGGetPlotManager())
         plots->CheckCurveSources();
+}
+
+void NGPlotsComputeCurvesAgain()
+{
+    if (NGPlotManager* plots = NGGetPlotManager())
+        plots->ComputeCurvesAgain();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class NGObjectClass;
+class NGPOCurve;
 class NGPlot;
 class NGPOPlot;
 
@@ -48,8 +49,14 @@ class NGPlotManager
     // with a message when what it shows went), its 3D-view plot follows,
     // and every plot's titles are set again.
     void CheckCurveSources();
+    // Every curve computed again, whatever it was computed from (a file
+    // was read again); a derived curve keeps the points it was made with.
+    void ComputeCurvesAgain();
 
   private:
+    // Each curve the test takes is computed again, with its legend, and
+    // its plot's titles and 3D-view plot follow.
+    void ComputeCurves(bool (*take)(const NGPOCurve& curve));
     // Not owned; a window the main window took with it reads null.
     std::vector<QPointer<NGPlot>> m_plots;
     int m_iActivePlotID;

@@ -75,7 +75,7 @@ bool SavePlot(TiXmlElement* root, NGPropertiesObject* object)
         TiXmlElement* child = AddElement(element, "Curve");
         if (!child)
             return false;
-        XJXmlElement::SetAttributeInt(child, "ViewCaseID", curve->GetViewCaseID());
+        XJXmlElement::SetAttributeInt(child, "ViewCaseID", curve->GetSavedViewCaseID());
         if (!XJXmlElement::AddIntArray(child, "StateSpec", curve->GetStateIDs()))
             return false;
         if (TiXmlElement* states = XJXmlElement::FirstChildElement(child, "StateSpec"))
