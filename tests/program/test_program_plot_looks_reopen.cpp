@@ -1,7 +1,7 @@
 // Every setting of a plot comes back from a workspace as it was shown:
 // automatic and fixed axis ranges, titles, a logarithmic axis, legend,
-// grids and canvas colour, on plots whose curves have values and on plots
-// whose curves have none. One
+// grids, canvas colour and the curves' colours, lines and markers, on
+// plots whose curves have values and on plots whose curves have none. One
 // workspace holds a plot per row of the table; each plot's picture and its
 // axis bounds (the XJF export's head) are taken before the save and again
 // after a new process opened the workspace.
@@ -72,6 +72,14 @@ const Row kRows[] = {
      "plot plottitle Stresses\nplot xtitle Seconds\nplot ytitle MPa\nplot legend off\n"
      "plot gridmajor on\nplot gridminor on\nplot color 20 30 60\nplot xmarkerline off\n",
      ""},
+    {"history, curve look",
+     std::string(kHistory) +
+         "curve title \"Node 31\"\ncurve linecolor 0 128 255\ncurve line sticks\n"
+         "curve marker rect\ncurve markersize 9\ncurve markercolor 200 20 30\n"
+         "curve showminmax on\ncurve showaverage on\n",
+     "", ""},
+    {"history beside a curve without values",
+     std::string(kNoValues) + kHistory + "curve line steps\ncurve marker diamond\n", "", ""},
 };
 
 std::string PlotName(size_t row)
