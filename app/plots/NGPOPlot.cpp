@@ -301,8 +301,12 @@ bool NGPOPlot::ApplyValue(int index, int* status, int* updateFlags)
         double bound = value->GetFloat();
         if (ng_po_plot::IsAuto(value))
         {
+            // Without values on the axis the bound stays where the axis
+            // shows it: zero would fold an empty plot's scale to nothing.
             const XJFloatRange range = x ? window->GetCurvesXRange() : window->GetCurvesYRange();
-            bound = range.min > range.max ? 0.0 : (low ? range.min : range.max);
+            const double shown = x ? (low ? window->GetXMin() : window->GetXMax())
+                                   : (low ? window->GetYMin() : window->GetYMax());
+            bound = range.min > range.max ? shown : (low ? range.min : range.max);
         }
         if (x)
             low ? window->SetXMin(bound) : window->SetXMax(bound);
@@ -415,6 +419,9 @@ bool NGPOPlot::ReadValue(int index, int* status)
     case kYMax:
     {
         // The auto mark is the user's; only the number follows the axis.
+        // Qwt divides a scale only when it draws or is told to: a new
+        // plot's axes would read 0 to 0, not the 0 to 1000 they show.
+        window->updateAxes();
         auto* f = dynamic_cast<NGPropValFloat*>(value);
         const int id = value->GetPropertyID();
         const double bound = id == kXMin   ? window->GetXMin()
@@ -585,6 +592,17 @@ int NGPOPlot::DeleteCurve(int curveID)
     UpdateTitles();
     Update3DViewPlot();
     return 1;
+}
+
+void NGPOPlot::ShowStoredAxisRanges()
+{
+    NGPlot* window = GetPlotWindow();
+    const NGPropVal* bounds[4] = {FindValue(kXMin), FindValue(kXMax), FindValue(kYMin),
+                                  FindValue(kYMax)};
+    if (!window || !bounds[0] || !bounds[1] || !bounds[2] || !bounds[3])
+        return;
+    window->SetXScale(bounds[0]->GetFloat(), bounds[1]->GetFloat(), 0.0);
+    window->SetYScale(bounds[2]->GetFloat(), bounds[3]->GetFloat(), 0.0);
 }
 
 void NGPOPlot::ApplyAxisRanges()

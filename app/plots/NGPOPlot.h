@@ -85,8 +85,13 @@ class NGPOPlot : public NGPropertiesObject
     void AddCurveToWindow(NGPOCurve* curve);
 
     // Scales both axes to the defined values of all curves, except bounds
-    // the user fixed, and redraws.
+    // the user fixed, and redraws. An axis without values keeps what it
+    // shows.
     void ApplyAxisRanges();
+    // The axes at the bounds the values hold, automatic ones too: a plot
+    // read from a project starts from the scale it showed when saved, which
+    // is all an axis without values has to show.
+    void ShowStoredAxisRanges();
     // The caption and the axis titles from the curves where the user gave
     // none.
     void UpdateTitles();

@@ -225,6 +225,11 @@ int NGPlot::AddCurve(NGPOCurve* curve)
     made->setYAxis(QwtPlot::yLeft);
     made->setItemAttribute(QwtPlotItem::Legend, IsLegendEnabled());
     made->setPen(QPen(CurveColor(key), 0, Qt::SolidLine));
+    // The marker as the curve's values read it before one is chosen (no
+    // symbol, size 1, black): a marker style chosen alone then draws at the
+    // size and colour the values show and a project gives back.
+    auto* symbol = new QwtSymbol(QwtSymbol::NoSymbol, Qt::NoBrush, QPen(Qt::black, 0), QSize(1, 1));
+    made->setSymbol(symbol);
     made->attach(this);
     m_curves[key] = made;
     curve->SetCurveKey(key);
@@ -253,6 +258,9 @@ void NGPlot::UpdateCurve(NGPOCurve* curve)
         ys.append(double(y[i]));
     }
     target->setSamples(xs, ys);
+    // A legend that shows the curve's extremes or average follows its
+    // values.
+    curve->UpdateLegendText();
     if (m_pPlotObject)
         m_pPlotObject->ApplyAxisRanges();
     else

@@ -55,7 +55,8 @@ class NGPlot : public XJQwtPlot
     // Inserts a Qwt curve for the curve object and stores its key there.
     int AddCurve(NGPOCurve* curve);
     // Copies the defined points of the curve object into its Qwt curve,
-    // then lets the plot object rescale. Unequal x and y change nothing.
+    // renews its legend text, then lets the plot object rescale. Unequal x
+    // and y change nothing.
     void UpdateCurve(NGPOCurve* curve);
     // Detaches and deletes the Qwt curve of the key; false when none.
     bool RemoveCurve(int key);

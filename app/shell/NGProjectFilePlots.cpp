@@ -104,6 +104,7 @@ bool RestorePlot(NGObjectClass* plots, const TiXmlElement* element)
     NGPOPlot* placed = plot.release();
     plots->AddPropertiesObject(placed);
     placed->CreatePlotWindow();
+    placed->ShowStoredAxisRanges();
     placed->ApplyValues();
     NGOCCurve* curves = placed->GetCurveClass();
     for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, "Curve"); child;
