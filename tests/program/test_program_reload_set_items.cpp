@@ -116,12 +116,13 @@ TEST_F(ProgramReloadSetItems, ASetMadeByHandFindsItsElementsAgainByTheirIds)
          {11, 12, 13, 44},
          false,
          {12},
-         "WARNING: Set \"Hand1\" lost 1 item(s) that the model read again does not have\n"},
+         "WARNING: Set \"Hand1\": element 14 is not in \"strip.xjf\"; the set holds the rest\n"},
         {"all gone",
          {11, 42, 13, 44},
          false,
          {},
-         "WARNING: Set \"Hand1\" was dropped: the model read again has none of its items\n"},
+         "WARNING: Set \"Hand1\": elements 12, 14 are not in \"strip.xjf\"; the set is dropped: "
+         "none of its items is left\n"},
         {"its id taken by a set of the file", {14, 13, 12, 11}, true, {12, 14}, nullptr},
     };
     for (const Row& row : rows)
