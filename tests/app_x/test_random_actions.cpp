@@ -644,18 +644,16 @@ class RandomActions : public main_window_test::MainWindowTest,
             rows.push_back(*it);
         return rows;
     }
-    // The tree's page on top, so that its rows can be clicked.
-    void ShowPageOf(QTreeWidget* tree)
+    // The page a tree is on.
+    int PageOf(const QTreeWidget* tree) const
     {
         NGProjectWorkspace* workspace = Workspace();
         if (tree == workspace->m_pListViewGlobalObjects || tree == workspace->m_pListViewDatabases)
-            workspace->ShowPage(NGProjectWorkspace::kWorkspacePage);
-        else if (tree == workspace->m_pPageWidgetPlots->m_pListViewPlots ||
-                 tree == workspace->m_pPageWidgetPlots->m_pListViewCurves)
-            workspace->ShowPage(NGProjectWorkspace::kPlotsPage);
-        else
-            workspace->ShowPage(NGProjectWorkspace::kObjectsPage);
-        Settle();
+            return NGProjectWorkspace::kWorkspacePage;
+        if (tree == workspace->m_pPageWidgetPlots->m_pListViewPlots ||
+            tree == workspace->m_pPageWidgetPlots->m_pListViewCurves)
+            return NGProjectWorkspace::kPlotsPage;
+        return NGProjectWorkspace::kObjectsPage;
     }
     void ClickTab(int page)
     {
@@ -1783,14 +1781,31 @@ class RandomActions : public main_window_test::MainWindowTest,
         Settle();
     }
     // A row of one of the pages' trees, with its page on top; null when the
-    // tree drawn has none.
+    // tree drawn has none. Putting a page on top may make its trees anew
+    // (the objects page lists the active case's), so the tree is found
+    // again among the trees after the page came up: none is held across
+    // the events.
     QTreeWidgetItem* SomeRow(QTreeWidget*& tree, const std::string& what)
     {
+        tree = nullptr;
         std::vector<QTreeWidget*> trees = Trees();
         if (trees.empty())
             return nullptr;
-        tree = OneOf(trees);
-        ShowPageOf(tree);
+        const size_t which = size_t(Below(int(trees.size())));
+        const int page = PageOf(trees[which]);
+        Workspace()->ShowPage(page);
+        Settle();
+        trees = Trees();
+        std::vector<QTreeWidget*> onPage;
+        for (QTreeWidget* shown : trees)
+            if (PageOf(shown) == page)
+                onPage.push_back(shown);
+        if (onPage.empty())
+        {
+            Log(what + ": no tree on page " + std::to_string(page));
+            return nullptr;
+        }
+        tree = which < trees.size() && PageOf(trees[which]) == page ? trees[which] : onPage.front();
         const std::string name = tree->metaObject()->className();
         std::vector<QTreeWidgetItem*> rows = Rows(tree);
         if (rows.empty())
