@@ -100,20 +100,23 @@
 namespace test_random_actions
 {
 // The seeds CI runs, kDefaultSteps steps each, chosen so that each meets a
-// class of fault a check here finds: before those were mended they failed
-// with 1: a renamed part (step 34) and set (step 9) came back with their
-// files' names, and deleting one iso-surface under another's sweep (step 47)
-// left the swept one drawn but unlisted; 10: a workspace save over the open
-// plate (step 25), the log over a family's member (step 36); 31: the log over
-// the open plate (step 31), an iso-surface sweep (step 46) ended when its
-// workspace opened; 34: an STL export over a family's member (step 9); 114: a
-// workspace save over the deck's include (step 3), a history curve (step 31)
-// empty after its case was given the other plate (step 40) and the workspace
-// opened; 178: the internal property dump over a family's member (step 14),
-// deleting one iso-surface under another's sweep (step 13); 215: a set made
-// by hand (step 31) lost at a reload (step 45), the log over the open plate
-// (step 50). A seed stays here only while the program passes it.
-const unsigned kCiSeeds[] = {1, 10, 31, 34, 114, 178, 215};
+// class of fault a check here finds; before those were mended they failed
+// with 42: a view of a case that was never fitted (View 3) came back with
+// the default clip distances 0.01 and 8 instead of 1 and 800, and with no
+// model (1,321 pixels); 91: a cut-plane sweep (step 32) set up after a state
+// animation (step 25) came back with no frames (4 before the save); 31: a
+// state animation over plate.xjf written with two states (step 44) was
+// dropped by the open (0 frames) where the reload kept the two; 43: a note
+// (A1 and an angle beside it) lost when the workspace opened, the open's
+// annotation ids not unique; 89: plate.xjf written as another model (step
+// 26): the open called the block's part "Plate" with the stored name and
+// lost "Clamped edge" in silence, the reload drew the old plate; 93:
+// plate.xjf written without elements 2 and 4 (step 1): the reload kept the
+// old 25 polygons where the open shows 23; 9: a set S3 made in one case
+// (step 46) was not listed in View 4's case of the same file until the
+// workspace was opened again. A seed stays here only while the program
+// passes it.
+const unsigned kCiSeeds[] = {9, 31, 42, 43, 89, 91, 93};
 const int kDefaultSteps = 50;
 
 std::vector<unsigned> Seeds()
@@ -282,8 +285,9 @@ const Unstored kUnstored[] = {
      nullptr},
     {"the last digits of a view's camera",
      "a workspace keeps the camera in seven digits: a pixel whose colour the other picture has "
-     "within one pixel of it is no difference, and the camera's values are compared within a "
-     "part in ten thousand",
+     "within one pixel of it is no difference, nor are 16 pixels of a picture (a thin line's "
+     "run moved by a pixel), and the camera's values are compared within a part in ten "
+     "thousand",
      nullptr},
     {"a case's frozen node (Case > Freeze Node)",
      "the node a case holds still is the session's and is not written: both runs free each "
@@ -295,7 +299,8 @@ const Unstored kUnstored[] = {
      nullptr},
     {"a plot window's size",
      "the plot's window is the session's layout and is not written: both runs size every plot "
-     "window alike (`plot setsize`) before its image",
+     "window alike (`plot setsize`) before its image, and an image the layout kept at another "
+     "size (a docked plot) is not compared",
      nullptr},
     {"the main window's tool bars and docked panes",
      "the program's settings and the session's, not the workspace's; they size the viewports, "
@@ -311,6 +316,9 @@ const char* const kPictureKey = " picture";
 // A record's text under a key that ends so holds a view's camera, numbers
 // compared within a tolerance.
 const char* const kCameraKey = " camera";
+// Pixels two pictures may part in beyond their neighbours: a thin line the
+// camera's last digits move by a pixel along its run.
+const long kPixelsApartAllowed = 16;
 const char* const kReopenVariable = "CORVEX_RANDOM_REOPEN";
 // A record's text that starts so is not compared; the rest says why.
 const char* const kNotCompared = "(not compared) ";
@@ -454,8 +462,8 @@ std::string CameraDifference(const std::string& first, const std::string& second
     for (size_t i = 0; i < a.size(); ++i)
         if (std::fabs(a[i] - b[i]) > 1e-4 * std::max({1.0, std::fabs(a[i]), std::fabs(b[i])}))
             return "value " + std::to_string(i + 1) + ": " + std::to_string(a[i]) + " first, " +
-                   std::to_string(b[i]) + " reopened (" + Escaped(first) + " / " +
-                   Escaped(second) + ")";
+                   std::to_string(b[i]) + " reopened (" + Escaped(first) + " / " + Escaped(second) +
+                   ")";
     return std::string();
 }
 
@@ -944,10 +952,10 @@ class RandomActions : public main_window_test::MainWindowTest,
         return files;
     }
     // After every step: a file an open database read before the step or
-    // reads after it holds what it held when it was opened. A file no
-    // database reads may change (the user wrote over a file nobody has
-    // open); a data file changed so is copied back, so that a later step
-    // opens the file the user had. Each change is told once.
+    // reads after it holds what it held when it was opened; one that does
+    // not is told and put back. A file no database reads may change (the
+    // user wrote over a file nobody has open); a data file changed so is
+    // copied back, so that a later step opens the file the user had.
     void CheckFilesRead()
     {
         const std::set<std::string> now = FilesReadNow();
@@ -973,7 +981,14 @@ class RandomActions : public main_window_test::MainWindowTest,
                           << ", which an open database reads, was changed ("
                           << SizeText(known->second) << " -> " << SizeText(bytes)
                           << ") by the step:" << steps;
-            known->second = bytes;
+            // Put back as it was (a family's next member taken away), so
+            // that later steps and opens read what the user had and the
+            // one finding is not met again in their failures.
+            std::error_code ignored;
+            if (known->second)
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << *known->second;
+            else
+                std::filesystem::remove(file, ignored);
         }
         for (auto& [file, bytes] : m_pristine)
         {
@@ -1141,6 +1156,12 @@ class RandomActions : public main_window_test::MainWindowTest,
                                             std::to_string(view->GetCurrentFrameRef()->time);
             if (view)
                 record[key + kCameraKey] = CameraText(*view);
+            // The animation it stands on: its frames and the images they
+            // make, which an export of the animation writes.
+            if (const XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr)
+                record[key + " animation"] = "frames " +
+                                             std::to_string(control->GetNumAnimationFrames()) +
+                                             ", images " + std::to_string(control->GetNumImages());
             for (const auto& kind : kinds)
                 record[key + " " + kind.what] =
                     Joined(ObjectNames(NGGetViewCaseObjectClass(kind.kind)));
@@ -1296,7 +1317,8 @@ class RandomActions : public main_window_test::MainWindowTest,
             for (size_t at = 0; at <= joined.size();)
             {
                 const size_t bar = joined.find(" | ", at);
-                const std::string name = joined.substr(at, bar == std::string::npos ? bar : bar - at);
+                const std::string name =
+                    joined.substr(at, bar == std::string::npos ? bar : bar - at);
                 if (!name.empty())
                     out.insert(name);
                 if (bar == std::string::npos)
@@ -1353,9 +1375,16 @@ class RandomActions : public main_window_test::MainWindowTest,
                              (a == first.end() ? b->second : a->second).substr(0, 200);
             else if (EndsWith(key, kPictureKey))
             {
-                const long apart = PixelsApartBeyondNeighbours(program_pictures::Load(a->second),
-                                                               program_pictures::Load(b->second));
-                if (apart != 0)
+                const QImage pa = program_pictures::Load(a->second),
+                             pb = program_pictures::Load(b->second);
+                if (!pa.isNull() && !pb.isNull() && pa.size() != pb.size() &&
+                    key.compare(0, 5, "plot ") == 0)
+                {
+                    Log("  not compared: " + key + ", a plot window the layout sized otherwise");
+                    continue;
+                }
+                const long apart = PixelsApartBeyondNeighbours(pa, pb);
+                if (apart < 0 || apart > kPixelsApartAllowed)
                     difference = apart < 0 ? "a picture is missing"
                                            : std::to_string(apart) + " pixels differ";
                 if (apart != 0)
@@ -1381,7 +1410,8 @@ class RandomActions : public main_window_test::MainWindowTest,
         {
             const std::string view = key.substr(0, key.size() - std::strlen(kPictureKey)) + " ";
             if (EndsWith(key, kPictureKey) &&
-                std::any_of(toldViews.begin(), toldViews.end(), [&view](const std::string& other)
+                std::any_of(toldViews.begin(), toldViews.end(),
+                            [&view](const std::string& other)
                             { return other.compare(0, view.size(), view) == 0; }))
             {
                 Log("  told by a warning: " + key + ": " + difference);
@@ -1921,7 +1951,8 @@ class RandomActions : public main_window_test::MainWindowTest,
             log = "../../" + log.substr(dir.size() + 1);
         else if (!log.empty() && log[0] != '/')
             log = "../../" + log;
-        std::ofstream(base + "/cfg.txt") << "[InputFolders]\n" << base << ", " << log << ", *.none\n";
+        std::ofstream(base + "/cfg.txt") << "[InputFolders]\n"
+                                         << base << ", " << log << ", *.none\n";
         Cmd("internal testdir " + Quoted(base + "/cfg.txt") + ", t" + std::to_string(m_step) +
             ", off, off, off");
     }
