@@ -18,6 +18,7 @@
 #include "NGAPIViewWidget.h"
 #include "NGAnimCurrFrameTBWidget.h"
 #include "NGGlobals.h"
+#include "NGHTMLExportDialog.h"
 #include "NGListViewDatabases.h"
 #include "NGListViewGlobalObjects.h"
 #include "NGListViewViewcaseObjects.h"
@@ -30,6 +31,7 @@
 #include "NGViewCase.h"
 #include "NGProjectWorkspace.h"
 #include "NGPropertiesWidget.h"
+#include "NGPropVal.h"
 #include "NGSelectionPane.h"
 #include "NGView.h"
 #include "NGViewManager.h"
@@ -39,6 +41,8 @@
 
 #include "corvex_test_env.h"
 #include "program/program_pictures.h"
+#include "random_actions_rewrite.h"
+#include "readers/RadiossAnimWriter.h"
 #include "qt_file_dialog_answer.h"
 
 #include "NGDatabase.h"
@@ -47,6 +51,7 @@
 #include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJOFrameSet.h"
+#include "XJONavigation.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
@@ -77,6 +82,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,20 +100,21 @@
 namespace test_random_actions
 {
 // The seeds CI runs, kDefaultSteps steps each, chosen so that each meets a
-// class of fault a check here finds: before those were mended they failed
-// with 1: a renamed part (step 34) and set (step 9) came back with their
-// files' names, and deleting one iso-surface under another's sweep (step 47)
-// left the swept one drawn but unlisted; 10: a workspace save over the open
-// plate (step 25), the log over a family's member (step 36); 31: the log over
-// the open plate (step 31), an iso-surface sweep (step 46) ended when its
-// workspace opened; 34: an STL export over a family's member (step 9); 114: a
-// workspace save over the deck's include (step 3), a history curve (step 31)
-// empty after its case was given the other plate (step 40) and the workspace
-// opened; 178: the internal property dump over a family's member (step 14),
-// deleting one iso-surface under another's sweep (step 13); 215: a set made
-// by hand (step 31) lost at a reload (step 45), the log over the open plate
-// (step 50). A seed stays here only while the program passes it.
-const unsigned kCiSeeds[] = {1, 10, 31, 34, 114, 178, 215};
+// class of fault a check here finds; before those were mended they failed
+// with 42: a view of a case that was never fitted (View 3) came back with
+// the default clip distances 0.01 and 8 instead of 1 and 800, and with no
+// model (1,321 pixels); 91: a cut-plane sweep (step 32) set up after a state
+// animation (step 25) came back with no frames (4 before the save); 31: a
+// state animation over plate.xjf written with two states (step 44) was
+// dropped by the open (0 frames) where the reload kept the two; 43: an
+// annotation made (A1, step 48) after the workspace was opened (step 25)
+// took an id in use, and "Note" beside it was lost at the next open; 89:
+// plate.xjf written as another model (step 26): the open called the block's part "Plate" with the
+// stored name and lost "Clamped edge" in silence, the reload drew the old plate; 93: plate.xjf
+// written without elements 2 and 4 (step 1): the reload kept the old 25 polygons where the open
+// shows 23; 9: a set S3 made in one case (step 29) was not listed in View 4's case of the same file
+// until the workspace was opened again. A seed stays here only while the program passes it.
+const unsigned kCiSeeds[] = {9, 31, 42, 43, 89, 91, 93};
 const int kDefaultSteps = 50;
 
 std::vector<unsigned> Seeds()
@@ -186,6 +193,9 @@ struct DataFile
     // data file, or an example when it starts with "examples/"; none for
     // the block, which the test writes.
     std::vector<const char*> sources;
+    // The names a family's reader would read next: a file written there
+    // becomes the family's next member.
+    std::vector<const char*> next = {};
     const char* primary() const { return reads.front(); }
 };
 
@@ -197,7 +207,9 @@ const std::vector<DataFile>& DataFiles()
         {"block.xjf", {"block.xjf"}, {}},
         {"d3plot",
          {"d3/d3plot", "d3/d3plot01"},
-         {"lsdyna/d3plot_node_temperature/d3plot", "lsdyna/d3plot_node_temperature/d3plot01"}},
+         {"lsdyna/d3plot_node_temperature/d3plot", "lsdyna/d3plot_node_temperature/d3plot01"},
+         {"d3/d3plot02"}},
+        {"famA001", {"fam/famA001", "fam/famA002"}, {}, {"fam/famA003"}},
         {"mode_solid_shell_bar.bdf",
          {"deck/mode_solid_shell_bar.bdf", "deck/geom.inc"},
          {"nastran/sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.bdf",
@@ -269,11 +281,24 @@ const Unstored kUnstored[] = {
      "a view's current particle-trace time is written but not read back: the picture of a "
      "view whose frame has one is not compared",
      nullptr},
-    {"the view's fit and the last digits of its navigation",
-     "a workspace keeps the navigation, which opening applies to a fit to the model shown "
-     "then, and keeps it in seven digits: both runs fit each view to its model keeping its "
-     "direction before its picture (`view frame`), and a pixel whose colour the other "
-     "picture has within one pixel of it is no difference",
+    {"the last digits of a view's camera",
+     "a workspace keeps the camera in seven digits: a pixel whose colour the other picture has "
+     "within one pixel of it is no difference, nor are 16 pixels of a picture (a thin line's "
+     "run moved by a pixel), and the camera's values are compared within a part in ten "
+     "thousand",
+     nullptr},
+    {"a case's frozen node (Case > Freeze Node)",
+     "the node a case holds still is the session's and is not written: both runs free each "
+     "view's case of it (`case freezenode off`) before its picture",
+     nullptr},
+    {"the navigation cube's hover",
+     "the cube lights the face under the mouse, and where the mouse is is the session's: both "
+     "runs take the mouse off every view (a leave event) before its picture",
+     nullptr},
+    {"a plot window's size",
+     "the plot's window is the session's layout and is not written: both runs size every plot "
+     "window alike (`plot setsize`) before its image, and an image the layout kept at another "
+     "size (a docked plot) is not compared",
      nullptr},
     {"the main window's tool bars and docked panes",
      "the program's settings and the session's, not the workspace's; they size the viewports, "
@@ -286,6 +311,12 @@ const Unstored kUnstored[] = {
 // naming it; a picture's text is the file's path.
 using Record = std::map<std::string, std::string>;
 const char* const kPictureKey = " picture";
+// A record's text under a key that ends so holds a view's camera, numbers
+// compared within a tolerance.
+const char* const kCameraKey = " camera";
+// Pixels two pictures may part in beyond their neighbours: a thin line the
+// camera's last digits move by a pixel along its run.
+const long kPixelsApartAllowed = 16;
 const char* const kReopenVariable = "CORVEX_RANDOM_REOPEN";
 // A record's text that starts so is not compared; the rest says why.
 const char* const kNotCompared = "(not compared) ";
@@ -338,6 +369,12 @@ Record ReadRecord(const std::string& path)
     return record;
 }
 
+bool EndsWith(const std::string& text, const char* end)
+{
+    const size_t size = std::strlen(end);
+    return text.size() > size && text.compare(text.size() - size, std::string::npos, end) == 0;
+}
+
 std::string Joined(const std::vector<std::string>& names)
 {
     std::string text;
@@ -375,6 +412,71 @@ long PixelsApartBeyondNeighbours(const QImage& a, const QImage& b)
                 ++apart;
         }
     return apart;
+}
+
+// A view's camera as the workspace keeps it: eye, direction, up, zoom and
+// clip distances.
+std::string CameraText(const XJView& view)
+{
+    std::ostringstream text;
+    text.precision(9);
+    if (const XJNavigationHandler* navigation = view.GetNavigationHandler())
+    {
+        XJVector eye, direction, up;
+        navigation->GetEyeDirUp(&eye, &direction, &up);
+        text << "eye " << eye.x << " " << eye.y << " " << eye.z << "\ndirection " << direction.x
+             << " " << direction.y << " " << direction.z << "\nup " << up.x << " " << up.y << " "
+             << up.z << "\nzoom " << navigation->GetZoomFactor() << "\n";
+    }
+    float nearDistance = 0, farDistance = 0;
+    view.GetClipDistances(&nearDistance, &farDistance);
+    text << "clip " << nearDistance << " " << farDistance << "\nperspective "
+         << (view.IsPerspectiveProjection() ? 1 : 0) << "\n";
+    return text.str();
+}
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::vector<double> numbers;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+    {
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (end && *end == 0 && end != word.c_str())
+            numbers.push_back(value);
+    }
+    return numbers;
+}
+
+// Two cameras' texts alike within a part in ten thousand of each value
+// (or of one, for values near zero); else the first value that parts.
+std::string CameraDifference(const std::string& first, const std::string& second)
+{
+    const std::vector<double> a = Numbers(first), b = Numbers(second);
+    if (a.size() != b.size())
+        return "\"" + first + "\" first, \"" + second + "\" reopened";
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-4 * std::max({1.0, std::fabs(a[i]), std::fabs(b[i])}))
+            return "value " + std::to_string(i + 1) + ": " + std::to_string(a[i]) + " first, " +
+                   std::to_string(b[i]) + " reopened (" + Escaped(first) + " / " + Escaped(second) +
+                   ")";
+    return std::string();
+}
+
+// The texts of an object's properties of these ids, as its pane shows
+// them.
+std::string PropertyTexts(NGPropertiesObject& object, const std::vector<int>& ids)
+{
+    object.ReadValues();
+    std::string text;
+    for (int id : ids)
+        for (int k = 0; k < object.GetNumValues(); ++k)
+            if (const NGPropVal* value = object.GetValue(k))
+                if (value->GetPropertyID() == id)
+                    text += std::to_string(id) + ": " + std::string(~value->GetText()) + "\n";
+    return text;
 }
 
 // The first line where two texts part, for a finding's message.
@@ -520,6 +622,23 @@ class RandomActions : public main_window_test::MainWindowTest,
             }
             return;
         }
+        if (auto* page = qobject_cast<NGHTMLExportDialog*>(modal))
+        {
+            std::string answer;
+            answer.swap(m_htmlAnswer);
+            if (!answer.empty())
+            {
+                Log("  dialog: HTML export as " + answer);
+                page->SetFileName(XJString(answer.c_str()));
+                QMetaObject::invokeMethod(page, "SlotExport", Qt::QueuedConnection);
+            }
+            else
+            {
+                Log("  dialog: HTML export cancelled");
+                QMetaObject::invokeMethod(page, "reject", Qt::QueuedConnection);
+            }
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(modal))
         {
             QAbstractButton* button = nullptr;
@@ -644,18 +763,16 @@ class RandomActions : public main_window_test::MainWindowTest,
             rows.push_back(*it);
         return rows;
     }
-    // The tree's page on top, so that its rows can be clicked.
-    void ShowPageOf(QTreeWidget* tree)
+    // The page a tree is on.
+    int PageOf(const QTreeWidget* tree) const
     {
         NGProjectWorkspace* workspace = Workspace();
         if (tree == workspace->m_pListViewGlobalObjects || tree == workspace->m_pListViewDatabases)
-            workspace->ShowPage(NGProjectWorkspace::kWorkspacePage);
-        else if (tree == workspace->m_pPageWidgetPlots->m_pListViewPlots ||
-                 tree == workspace->m_pPageWidgetPlots->m_pListViewCurves)
-            workspace->ShowPage(NGProjectWorkspace::kPlotsPage);
-        else
-            workspace->ShowPage(NGProjectWorkspace::kObjectsPage);
-        Settle();
+            return NGProjectWorkspace::kWorkspacePage;
+        if (tree == workspace->m_pPageWidgetPlots->m_pListViewPlots ||
+            tree == workspace->m_pPageWidgetPlots->m_pListViewCurves)
+            return NGProjectWorkspace::kPlotsPage;
+        return NGProjectWorkspace::kObjectsPage;
     }
     void ClickTab(int page)
     {
@@ -816,8 +933,12 @@ class RandomActions : public main_window_test::MainWindowTest,
                     own.insert(Canonical(~opened->GetSecondaryFiles()[k]));
             for (const DataFile& data : DataFiles())
                 if (own.count(Canonical(m_folder->Path(data.primary()))))
+                {
                     for (const char* read : data.reads)
                         own.insert(Canonical(m_folder->Path(read)));
+                    for (const char* next : data.next)
+                        own.insert(Canonical(m_folder->Path(next)));
+                }
             files.insert(own.begin(), own.end());
         }
         std::error_code failed;
@@ -829,10 +950,10 @@ class RandomActions : public main_window_test::MainWindowTest,
         return files;
     }
     // After every step: a file an open database read before the step or
-    // reads after it holds what it held when it was opened. A file no
-    // database reads may change (the user wrote over a file nobody has
-    // open); a data file changed so is copied back, so that a later step
-    // opens the file the user had. Each change is told once.
+    // reads after it holds what it held when it was opened; one that does
+    // not is told and put back. A file no database reads may change (the
+    // user wrote over a file nobody has open); a data file changed so is
+    // copied back, so that a later step opens the file the user had.
     void CheckFilesRead()
     {
         const std::set<std::string> now = FilesReadNow();
@@ -858,7 +979,14 @@ class RandomActions : public main_window_test::MainWindowTest,
                           << ", which an open database reads, was changed ("
                           << SizeText(known->second) << " -> " << SizeText(bytes)
                           << ") by the step:" << steps;
-            known->second = bytes;
+            // Put back as it was (a family's next member taken away), so
+            // that later steps and opens read what the user had and the
+            // one finding is not met again in their failures.
+            std::error_code ignored;
+            if (known->second)
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << *known->second;
+            else
+                std::filesystem::remove(file, ignored);
         }
         for (auto& [file, bytes] : m_pristine)
         {
@@ -894,6 +1022,14 @@ class RandomActions : public main_window_test::MainWindowTest,
                             : corvex_test::DataPath(from.c_str()),
                         to, std::filesystem::copy_options::overwrite_existing);
                 }
+                else if (to.find("famA00") != std::string::npos)
+                {
+                    // A run's animation files, one time each.
+                    radioss_anim_writer::AnimSpec spec =
+                        radioss_anim_writer::SmallModel(21548, false);
+                    spec.time = float(k + 1);
+                    radioss_anim_writer::WriteFile(to, radioss_anim_writer::Build(spec));
+                }
                 else
                     std::ofstream(to) << Block();
                 const std::string file = Canonical(to);
@@ -907,6 +1043,23 @@ class RandomActions : public main_window_test::MainWindowTest,
     // The messages a command printed.
     std::string Said(const std::string& line)
     {
+        // Outside a record the messages go to a window of the step's own.
+        std::optional<app_test_env::MessageWindowScope> own;
+        if (!m_messages)
+        {
+            own.emplace();
+            m_messages = &*own;
+        }
+        struct Restore
+        {
+            app_test_env::MessageWindowScope*& messages;
+            bool own;
+            ~Restore()
+            {
+                if (own)
+                    messages = nullptr;
+            }
+        } restore{m_messages, own.has_value()};
         m_messages->Window()->clear();
         Cmd(line);
         // The window's prompt is not the command's.
@@ -983,7 +1136,15 @@ class RandomActions : public main_window_test::MainWindowTest,
                 for (const std::string& name : superimposed)
                     Cmd("view removeadditionalcase " + Quoted(name));
             }
-            Cmd("view frame");
+            Cmd("case freezenode off");
+            // As the user sees it: no fit before the picture, the mouse off
+            // the view.
+            for (NGAPIViewWidget* widget : m_window->findChildren<NGAPIViewWidget*>())
+            {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(widget, &leave);
+            }
+            Settle();
             const std::string picture = folder + "/view_" + std::to_string(i) + ".png";
             Cmd("export image save " + Quoted(picture) + ", png, 320, 240");
             record[key + kPictureKey] = picture;
@@ -991,10 +1152,37 @@ class RandomActions : public main_window_test::MainWindowTest,
             if (view && view->GetCurrentFrameRef()->time != FLT_MAX)
                 record[key + kPictureKey] = std::string(kNotCompared) + "the particle-trace time " +
                                             std::to_string(view->GetCurrentFrameRef()->time);
+            if (view)
+                record[key + kCameraKey] = CameraText(*view);
+            // The animation it stands on: its frames and the images they
+            // make, which an export of the animation writes.
+            if (const XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr)
+                record[key + " animation"] = "frames " +
+                                             std::to_string(control->GetNumAnimationFrames()) +
+                                             ", images " + std::to_string(control->GetNumImages());
             for (const auto& kind : kinds)
                 record[key + " " + kind.what] =
                     Joined(ObjectNames(NGGetViewCaseObjectClass(kind.kind)));
             record[key + " set list"] = Said("set list");
+            // Each set as a command finds it by its name.
+            for (const std::string& set : ObjectNames(NGGetViewCaseObjectClass(16)))
+                record[key + " set " + set] = Said("set select " + Quoted(set));
+            // What the panes show of annotations and iso objects: a note's
+            // text and anchor, a measure's points, an iso value, a range.
+            static const struct
+            {
+                int kind;
+                const char* what;
+                std::vector<int> properties;
+            } shown[] = {{128, "annotation", {303, 304, 305, 307, 308, 318, 319, 320}},
+                         {64, "iso-surface", {150, 152}},
+                         {8192, "iso-volume", {175, 176, 178}}};
+            for (const auto& kind : shown)
+                if (NGObjectClass* objects = NGGetViewCaseObjectClass(kind.kind))
+                    for (int k = 0; k < objects->GetNumPropertiesObjects(); ++k)
+                        if (NGPropertiesObject* object = objects->GetPropertiesObject(k))
+                            record[key + " " + kind.what + " " + std::string(~object->GetName())] =
+                                PropertyTexts(*object, kind.properties);
             for (const std::string& part : ObjectNames(NGGetViewCaseObjectClass(8)))
             {
                 Cmd("part select " + Quoted(part));
@@ -1018,6 +1206,15 @@ class RandomActions : public main_window_test::MainWindowTest,
                     curves = ObjectNames(curveClass);
             record[key + " curves"] = Joined(curves);
             Cmd("plot select " + Quoted(plots[i]));
+            // Its look: axis ranges, titles, curve colours, in its window
+            // shown, as the user looks at it.
+            Cmd("plot activate " + Quoted(plots[i]));
+            Cmd("plot setsize 400, 300");
+            Settle();
+            const std::string image = folder + "/plot_" + std::to_string(i) + ".png";
+            const std::string saved = Said("plot saveimage " + Quoted(image) + ", png");
+            record[key + " image" + kPictureKey] =
+                Bytes(image) ? image : std::string(kNotCompared) + "no image: " + saved;
             const std::string data = folder + "/plot_" + std::to_string(i) + ".txt";
             const std::string said = Said("plot exportdata " + Quoted(data) + ", , txt, {tab}");
             const std::optional<std::string> bytes = Bytes(data);
@@ -1092,11 +1289,70 @@ class RandomActions : public main_window_test::MainWindowTest,
     }
     void Compare(const Record& first, const Record& second)
     {
+        Compare(first, second, "the workspace opened again shows another", "reopened", "");
+    }
+    // Each key the two records differ in is a finding: `finding` starts its
+    // message, `label` names the second record. A difference in a thing
+    // (a part, set, annotation, curve...) that a warning in `warnings`
+    // names between quotes is no finding, and neither is a view's
+    // picture when another of that view's differences is so named: what
+    // was lost and told is a pass.
+    void Compare(const Record& first, const Record& second, const std::string& finding,
+                 const std::string& label, const std::string& warnings)
+    {
+        std::set<std::string> warned;
+        for (size_t at = warnings.find('"'); at != std::string::npos;)
+        {
+            const size_t end = warnings.find('"', at + 1);
+            if (end == std::string::npos)
+                break;
+            warned.insert(warnings.substr(at + 1, end - at - 1));
+            at = warnings.find('"', end + 1);
+        }
+        auto names = [](const std::string& joined)
+        {
+            std::set<std::string> out;
+            for (size_t at = 0; at <= joined.size();)
+            {
+                const size_t bar = joined.find(" | ", at);
+                const std::string name =
+                    joined.substr(at, bar == std::string::npos ? bar : bar - at);
+                if (!name.empty())
+                    out.insert(name);
+                if (bar == std::string::npos)
+                    break;
+                at = bar + 3;
+            }
+            return out;
+        };
+        // A difference told by a warning: the key ends in a warned name,
+        // or the names two lists part in are all warned.
+        auto told = [&](const std::string& key, const std::string* a, const std::string* b)
+        {
+            for (const std::string& name : warned)
+                if (!name.empty() && (EndsWith(key, (" " + name).c_str()) ||
+                                      key.find(" " + name + " ") != std::string::npos))
+                    return true;
+            if (!a || !b || warned.empty())
+                return false;
+            const std::set<std::string> x = names(*a), y = names(*b);
+            std::vector<std::string> parted;
+            std::set_symmetric_difference(x.begin(), x.end(), y.begin(), y.end(),
+                                          std::back_inserter(parted));
+            if (parted.empty())
+                return false;
+            for (const std::string& name : parted)
+                if (!warned.count(name))
+                    return false;
+            return true;
+        };
         std::set<std::string> keys;
         for (const auto& entry : first)
             keys.insert(entry.first);
         for (const auto& entry : second)
             keys.insert(entry.first);
+        std::map<std::string, std::string> differences;
+        std::set<std::string> toldViews;
         for (const std::string& key : keys)
         {
             const auto a = first.find(key), b = second.find(key);
@@ -1113,26 +1369,54 @@ class RandomActions : public main_window_test::MainWindowTest,
             }
             if (a == first.end() || b == second.end())
                 difference = std::string("shown only by the ") +
-                             (a == first.end() ? "reopened run: " : "first run: ") +
+                             (a == first.end() ? label + " run: " : "first run: ") +
                              (a == first.end() ? b->second : a->second).substr(0, 200);
-            else if (key.size() > std::strlen(kPictureKey) &&
-                     key.compare(key.size() - std::strlen(kPictureKey), std::string::npos,
-                                 kPictureKey) == 0)
+            else if (EndsWith(key, kPictureKey))
             {
-                const long apart = PixelsApartBeyondNeighbours(program_pictures::Load(a->second),
-                                                               program_pictures::Load(b->second));
-                if (apart != 0)
+                const QImage pa = program_pictures::Load(a->second),
+                             pb = program_pictures::Load(b->second);
+                if (!pa.isNull() && !pb.isNull() && pa.size() != pb.size() &&
+                    key.compare(0, 5, "plot ") == 0)
+                {
+                    Log("  not compared: " + key + ", a plot window the layout sized otherwise");
+                    continue;
+                }
+                const long apart = PixelsApartBeyondNeighbours(pa, pb);
+                if (apart < 0 || apart > kPixelsApartAllowed)
                     difference = apart < 0 ? "a picture is missing"
                                            : std::to_string(apart) + " pixels differ";
                 if (apart != 0)
                     KeepPictures(a->second, b->second);
             }
+            else if (EndsWith(key, kCameraKey))
+                difference = CameraDifference(a->second, b->second);
             else if (a->second != b->second)
                 difference = FirstDifference(a->second, b->second);
             if (difference.empty())
                 continue;
-            Log("FOUND the reopened workspace shows another " + key + ": " + difference);
-            ADD_FAILURE() << "seed " << GetParam() << ": the workspace opened again shows another "
+            if (told(key, a == first.end() ? nullptr : &a->second,
+                     b == second.end() ? nullptr : &b->second))
+            {
+                Log("  told by a warning: " + key + ": " + difference);
+                if (key.compare(0, 5, "view ") == 0)
+                    toldViews.insert(key);
+                continue;
+            }
+            differences[key] = difference;
+        }
+        for (const auto& [key, difference] : differences)
+        {
+            const std::string view = key.substr(0, key.size() - std::strlen(kPictureKey)) + " ";
+            if (EndsWith(key, kPictureKey) &&
+                std::any_of(toldViews.begin(), toldViews.end(),
+                            [&view](const std::string& other)
+                            { return other.compare(0, view.size(), view) == 0; }))
+            {
+                Log("  told by a warning: " + key + ": " + difference);
+                continue;
+            }
+            Log("FOUND " + finding + " " + key + ": " + difference);
+            ADD_FAILURE() << "seed " << GetParam() << ", step " << m_step << ": " << finding << " "
                           << key << ": " << difference;
         }
     }
@@ -1570,7 +1854,7 @@ class RandomActions : public main_window_test::MainWindowTest,
             {16, {"internal propdoc ", ""}},
             {17, {"internal pchtest dumppropertygroups ", ""}},
             {18, {"export signxjfx ", ""}}};
-        const int which = Below(20);
+        const int which = Below(26);
         const auto line = plain.find(which);
         if (line != plain.end())
         {
@@ -1597,6 +1881,44 @@ class RandomActions : public main_window_test::MainWindowTest,
         case 9:
             Cmd("plot exportdata " + name + ", , " + (Chance(50) ? "txt" : "xjf") + ", {tab}");
             break;
+        case 20:
+            TestDir(ExportName());
+            break;
+        case 21:
+            Cmd("internal dumpxjf " + name + (Chance(50) ? ", on" : ", off"));
+            break;
+        case 22:
+            Cmd("export partstransvalorunv " + name + ", on, on");
+            break;
+        case 23:
+            Cmd("export resultstransvalorunv " + name + ", " + (Chance(50) ? "on" : "off"));
+            break;
+        case 24:
+        {
+            // The page's dialog writes the page, an XJF file and a
+            // thumbnail of the name's base.
+            m_htmlAnswer = ExportName();
+            QAction* action = MenuEntry("&File", "Export HTML...");
+            Log(std::string("menu File > Export HTML... as ") + m_htmlAnswer +
+                (action && action->isEnabled() ? "" : " (not there)"));
+            if (action && action->isEnabled())
+                action->trigger();
+            Settle();
+            m_htmlAnswer.clear();
+            break;
+        }
+        case 25:
+        {
+            m_fileAnswer = ExportName();
+            QAction* action = MenuEntry("&File", "Export VRML...");
+            Log(std::string("menu File > Export VRML... as ") + m_fileAnswer +
+                (action && action->isEnabled() ? "" : " (not there)"));
+            if (action && action->isEnabled())
+                action->trigger();
+            Settle();
+            m_fileAnswer.clear();
+            break;
+        }
         case 13:
             // The log grows while commands run; it is closed in the step.
             Cmd("log " + name);
@@ -1612,6 +1934,103 @@ class RandomActions : public main_window_test::MainWindowTest,
             break;
         }
         }
+    }
+    // The regression runner over a folder of no analysis file, its folder
+    // log given the name: the log is written in the run's folder, one
+    // below the definition's, so a name in the test's folder is reached
+    // from there.
+    void TestDir(const std::string& target)
+    {
+        const std::string base = m_folder->Path("testdir" + std::to_string(m_step));
+        std::filesystem::create_directories(base);
+        const std::string dir = m_folder->Dir();
+        std::string log = target;
+        if (log.compare(0, dir.size() + 1, dir + "/") == 0)
+            log = "../../" + log.substr(dir.size() + 1);
+        else if (!log.empty() && log[0] != '/')
+            log = "../../" + log;
+        std::ofstream(base + "/cfg.txt") << "[InputFolders]\n"
+                                         << base << ", " << log << ", *.none\n";
+        Cmd("internal testdir " + Quoted(base + "/cfg.txt") + ", t" + std::to_string(m_step) +
+            ", off, off, off");
+    }
+    // A text data file an open database reads written anew, as the user's
+    // next run writes it, and read again: by `database reload` (or the
+    // menu's reload of every file), then by opening the workspace saved
+    // just before the file was written, which reads the file as it is now
+    // afresh with what the user made. The two must show the same, but for
+    // the things a warning names as lost.
+    void Rewrite()
+    {
+        namespace rw = random_actions_rewrite;
+        std::vector<const DataFile*> open;
+        for (const DataFile& data : DataFiles())
+            if (IsOpen(data.name) && EndsWith(data.name, ".xjf"))
+                open.push_back(&data);
+        if (open.empty() || !NGGetProject())
+        {
+            Log("rewrite: no text data file open");
+            return;
+        }
+        const size_t which = size_t(Below(int(open.size())));
+        const DataFile* data = open[which];
+        // Mostly the active case's file.
+        const NGViewCase* viewCase = NGGetActiveViewCase();
+        const XJDatabase* shown = viewCase ? viewCase->GetDatabase() : nullptr;
+        const bool active = Chance(60);
+        for (const DataFile* candidate : open)
+            if (active && shown && std::string(~shown->GetName()) == candidate->name)
+                data = candidate;
+        static const std::vector<rw::Change> changes = {
+            rw::Change::kElementsLeftOut, rw::Change::kNodesRenumbered, rw::Change::kFewerStates,
+            rw::Change::kValuesChanged, rw::Change::kAnotherModel};
+        const rw::Change change = OneOf(changes);
+        const bool reloadByMenu = Chance(30);
+        for (const Unstored& unstored : kUnstored)
+            if (unstored.command)
+                Cmd(unstored.command);
+        const std::string saved = m_folder->Path("rewrite" + std::to_string(m_step) + ".pxp");
+        if (Cmd("project saveas " + Quoted(saved)) < 256u)
+            return;
+        const std::string file = Canonical(m_folder->Path(data->primary()));
+        std::string other = Block();
+        if (std::string(data->name) == "block.xjf")
+            for (const auto& [name, bytes] : m_original)
+                if (EndsWith(name, "/plate.xjf"))
+                    other = bytes;
+        const std::string written = rw::Rewritten(Bytes(file).value_or(""), change, other);
+        Log("rewrite " + std::string(data->name) + ": " + rw::Describe(change));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << written;
+        // The file as it is now is the one every later step and the new
+        // process read.
+        m_original[file] = written;
+        m_pristine[file] = written;
+        std::string warnings;
+        if (reloadByMenu)
+        {
+            m_messagesOfMenu.emplace();
+            m_messages = &*m_messagesOfMenu;
+            m_messages->Window()->clear();
+            QAction* action = MenuEntry("&File", "Reload Analysis Files");
+            Log(std::string("menu File > Reload Analysis Files") +
+                (action && action->isEnabled() ? "" : " (not there)"));
+            if (action && action->isEnabled())
+                action->trigger();
+            Settle();
+            warnings = m_messages->Text().toStdString();
+            m_messages = nullptr;
+            m_messagesOfMenu.reset();
+        }
+        else
+            warnings = Said("database reload " + Quoted(data->name));
+        const Record reloaded = RecordShown(m_folder->Path("reloaded" + std::to_string(m_step)));
+        warnings += Said("project open " + Quoted(saved));
+        for (NGAPIViewWidget* widget : ShownViews())
+            widget->repaint();
+        Settle();
+        const Record opened = RecordShown(m_folder->Path("opened" + std::to_string(m_step)));
+        Compare(reloaded, opened, "the reload of a file written anew shows, beside an open of it,",
+                "open", warnings);
     }
     // A part, set or cut plane of the active case renamed.
     void Rename()
@@ -1783,14 +2202,31 @@ class RandomActions : public main_window_test::MainWindowTest,
         Settle();
     }
     // A row of one of the pages' trees, with its page on top; null when the
-    // tree drawn has none.
+    // tree drawn has none. Putting a page on top may make its trees anew
+    // (the objects page lists the active case's), so the tree is found
+    // again among the trees after the page came up: none is held across
+    // the events.
     QTreeWidgetItem* SomeRow(QTreeWidget*& tree, const std::string& what)
     {
+        tree = nullptr;
         std::vector<QTreeWidget*> trees = Trees();
         if (trees.empty())
             return nullptr;
-        tree = OneOf(trees);
-        ShowPageOf(tree);
+        const size_t which = size_t(Below(int(trees.size())));
+        const int page = PageOf(trees[which]);
+        Workspace()->ShowPage(page);
+        Settle();
+        trees = Trees();
+        std::vector<QTreeWidget*> onPage;
+        for (QTreeWidget* shown : trees)
+            if (PageOf(shown) == page)
+                onPage.push_back(shown);
+        if (onPage.empty())
+        {
+            Log(what + ": no tree on page " + std::to_string(page));
+            return nullptr;
+        }
+        tree = which < trees.size() && PageOf(trees[which]) == page ? trees[which] : onPage.front();
         const std::string name = tree->metaObject()->className();
         std::vector<QTreeWidgetItem*> rows = Rows(tree);
         if (rows.empty())
@@ -1883,7 +2319,7 @@ class RandomActions : public main_window_test::MainWindowTest,
             {9, &RandomActions::TreeRow},       {3, &RandomActions::PaneList},
             {6, &RandomActions::ContextDelete}, {9, &RandomActions::ViewClick},
             {10, &RandomActions::Export},       {4, &RandomActions::Rename},
-            {3, &RandomActions::Sweep}};
+            {3, &RandomActions::Sweep},         {3, &RandomActions::Rewrite}};
         return table;
     }
     void RunStep()
@@ -1919,9 +2355,11 @@ class RandomActions : public main_window_test::MainWindowTest,
     int m_shownTicks = 0;
     std::function<void(QMenu*)> m_menuChoice;
     std::string m_fileAnswer;
+    std::string m_htmlAnswer;
     std::vector<std::string> m_seenNames;
     QByteArray m_windowState;
     app_test_env::MessageWindowScope* m_messages = nullptr;
+    std::optional<app_test_env::MessageWindowScope> m_messagesOfMenu;
     // The lines logged in this step, for a finding's message.
     std::vector<std::string> m_stepLines;
     // What each file held when it was opened, or last seen unread.
@@ -1955,12 +2393,13 @@ TEST_P(RandomActions, EveryStepLeavesTheProgramAnswering)
     m_windowState = m_window->saveState();
     StartAnswering();
     m_step = 0;
-    // The family and the deck are open from the start, so that their files
-    // are there to be written over.
+    // The families and the deck are open from the start, so that their
+    // files and their next members are there to be written over.
     for (const std::string& line :
          {std::string("suppresserrordialog on"), std::string("project new"),
           "database add " + Quoted(DatabasePath("d3plot")),
           "database add " + Quoted(DatabasePath("mode_solid_shell_bar.bdf")),
+          "database add " + Quoted(DatabasePath("famA001")),
           "database add " + Quoted(DatabasePath("plate.xjf")), std::string("case activeselect"),
           std::string("case database \"plate.xjf\""),
           std::string("result fringes \"Von Mises stress\"")})
