@@ -271,8 +271,9 @@ bool NGForgeReader::CmdExportNodeList(const XJString& parameters, const NGFEMRea
             ReportNotBegun(out.GetError());
             return false;
         }
-        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
-                        "Error opening file: %s for writing", ~path);
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen, "%s",
+                        ~NGOutputNotBegunText(
+                            out, XJString::Format("Error opening file: %s for writing", ~path)));
     }
     if (!selection || selection->GetNumItems() <= 0)
         return false;
@@ -323,8 +324,9 @@ bool NGForgeReader::CmdExportNodeList(const XJString& parameters, const NGFEMRea
     }
     const bool closed = file.Close();
     if (!out.Commit(closed && ok))
-        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
-                        "Error opening file: %s for writing", ~path);
+        return SetError(
+            XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen, "%s",
+            ~NGOutputFailedText(out, XJString::Format("Error writing file: %s", ~path)));
     PostInfoMessage(XJString::Format(
         "%s: %s", ~Translate(XJString("Node list exported to file"), XJString("")), ~path));
     Echo(XJString("exportnodelist ") + parameters);
