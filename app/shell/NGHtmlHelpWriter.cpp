@@ -345,6 +345,17 @@ void NGHtmlHelpWriter::NoteFailure(const XJString& reason)
         m_error = reason;
 }
 
+bool NGHtmlHelpWriter::Begin(XJOutputFile& out, QFile& file)
+{
+    if (!out.Begin())
+    {
+        NoteFailure(out.GetError());
+        return false;
+    }
+    file.setFileName(QString::fromLocal8Bit(~out.GetTempName()));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
 bool NGHtmlHelpWriter::Commit(XJOutputFile& out, bool written)
 {
     if (out.Commit(written))
@@ -929,13 +940,8 @@ bool NGHtmlHelpWriter::WriteHelpProject()
     if (!profile.open(QIODevice::ReadOnly))
         return false;
     XJOutputFile projectOut(XJFileJoinPath(m_directory, XJString(kHelpProjectName)));
-    if (!projectOut.Begin())
-    {
-        NoteFailure(projectOut.GetError());
-        return false;
-    }
-    QFile project(QString::fromLocal8Bit(~projectOut.GetTempName()));
-    if (!project.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile project;
+    if (!Begin(projectOut, project))
         return false;
 
     QXmlStreamReader in(&profile);
@@ -1004,13 +1010,8 @@ bool NGHtmlHelpWriter::WriteHelpProject()
         return false;
 
     XJOutputFile collectionOut(XJFileJoinPath(m_directory, XJString(kHelpCollectionProjectName)));
-    if (!collectionOut.Begin())
-    {
-        NoteFailure(collectionOut.GetError());
-        return false;
-    }
-    QFile collection(QString::fromLocal8Bit(~collectionOut.GetTempName()));
-    if (!collection.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile collection;
+    if (!Begin(collectionOut, collection))
         return false;
     const QString url = QStringLiteral("qthelp://") + QLatin1String(kHelpNamespace) +
                         QLatin1Char('/') + QLatin1String(kHelpVirtualFolder) + QLatin1Char('/');

@@ -9,6 +9,7 @@
 #include "XJOStringArray.h"
 
 class NGDocInfo;
+class QFile;
 class QWidget;
 class XJASCIIFile;
 class XJCommandTableBase;
@@ -107,6 +108,9 @@ class NGHtmlHelpWriter
     bool WriteText(XJASCIIFile& file, const XJString& text);
     // Keeps the first reason a file was not written.
     void NoteFailure(const XJString& reason);
+    // Begins the output and opens the file on its temporary; false, the
+    // reason noted, when either cannot be.
+    bool Begin(XJOutputFile& out, QFile& file);
     // Puts the output in place when it was written whole, else notes why
     // it could not be; false when it was not put in place.
     bool Commit(XJOutputFile& out, bool written);

@@ -10,6 +10,7 @@
 #include "main_window_test.h"
 
 #include "corvex_test_env.h"
+#include "forming_analysis_files.h"
 #include "qt_save_dialog_answers.h"
 
 #include "NGCommandHandler.h"
@@ -23,7 +24,6 @@
 #include <QMenuBar>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -117,14 +117,9 @@ class SaveDialogWrittenNames : public main_window_test::MainWindowTest
     // case of a new project; false when it did not open.
     bool OpenForming()
     {
-        const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-        const std::string command =
-            "python3 '" + writer + "' '" + m_folder->Dir() + "/fixtures' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return false;
-        const std::string path = m_folder->Dir() + "/fixtures/le/analysis/run.don";
-        if (Run("project new") != 256 || Run("database add \"" + path + "\"") != 256 ||
-            Run("case activeselect") >= 512)
+        const std::string path = corvex_test::WriteFormingAnalysis(m_folder->Dir());
+        if (path.empty() || Run("project new") != 256 ||
+            Run("database add \"" + path + "\"") != 256 || Run("case activeselect") >= 512)
             return false;
         XJDataManager* manager = NGGetDataManager();
         const int n = manager ? manager->GetDatabases().GetNumItems() : 0;

@@ -6,7 +6,8 @@
 
 #include "program_exports_support.h"
 
-#include <cstdlib>
+#include "forming_analysis_files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,9 +92,8 @@ TEST(ProgramWriteFailureReasons, TheFormingReadersExportsSayWhy)
 {
     EXPORTS_REQUIRE_DISPLAY();
     corvex_test::TempFolder folder("write-reasons-forming");
-    const std::string writer = corvex_test::DataPath("../forge/forge_writer.py");
-    const std::string make = "python3 '" + writer + "' '" + folder.Dir() + "/fixtures' 2>&1";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    const std::string analysis = corvex_test::WriteFormingAnalysis(folder.Dir());
+    ASSERT_FALSE(analysis.empty());
     const std::vector<Refused> cases = {
         {"transvalor exportnodelist \"<folder>/no such folder/n.txt\"",
          "Cannot write \"<folder>/no such folder/n.txt\": No such file or directory"},
@@ -103,9 +103,7 @@ TEST(ProgramWriteFailureReasons, TheFormingReadersExportsSayWhy)
     // Opening the analysis moves the current folder to it: full paths.
     std::ofstream(folder.Path("batch.pxc"))
         << program_commands::Start(program_commands::OnError::GoOn)
-        << program_commands::NewProjectShowing(folder.Dir() + "/fixtures/le/analysis/run.don",
-                                               "run.don")
-        << commands << "exit\n";
+        << program_commands::NewProjectShowing(analysis, "run.don") << commands << "exit\n";
     const program_process::Outcome run =
         program_process::RunCommandFile(folder.Dir(), folder.Path("batch.pxc"));
     ExpectErrors(run, cases, folder.Dir());
