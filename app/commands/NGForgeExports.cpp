@@ -48,7 +48,6 @@
 #include "XJOView.h"
 #include "XJQSaveFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -643,14 +642,21 @@ bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind
 bool NGForgeReader::MenuExportIso(const IsoExportKind& kind)
 {
     using namespace ng_forge_exports;
-    const QString chosen =
-        QFileDialog::getSaveFileName(nullptr, ToQt(Translate(XJString(kind.title), XJString(""))),
-                                     ToQt(XJFileJoinPath(GetDirectory(), XJString(kind.fileName))),
-                                     ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
+    // The export adds ".stl" to a name without extension: the question
+    // whether to replace a file is about that name.
+    const QString chosen = XJQGetSaveFileName(
+        nullptr, ToQt(Translate(XJString(kind.title), XJString(""))),
+        ToQt(XJFileJoinPath(GetDirectory(), XJString(kind.fileName))),
+        ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))), nullptr,
+        [](const QString& typed, const QString&)
+        {
+            XJString path;
+            ReadIsoPath(XJString::Format("\"%s\"", ~XJFileToUnixPath(FromQt(typed))), path);
+            return ToQt(path);
+        });
     if (chosen.isEmpty())
         return true;
-    const XJString path = XJFileToUnixPath(FromQt(chosen));
-    return CmdExportIso(XJString::Format("\"%s\"", ~path), kind);
+    return CmdExportIso(XJString::Format("\"%s\"", ~FromQt(chosen)), kind);
 }
 
 bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGFEMReaderContext&)

@@ -1,6 +1,7 @@
 // Save dialogs whose name is not the file written, used from the main
 // window's menus: File > Start Command Logging... and the forming reader's
-// Export Node List... add an extension to a name without one, the reader's
+// Export Node List..., Export Iso Surface... and Export Iso Volume... add
+// an extension to a name without one, the reader's
 // Export Cutplane Boundaries... and File > Export UNV take a prefix of the
 // files they write. The question whether to replace a file is about a file
 // that is written, and a file that only has the name typed is neither asked
@@ -113,11 +114,13 @@ class SaveDialogWrittenNames : public main_window_test::MainWindowTest
         }
     }
 
-    // The forming analysis of the block-file writer, shown by the active
-    // case of a new project; false when it did not open.
-    bool OpenForming()
+    // A forming analysis (the block-file writer's, or the one that carries
+    // a temperature), shown by the active case of a new project; false when
+    // it did not open.
+    bool OpenForming(bool heated = false)
     {
-        const std::string path = corvex_test::WriteFormingAnalysis(m_folder->Dir());
+        const std::string path = heated ? corvex_test::WriteHeatedFormingAnalysis(m_folder->Dir())
+                                        : corvex_test::WriteFormingAnalysis(m_folder->Dir());
         if (path.empty() || Run("project new") != 256 ||
             Run("database add \"" + path + "\"") != 256 || Run("case activeselect") >= 512)
             return false;
@@ -188,6 +191,38 @@ TEST_F(SaveDialogWrittenNames, TheFormingReadersExportsAskAboutTheFilesTheyWrite
                 {"edge", "edge-001.txt", false, "edge-001.txt already exists", "edge-001.txt",
                  false},
                 {"edge", "edge-001.txt", true, "edge-001.txt already exists", "edge-001.txt", true},
+            });
+    }
+}
+
+// The iso-surface and iso-volume exports add ".stl" to a name without
+// extension.
+TEST_F(SaveDialogWrittenNames, TheFormingReadersIsoExportsAskAboutTheFilesTheyWrite)
+{
+    ASSERT_TRUE(OpenForming(true));
+    // Each object made just before its export, which takes the one selected.
+    const struct
+    {
+        const char* entry;
+        std::vector<const char*> made;
+    } exports[] = {
+        {"Export Iso Surface...",
+         {"isosurface new", "isosurface compute \"Temperature\"", "isosurface value 2.5"}},
+        {"Export Iso Volume...",
+         {"isovolume new", "isovolume compute \"Temperature\"", "isovolume minvalue 2",
+          "isovolume maxvalue 4"}},
+    };
+    for (const auto& e : exports)
+    {
+        SCOPED_TRACE(e.entry);
+        for (const char* line : e.made)
+            ASSERT_EQ(Run(line), 256u) << line;
+        ExpectSaves(
+            FormingEntry(e.entry), QStringLiteral(".stl"),
+            {
+                {"iso", "iso", true, "", "iso.stl", true},
+                {"shape", "shape.stl", false, "shape.stl already exists", "shape.stl", false},
+                {"shape", "shape.stl", true, "shape.stl already exists", "shape.stl", true},
             });
     }
 }
