@@ -96,8 +96,10 @@ class SaveDialogWrittenNames : public main_window_test::MainWindowTest
                         << answers.questions[0].toStdString();
                 }
                 else
+                {
                     EXPECT_TRUE(answers.questions.isEmpty())
                         << answers.questions.join('|').toStdString();
+                }
             }
             if (after)
                 after();
@@ -152,7 +154,9 @@ TEST_F(SaveDialogWrittenNames, StartCommandLoggingAsksAboutTheLogItWrites)
         {
             // A No starts no log; a log that was started ends here.
             if (NGGetCommandHandler()->IsLogging())
+            {
                 EXPECT_EQ(Run("nolog"), 256u);
+            }
         });
 }
 

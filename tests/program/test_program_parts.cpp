@@ -425,11 +425,17 @@ TEST_F(ExportCommands, ImageCommandsLogTheLineThatRepeatsThem)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::string text = file.readAll().toStdString();
     for (const auto& c : cases)
+    {
         if (c.logged.empty())
+        {
             EXPECT_EQ(text.find(c.line.substr(0, c.line.find(','))), std::string::npos)
                 << c.line << "\n" << text;
+        }
         else
+        {
             EXPECT_NE(text.find(c.logged), std::string::npos) << c.logged << "\n" << text;
+        }
+    }
 }
 
 TEST_F(ExportCommands, StlWritesTheShownPlate)
