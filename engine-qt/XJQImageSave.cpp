@@ -3,7 +3,6 @@
 #include "XJQRGBImage.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -173,20 +172,6 @@ XJString XJQImageFileFilter()
         filter += XJString::Format("%s Files (*.%s);;", ~list[i],
                                    ~xjq_image_save_impl::Extension(list[i]));
     return filter;
-}
-
-bool XJQGetImageSaveFileName(XJString& fileName, XJString& format, const XJString& preferredFormat,
-                             const XJString& startWith, QWidget* parent)
-{
-    QString selected;
-    const QString name = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Select Filename"), QString::fromLocal8Bit(~startWith),
-        QString::fromLocal8Bit(~XJQImageSaveFilter(preferredFormat)), &selected);
-    if (name.isEmpty())
-        return false;
-    format = XJString(selected.section(QLatin1Char(' '), 0, 0).toLocal8Bit().constData());
-    fileName = XJString(name.toLocal8Bit().constData());
-    return true;
 }
 
 bool XJQSaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& format,

@@ -13,7 +13,6 @@
 #include "XJOStringArray.h"
 
 class QImage;
-class QWidget;
 class XJQRGBImage;
 class XJRGBImage;
 class XJView;
@@ -22,8 +21,6 @@ XJStringArray XJQImageFormatList();
 XJStringArray XJQImageReadFormatList();
 XJString XJQImageSaveFilter(const XJString& preferredFormat);
 XJString XJQImageFileFilter();
-bool XJQGetImageSaveFileName(XJString& fileName, XJString& format, const XJString& preferredFormat,
-                             const XJString& startWith, QWidget* parent);
 // The image is expected top row first, as XJQRenderViewImage gives it; it
 // is left as it was.
 bool XJQSaveImage(XJQRGBImage* image, const XJString& fileName, const XJString& format,

@@ -585,9 +585,10 @@ class XJFEMReader : public XJErrorBase
                              XJProgress* progress);
     virtual bool GetProperties(XJPropertyGroupAPI* properties);
     virtual void PostInfoMessage(const XJString& text);
-    virtual void PostWarningMessage(const XJString& text);
     virtual void PostDebugMessage(const XJString& text);
     virtual int GetReaderLevel() { return 1; }
+    // After the operations above, so that it moves none of their slots.
+    virtual void PostWarningMessage(const XJString& text);
     // Appends every file the open reader reads, or will read when a state
     // is loaded: the files it was opened with, the members of a family, the
     // files a deck includes, the files a run lists. False, appending

@@ -1903,7 +1903,7 @@ bool XJFParser::DumpContents(bool readData)
     FILE* pDump = out.Begin() ? out.GetStream() : nullptr;
     if (!pDump)
         return SetError(XJ_ERROR_LOCATION("XJFParser::DumpContents"), kErrFileCreation, "%s",
-                        out.IsRefused() ? ~out.GetError() : ~dumpName);
+                        ~out.GetError());
     const bool read = DumpInto(pDump, readData);
     // The dump tells how far the file read: a read that ended early is in
     // it too. Only a dump that could not be written whole is not kept.

@@ -142,8 +142,9 @@ XJString NGGetProgramDirectory(bool force);
 QString NGGetExportDirectory();
 NGCustomLegendsManager* NGGetCustomLegendsManager();
 XJQ3DConnexion3DMouseHandler* NGGet3DMouseHandler();
-// Writes the help pages into the folder (NGHtmlHelpWriter::Generate).
-bool NGWriteHelpPages(const XJString& folder);
+// Writes the help pages into the folder (NGHtmlHelpWriter::Generate); the
+// reason a file could not be written, when that stopped it, in error.
+bool NGWriteHelpPages(const XJString& folder, XJString* error = nullptr);
 
 // The command handler as the engine's base class sees it (running command
 // lines, logging), its own switches and the modules other code runs

@@ -525,7 +525,11 @@ unsigned int NGCMExport::ImageSaveall(const XJString& fileName, const XJString& 
         NGImageExporter::RenderViewports(&image, &imageSize, 0, textColor, backgroundColor, &error);
     if (count < 0)
         return ReportError("%s", ~error);
-    if (count > 0 && !NGImageExporter::SaveImage(&image, fileName, format, &error))
+    // No viewport holds a view (every view deleted, no window): nothing is
+    // drawn and nothing written, which is no success to report.
+    if (count == 0)
+        return ReportError("%s", ~NGImageExporter::NoViewDrawnText(fileName));
+    if (!NGImageExporter::SaveImage(&image, fileName, format, &error))
         return ReportError("%s", ~error);
     // The size the tiles came to, which may differ from the one asked.
     const XJIntPair written(image.GetWidth(), image.GetHeight());

@@ -4,6 +4,7 @@
 
 #include "NGCommandIds.h"
 #include "NGGlobals.h"
+#include "NGOutputFiles.h"
 #include "NGViewCase.h"
 
 #include "XJOString.h"
@@ -18,7 +19,11 @@ unsigned int NGCMInternal::Htmldoc(const XJString& path)
         return ReportError("Error creating htmldoc at %s. Database missing. Loaded analysis file "
                            "required.",
                            ~path);
-    if (!NGWriteHelpPages(path))
-        return ReportError("Error creating htmldoc at %s.", ~path);
+    // A page an open database reads is refused: the reason is said.
+    XJString reason;
+    if (!NGWriteHelpPages(path, &reason))
+        return ReportError(
+            "%s",
+            ~NGOutputFailureText(XJString::Format("Error creating htmldoc at %s.", ~path), reason));
     return PrintInfo("htmldoc successfully created at %s", ~path);
 }

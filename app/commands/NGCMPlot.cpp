@@ -7,6 +7,7 @@
 #include "NGOCCurve.h"
 #include "NGObjectClass.h"
 #include "NGObjectNames.h"
+#include "NGOutputFiles.h"
 #include "NGPOCurve.h"
 #include "NGPOPlot.h"
 #include "NGPlot.h"
@@ -367,9 +368,14 @@ unsigned int NGCMPlot::Saveimage(const XJString& fileName, const XJString& forma
     // A refusal (an open database reads the file the image would go to)
     // is reported as it is; any other failure has the command's message.
     XJString refused;
+    const unsigned long failedBefore = XJOutputFailureCount();
     if (!plot->SaveImage(fileName, format, &refused))
-        return refused.IsBlank() ? ReportError("Error saving 2D plot to file: %s", ~fileName)
-                                 : ReportError("%s", ~refused);
+        return refused.IsBlank()
+                   ? ReportError(
+                         "%s", ~NGOutputFailureText(
+                                   XJString::Format("Error saving 2D plot to file: %s", ~fileName),
+                                   NGOutputReasonSince(failedBefore)))
+                   : ReportError("%s", ~refused);
     LogCommandFormatted("\"%s\", %s", ~fileName, ~format);
     return PrintInfo("Plot image exported to file %s", ~fileName);
 }
@@ -385,9 +391,14 @@ unsigned int NGCMPlot::Exportdata(const XJString& fileName, const XJString& curv
     if (!plot)
         return kStatusError;
     XJString refused;
+    const unsigned long failedBefore = XJOutputFailureCount();
     if (!plot->ExportData(fileName, curves, format, separator, header, &refused))
         return refused.IsBlank()
-                   ? ReportError("Error exporting 2D plot data to file: %s", ~fileName)
+                   ? ReportError("%s",
+                                 ~NGOutputFailureText(
+                                     XJString::Format("Error exporting 2D plot data to file: %s",
+                                                      ~fileName),
+                                     NGOutputReasonSince(failedBefore)))
                    : ReportError("%s", ~refused);
     LogCommandFormatted("\"%s\", %s, %s, %s, %s", ~fileName, ~curves, ~format, ~separator, ~header);
     return PrintInfo("2D plot data exported to file %s", ~fileName);

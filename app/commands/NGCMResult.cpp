@@ -776,9 +776,13 @@ unsigned int NGCMResult::Sample(const XJString& fileName, int nx, int ny, int nz
     // Beside the file until every sample went in: a failure leaves what
     // stood there.
     XJString refusal;
+    const unsigned long failedBefore = XJOutputFailureCount();
     if (!NGWriteTextOutput(fileName, write, &refusal))
-        return refusal.IsBlank() ? ReportError("Error writing to file: %s", ~fileName)
-                                 : ReportError("%s", ~refusal);
+        return refusal.IsBlank()
+                   ? ReportError("%s", ~NGOutputFailureText(
+                                           XJString::Format("Error writing to file: %s", ~fileName),
+                                           NGOutputReasonSince(failedBefore)))
+                   : ReportError("%s", ~refusal);
     const int count = nx > 0 && ny > 0 && nz > 0 ? nx * ny * nz : 0;
     PrintInfo("%d results sampled in %d ms", count, timer.GetElapsedMs());
     return PrintInfo("Result values sampled and written to file: \"%s\"", ~fileName);

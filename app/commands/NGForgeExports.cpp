@@ -46,8 +46,9 @@
 #include "XJOSelection.h"
 #include "XJOVectorArrays.h"
 #include "XJOView.h"
+#include "XJQSaveFileDialog.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -155,6 +156,34 @@ QWidget* MainWindow()
 {
     return NGGetMainWidget();
 }
+
+// The active case's current cut plane as the active view's frame shows it,
+// brought up to date; null when there is none. The case in viewCase.
+XJDisplayCutPlane* CurrentDisplayCutPlane(NGViewCase*& viewCase)
+{
+    viewCase = NGGetActiveViewCase();
+    XJView* view = NGGetActiveView();
+    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
+    XJCutPlaneManager* manager = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
+    if (!frame || !manager)
+        return nullptr;
+    const int current = manager->GetCurrentCutPlaneIndex();
+    if (current < 0 || current >= manager->GetNumCutPlanes())
+        return nullptr;
+    frame->UpdateCutPlanes(manager->GetList(), false, nullptr);
+    const int displayIndex = frame->FindDisplayCutPlane(manager->GetCutPlaneID(current));
+    return displayIndex >= 0 ? frame->GetDisplayCutPlane(displayIndex) : nullptr;
+}
+
+// The files the boundaries of a cut of that many parts go to: one per
+// part, numbered after the base.
+XJStringArray BoundaryFileNames(const XJString& base, int format, int numParts)
+{
+    XJStringArray names;
+    for (int k = 1; k <= numParts; ++k)
+        names.Add(XJString::Format("%s-%03d.", ~base, k) + Extension(format));
+    return names;
+}
 } // namespace ng_forge_exports
 
 bool NGForgeReader::BuildOutlineChains(const XJPartIFS& ifs, int numNodes, std::vector<int>& chain)
@@ -241,8 +270,9 @@ bool NGForgeReader::CmdExportNodeList(const XJString& parameters, const NGFEMRea
             ReportNotBegun(out.GetError());
             return false;
         }
-        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
-                        "Error opening file: %s for writing", ~path);
+        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen, "%s",
+                        ~NGOutputNotBegunText(
+                            out, XJString::Format("Error opening file: %s for writing", ~path)));
     }
     if (!selection || selection->GetNumItems() <= 0)
         return false;
@@ -293,8 +323,9 @@ bool NGForgeReader::CmdExportNodeList(const XJString& parameters, const NGFEMRea
     }
     const bool closed = file.Close();
     if (!out.Commit(closed && ok))
-        return SetError(XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen,
-                        "Error opening file: %s for writing", ~path);
+        return SetError(
+            XJ_ERROR_LOCATION("NGForgeReader::CmdExportNodeList"), kErrFileOpen, "%s",
+            ~NGOutputFailedText(out, XJString::Format("Error writing file: %s", ~path)));
     PostInfoMessage(XJString::Format(
         "%s: %s", ~Translate(XJString("Node list exported to file"), XJString("")), ~path));
     Echo(XJString("exportnodelist ") + parameters);
@@ -306,16 +337,22 @@ bool NGForgeReader::MenuExportNodeList(const NGFEMReaderContext& context)
     using namespace ng_forge_exports;
     // The analysis folder ends in '/': a backslash before the name would
     // become part of the name here.
-    const QString chosen = QFileDialog::getSaveFileName(
+    // ".txt" is added to a name without extension: the question whether to
+    // replace a file is about that name.
+    const QString chosen = XJQGetSaveFileName(
         nullptr, ToQt(Translate(XJString("Save node list to text file..."), XJString(""))),
         ToQt(XJFileJoinPath(GetDirectory(), XJString("list.txt"))),
-        ToQt(Translate(XJString("Text files (*.txt)"), XJString(""))));
+        ToQt(Translate(XJString("Text files (*.txt)"), XJString(""))), nullptr,
+        [](const QString& typed, const QString&)
+        {
+            XJString path = XJFileToUnixPath(FromQt(typed));
+            if (XJFileGetExtension(path).IsBlank())
+                path += ".txt";
+            return ToQt(path);
+        });
     if (chosen.isEmpty())
         return true;
-    XJString path = XJFileToUnixPath(FromQt(chosen));
-    if (XJFileGetExtension(path).IsBlank())
-        path += ".txt";
-    return CmdExportNodeList(XJString::Format("\"%s\"", ~path), context);
+    return CmdExportNodeList(XJString::Format("\"%s\"", ~FromQt(chosen)), context);
 }
 
 bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
@@ -356,18 +393,8 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
     }
     base.StripEnclosing('"');
 
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    XJView* view = NGGetActiveView();
-    XJFrame* frame = view ? view->GetCurrentFrame() : nullptr;
-    XJCutPlaneManager* manager = viewCase ? viewCase->GetCutPlaneManager() : nullptr;
-    if (!frame || !manager)
-        return false;
-    const int current = manager->GetCurrentCutPlaneIndex();
-    if (current < 0 || current >= manager->GetNumCutPlanes())
-        return false;
-    frame->UpdateCutPlanes(manager->GetList(), false, nullptr);
-    const int displayIndex = frame->FindDisplayCutPlane(manager->GetCutPlaneID(current));
-    XJDisplayCutPlane* cut = displayIndex >= 0 ? frame->GetDisplayCutPlane(displayIndex) : nullptr;
+    NGViewCase* viewCase = nullptr;
+    XJDisplayCutPlane* cut = CurrentDisplayCutPlane(viewCase);
     if (!cut)
         return false;
 
@@ -385,9 +412,7 @@ bool NGForgeReader::CmdExportCutplaneBoundaries(const XJString& parameters,
     // boundaries half exported. Each file goes beside its name and all are
     // put in place once every one was written, so a failure leaves them all
     // as they were.
-    XJStringArray names;
-    for (int k = 1; k <= cut->GetNumParts(); ++k)
-        names.Add(XJString::Format("%s-%03d.", ~base, k) + Extension(format));
+    const XJStringArray names = BoundaryFileNames(base, format, cut->GetNumParts());
     const XJString refusal = XJOutputRefusal(names);
     if (!refusal.IsBlank())
     {
@@ -501,16 +526,33 @@ bool NGForgeReader::MenuExportCutplaneBoundaries(const NGFEMReaderContext& conte
                                                 "Files(*.igs *.iges);;DXF point files "
                                                 "(*.dxf);;DXF polyline files (*.dxf)"),
                                        XJString(""));
+    const QString caption = ToQt(Translate(
+        XJString("Save Active cutplane to file(s). Specify file prefix..."), XJString("")));
+    // The name chosen is only the prefix of the numbered files written: the
+    // question whether to replace a file is about those.
     QString chosenFilter;
-    const QString chosen = QFileDialog::getSaveFileName(
-        nullptr,
-        ToQt(Translate(XJString("Save Active cutplane to file(s). Specify file prefix..."),
-                       XJString(""))),
-        ToQt(XJFileJoinPath(GetDirectory(), XJString("Cutplane"))), ToQt(filters), &chosenFilter);
-    if (chosen.isEmpty())
-        return true;
-    const XJString path = XJFileToUnixPath(FromQt(chosen));
-    const int format = std::max(0, ToQt(filters).split(QStringLiteral(";;")).indexOf(chosenFilter));
+    QString start = ToQt(XJFileJoinPath(GetDirectory(), XJString("Cutplane")));
+    XJString path;
+    int format = 0;
+    for (;;)
+    {
+        const QString chosen = XJQGetSaveFileName(nullptr, caption, start, ToQt(filters),
+                                                  &chosenFilter, nullptr, QString(), false);
+        if (chosen.isEmpty())
+            return true;
+        path = XJFileToUnixPath(FromQt(chosen));
+        format = std::max(0, ToQt(filters).split(QStringLiteral(";;")).indexOf(chosenFilter));
+        NGViewCase* viewCase = nullptr;
+        const XJDisplayCutPlane* cut = CurrentDisplayCutPlane(viewCase);
+        const XJStringArray names = BoundaryFileNames(path, format, cut ? cut->GetNumParts() : 0);
+        QString standing;
+        for (int i = 0; i < names.GetNumItems() && standing.isEmpty(); ++i)
+            if (QFileInfo::exists(ToQt(names[i])))
+                standing = ToQt(names[i]);
+        if (standing.isEmpty() || XJQAskReplaceFile(nullptr, caption, standing))
+            break;
+        start = chosen;
+    }
     return CmdExportCutplaneBoundaries(XJString::Format("\"%s\",%d,%d", ~path, format, 1), context);
 }
 
@@ -600,14 +642,21 @@ bool NGForgeReader::CmdExportIso(const XJString& parameters, const IsoExportKind
 bool NGForgeReader::MenuExportIso(const IsoExportKind& kind)
 {
     using namespace ng_forge_exports;
-    const QString chosen =
-        QFileDialog::getSaveFileName(nullptr, ToQt(Translate(XJString(kind.title), XJString(""))),
-                                     ToQt(XJFileJoinPath(GetDirectory(), XJString(kind.fileName))),
-                                     ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))));
+    // The export adds ".stl" to a name without extension: the question
+    // whether to replace a file is about that name.
+    const QString chosen = XJQGetSaveFileName(
+        nullptr, ToQt(Translate(XJString(kind.title), XJString(""))),
+        ToQt(XJFileJoinPath(GetDirectory(), XJString(kind.fileName))),
+        ToQt(Translate(XJString("STL files (*.stl)"), XJString(""))), nullptr,
+        [](const QString& typed, const QString&)
+        {
+            XJString path;
+            ReadIsoPath(XJString::Format("\"%s\"", ~XJFileToUnixPath(FromQt(typed))), path);
+            return ToQt(path);
+        });
     if (chosen.isEmpty())
         return true;
-    const XJString path = XJFileToUnixPath(FromQt(chosen));
-    return CmdExportIso(XJString::Format("\"%s\"", ~path), kind);
+    return CmdExportIso(XJString::Format("\"%s\"", ~FromQt(chosen)), kind);
 }
 
 bool NGForgeReader::CmdExportIsoSurface(const XJString& parameters, const NGFEMReaderContext&)
@@ -678,9 +727,11 @@ bool NGForgeReader::MenuExportUNV(const NGFEMReaderContext&, NGFEMReaderActionRe
     for (bool ask = true; ask;)
     {
         ask = false;
-        const QString answer =
-            QFileDialog::getSaveFileName(MainWindow(), QStringLiteral("Specify UNV base-filename"),
-                                         ToQt(base), QStringLiteral("Base-filename (*.*)"));
+        // The base is no file that is written: the files of the parts are
+        // asked about below.
+        const QString answer = XJQGetSaveFileName(
+            MainWindow(), QStringLiteral("Specify UNV base-filename"), ToQt(base),
+            QStringLiteral("Base-filename (*.*)"), nullptr, nullptr, QString(), false);
         if (answer.trimmed().isEmpty())
         {
             aborted = true;

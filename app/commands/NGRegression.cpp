@@ -549,10 +549,10 @@ bool NGTestDirLog::TestFolder(const XJString& logPath, const XJString& directory
     }
     XJStringArray names;
     ListFiles(directory, mask, names);
-    XJQStatusBar* bar = XJQGetStatusBar();
-    if (bar)
-        bar->Message("Testing files...", 0);
     XJQBusyOperation busy;
+    // The run's progress: it goes with the run, and what the status bar
+    // said before stands again after it.
+    XJProgress::MessageText(busy.GetProgress(), XJString("Testing files..."));
     for (int i = 0; i < names.GetNumItems(); ++i)
     {
         TestFile(directory + "/" + names[i]);

@@ -106,6 +106,13 @@ XJString NGImageExporter::WhyNotDrawn(const XJView* view)
     return XJString();
 }
 
+XJString NGImageExporter::NoViewDrawnText(const XJString& fileName)
+{
+    return XJString::Format(
+        "Couldn't render the image: no viewport shows a view; nothing was written to \"%s\".",
+        ~fileName);
+}
+
 bool NGImageExporter::GreyStandsFor(const XJView* view)
 {
     const auto* ngView = dynamic_cast<const NGView*>(view);

@@ -40,6 +40,9 @@ class NGImageExporter
     // Why the view cannot be drawn: it is missing, on no screen, or holds
     // no model and no plot. Empty when it can.
     static XJString WhyNotDrawn(const XJView* view);
+    // Why a picture of every view is not written to the file: no viewport
+    // of the window holds a view.
+    static XJString NoViewDrawnText(const XJString& fileName);
     // Whether the plain grey of an empty view is the view's picture: it
     // holds nothing to draw, or there is no main window to show any view.
     // A view the window leaves off screen has no picture at all.

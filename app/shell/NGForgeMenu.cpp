@@ -12,6 +12,7 @@
 #include "NGViewCase.h"
 
 #include "XJOAnimation.h"
+#include "XJODataManager.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOIdArrays.h"
@@ -70,6 +71,20 @@ void Raise(QWidget* dialog)
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+}
+// The reader of the open database of that id; null when no database of
+// that id is open (a reload that failed let it go) or it has no such
+// reader.
+NGForgeReader* ReaderOfOpenDatabase(int databaseID)
+{
+    XJDataManager* manager = NGGetDataManager();
+    for (int i = 0; manager && i < manager->GetDatabases().GetNumItems(); ++i)
+    {
+        XJDatabase* database = manager->GetDatabases()[i];
+        if (database && database->GetID() == databaseID)
+            return dynamic_cast<NGForgeReader*>(NGGetFEMReader(database));
+    }
+    return nullptr;
 }
 } // namespace ng_forge_menu
 
@@ -300,14 +315,27 @@ unsigned int NGForgeRunTransvalorCommand(NGCommandHandler& handler, const XJStri
         handler.ReportErrorFormatted("No Transvalor file loaded in active view");
         return XJCommandHandlerBase::kStatusError;
     }
+    const int databaseID = database->GetID();
     NGFEMReaderContext context;
     context.m_pApplication = application;
     context.m_pDatabase = database;
     // The command path acts on no reload or redraw request: the result is
     // dropped.
     NGFEMReaderActionResult result;
+    // What the sub-command leaves in the reader is its own reason (a file
+    // that could not be written, and why), not one an earlier one left.
+    reader->ClearError();
     if (reader->ExecuteCommand(text, context, result))
         return XJCommandHandlerBase::kStatusSuccess;
-    handler.ReportErrorFormatted("Error executing transvalor command: %s", ~text);
+    const XJString failed = XJString::Format("Error executing transvalor command: %s", ~text);
+    // A sub-command that reloads may have lost the database, and its reader
+    // with it: the reader is asked only while its database is still open.
+    if (NGForgeReader* kept = ng_forge_menu::ReaderOfOpenDatabase(databaseID))
+        if (kept->HasError())
+        {
+            handler.ReportErrorObject(kept, failed);
+            return XJCommandHandlerBase::kStatusError;
+        }
+    handler.ReportErrorFormatted("%s", ~failed);
     return XJCommandHandlerBase::kStatusError;
 }

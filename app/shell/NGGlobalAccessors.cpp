@@ -271,10 +271,13 @@ XJQ3DConnexion3DMouseHandler* NGGet3DMouseHandler()
     return app ? app->Get3DMouseHandler() : nullptr;
 }
 
-bool NGWriteHelpPages(const XJString& folder)
+bool NGWriteHelpPages(const XJString& folder, XJString* error)
 {
     NGHtmlHelpWriter writer;
-    return writer.Generate(folder);
+    const bool written = writer.Generate(folder);
+    if (error)
+        *error = writer.GetError();
+    return written;
 }
 
 XJCommandHandlerBase* NGGetCommandHandlerBase()

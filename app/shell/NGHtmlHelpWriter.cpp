@@ -38,6 +38,7 @@
 #include "XJOCommandTableBase.h"
 #include "XJOFile.h"
 #include "XJOFrameSet.h"
+#include "XJOOutputFile.h"
 #include "XJOPath.h"
 #include "XJOValueTypes.h"
 
@@ -301,9 +302,72 @@ XJString NGHtmlHelpWriter::Escaped(const XJString& text)
 // ---------------------------------------------------------------------------
 // Files
 
-bool NGHtmlHelpWriter::OpenPage(XJASCIIFile& file, const char* name)
+// A file of the set goes the way every file written under a user's name
+// goes: refused when an open database reads it, written beside its name and
+// put in place once whole. What keeps a file from being written is the
+// run's reason.
+class NGHtmlHelpWriter::Page
 {
-    return file.Open(XJFileJoinPath(m_directory, XJString(name)), XJ_FILE_WRITE | XJ_FILE_TEXT);
+  public:
+    Page(NGHtmlHelpWriter& writer, const char* name)
+        : m_writer(writer), m_out(XJFileJoinPath(writer.m_directory, XJString(name))),
+          m_file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT)
+    {
+        if (!m_out.Begin())
+            writer.NoteFailure(m_out.GetError());
+        else if (!m_file.Open(m_out.GetTempName(), XJ_FILE_WRITE | XJ_FILE_TEXT))
+            writer.NoteFailure(XJString::Format("Cannot write \"%s\"", ~m_out.GetFileName()));
+        else
+            m_open = true;
+    }
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    bool IsOpen() const { return m_open; }
+    XJASCIIFile& File() { return m_file; }
+    // Puts the page in place when everything went in; false when it did not.
+    bool Commit(bool written)
+    {
+        const bool closed = m_file.Close();
+        return m_writer.Commit(m_out, m_open && written && closed);
+    }
+
+  private:
+    NGHtmlHelpWriter& m_writer;
+    XJOutputFile m_out;
+    XJASCIIFile m_file;
+    bool m_open = false;
+};
+
+void NGHtmlHelpWriter::NoteFailure(const XJString& reason)
+{
+    if (m_error.IsBlank())
+        m_error = reason;
+}
+
+bool NGHtmlHelpWriter::Begin(XJOutputFile& out, QFile& file)
+{
+    if (!out.Begin())
+    {
+        NoteFailure(out.GetError());
+        return false;
+    }
+    file.setFileName(QString::fromLocal8Bit(~out.GetTempName()));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool NGHtmlHelpWriter::Commit(XJOutputFile& out, bool written)
+{
+    if (out.Commit(written))
+        return true;
+    if (written)
+        NoteFailure(out.GetError());
+    return false;
+}
+
+bool NGHtmlHelpWriter::Passed(bool ok) const
+{
+    return ok && m_error.IsBlank();
 }
 
 bool NGHtmlHelpWriter::WriteText(XJASCIIFile& file, const XJString& text)
@@ -325,8 +389,10 @@ bool NGHtmlHelpWriter::Generate(const XJString& directory)
     for (XJString& section : m_classSections)
         section = "";
     m_dialogSections.Free();
-    return CreateDirectories() && WriteObjectClassPages() && WriteDialogPages() && WriteProfile() &&
-           WriteIndexPage() && WriteCommandsPage() && WriteHelpProject();
+    m_error = "";
+    return CreateDirectories() && Passed(WriteObjectClassPages()) && Passed(WriteDialogPages()) &&
+           Passed(WriteProfile()) && Passed(WriteIndexPage()) && Passed(WriteCommandsPage()) &&
+           Passed(WriteHelpProject());
 }
 
 bool NGHtmlHelpWriter::CreateDirectories()
@@ -349,8 +415,9 @@ bool NGHtmlHelpWriter::CreateDirectories()
 
 bool NGHtmlHelpWriter::WriteObjectClassPages()
 {
-    XJASCIIFile page(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!OpenPage(page, "objectclasses.html"))
+    Page output(*this, "objectclasses.html");
+    XJASCIIFile& page = output.File();
+    if (!output.IsOpen())
         return false;
     bool ok = WriteText(page, PageHeader(Tr("Objects"), Tr("Objects:")));
     XJString intro = XJString(kIndent) + "<p>" +
@@ -380,7 +447,7 @@ bool NGHtmlHelpWriter::WriteObjectClassPages()
     }
     ok = WriteText(page, TableEnd(kIndent)) && ok;
     ok = WriteText(page, PageFooter()) && ok;
-    return page.Close() && ok;
+    return output.Commit(ok);
 }
 
 XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJString& section)
@@ -402,8 +469,9 @@ XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJ
         XJString("         <keyword ref=\"") + page + "\"> Objects: " + type + " </keyword>\n";
     section = XJString("            <section ref=\"") + page + "\" title=\"" + type + "\">";
 
-    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!OpenPage(file, ~page))
+    Page output(*this, ~page);
+    XJASCIIFile& file = output.File();
+    if (!output.IsOpen())
     {
         section += "\n            </section>";
         return XJString("");
@@ -456,7 +524,7 @@ XJString NGHtmlHelpWriter::WriteObjectClassPage(int kind, const char* colour, XJ
         ok = WriteText(file, TableEnd(kIndent)) && ok;
     }
     ok = WriteText(file, PageFooter()) && ok;
-    ok = file.Close() && ok;
+    ok = output.Commit(ok);
     section += "\n            </section>";
     if (!ok)
         return XJString("");
@@ -485,10 +553,18 @@ bool NGHtmlHelpWriter::SaveDialogImage(QWidget* dialog, const XJString& key, con
         QCoreApplication::processEvents();
     }
     const QPixmap picture = dialog->grab(QRect(QPoint(0, 0), dialog->size()));
-    const bool saved =
-        !picture.isNull() && picture.save(QString::fromLocal8Bit(~file), ~format.ToUpper());
     if (!wasVisible)
         dialog->hide();
+    if (picture.isNull())
+        return false;
+    XJString failed;
+    const bool saved = XJWriteOutputNamed(
+        file,
+        [&](const XJString& temp)
+        { return picture.save(QString::fromLocal8Bit(~temp), ~format.ToUpper()); },
+        &failed);
+    if (!saved)
+        NoteFailure(failed);
     return saved;
 }
 
@@ -507,8 +583,9 @@ XJString NGHtmlHelpWriter::WriteDialogPage(const NGDocInfo& root, const char* co
         XJString("         <keyword ref=\"") + page + "\"> Dialog: " + entry + " </keyword>\n";
     section = XJString("         <section ref=\"") + page + "\" title=\"" + entry + "\">";
 
-    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!OpenPage(file, ~page))
+    Page output(*this, ~page);
+    XJASCIIFile& file = output.File();
+    if (!output.IsOpen())
     {
         section += "\n         </section>";
         return XJString("");
@@ -560,7 +637,7 @@ XJString NGHtmlHelpWriter::WriteDialogPage(const NGDocInfo& root, const char* co
         ok = WriteText(file, TableEnd(kIndent)) && ok;
     }
     ok = WriteText(file, PageFooter()) && ok;
-    ok = file.Close() && ok;
+    ok = output.Commit(ok);
     section += "\n         </section>";
     if (!ok)
         return XJString("");
@@ -591,8 +668,9 @@ bool NGHtmlHelpWriter::WriteDialogPages()
     NGViewCase* viewCase = NGGetActiveViewCase();
     if (!view || !viewCase)
         return false;
-    XJASCIIFile page(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!OpenPage(page, "dialogs.html"))
+    Page output(*this, "dialogs.html");
+    XJASCIIFile& page = output.File();
+    if (!output.IsOpen())
         return false;
 
     NGDocInfo root;
@@ -717,7 +795,7 @@ bool NGHtmlHelpWriter::WriteDialogPages()
 
     ok = WriteText(page, TableEnd(kIndent));
     ok = WriteText(page, PageFooter()) && ok;
-    return page.Close() && ok;
+    return output.Commit(ok);
 }
 
 // ---------------------------------------------------------------------------
@@ -725,8 +803,9 @@ bool NGHtmlHelpWriter::WriteDialogPages()
 
 bool NGHtmlHelpWriter::WriteProfile()
 {
-    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!OpenPage(file, kProfileName))
+    Page output(*this, kProfileName);
+    XJASCIIFile& file = output.File();
+    if (!output.IsOpen())
         return false;
     XJString head("<!DOCTYPE DCF>\n<assistantconfig version=\"");
     head += qVersion();
@@ -775,13 +854,14 @@ bool NGHtmlHelpWriter::WriteProfile()
                             "         </section>\n")) &&
          ok;
     ok = WriteText(file, XJString("      </section>\n\n   </DCF>\n</assistantconfig>\n")) && ok;
-    return file.Close() && ok;
+    return output.Commit(ok);
 }
 
 bool NGHtmlHelpWriter::WriteIndexPage()
 {
-    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!OpenPage(file, "index.html"))
+    Page output(*this, "index.html");
+    XJASCIIFile& file = output.File();
+    if (!output.IsOpen())
         return false;
     bool ok = WriteText(file, PageHeader(Tr("Introduction"), Tr("Corvex Pelta Introduction:")));
     ok = WriteText(
@@ -803,7 +883,7 @@ bool NGHtmlHelpWriter::WriteIndexPage()
                  "descriptions.</p>\n")) &&
          ok;
     ok = WriteText(file, PageFooter()) && ok;
-    return file.Close() && ok;
+    return output.Commit(ok);
 }
 
 bool NGHtmlHelpWriter::WriteCommandsPage()
@@ -815,8 +895,9 @@ bool NGHtmlHelpWriter::WriteCommandsPage()
 
 bool NGHtmlHelpWriter::WriteCommandsPage(const XJCommandTableBase& table)
 {
-    XJASCIIFile file(XJString(""), XJ_FILE_WRITE | XJ_FILE_TEXT);
-    if (!OpenPage(file, "commands.html"))
+    Page output(*this, "commands.html");
+    XJASCIIFile& file = output.File();
+    if (!output.IsOpen())
         return false;
     bool ok = WriteText(file, PageHeader(Tr("Commands"), Tr("Corvex Pelta Commands:")));
     ok = WriteText(file, XJString("      <br>")) && ok;
@@ -845,7 +926,7 @@ bool NGHtmlHelpWriter::WriteCommandsPage(const XJCommandTableBase& table)
     }
     ok = WriteText(file, TableEnd(kIndent)) && ok;
     ok = WriteText(file, PageFooter()) && ok;
-    return file.Close() && ok;
+    return output.Commit(ok);
 }
 
 // ---------------------------------------------------------------------------
@@ -858,8 +939,9 @@ bool NGHtmlHelpWriter::WriteHelpProject()
     QFile profile(folder + QLatin1Char('/') + QLatin1String(kProfileName));
     if (!profile.open(QIODevice::ReadOnly))
         return false;
-    QFile project(folder + QLatin1Char('/') + QLatin1String(kHelpProjectName));
-    if (!project.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    XJOutputFile projectOut(XJFileJoinPath(m_directory, XJString(kHelpProjectName)));
+    QFile project;
+    if (!Begin(projectOut, project))
         return false;
 
     QXmlStreamReader in(&profile);
@@ -924,9 +1006,12 @@ bool NGHtmlHelpWriter::WriteHelpProject()
     if (project.error() != QFile::NoError || !project.flush())
         return false;
     project.close();
+    if (!Commit(projectOut, project.error() == QFile::NoError))
+        return false;
 
-    QFile collection(folder + QLatin1Char('/') + QLatin1String(kHelpCollectionProjectName));
-    if (!collection.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    XJOutputFile collectionOut(XJFileJoinPath(m_directory, XJString(kHelpCollectionProjectName)));
+    QFile collection;
+    if (!Begin(collectionOut, collection))
         return false;
     const QString url = QStringLiteral("qthelp://") + QLatin1String(kHelpNamespace) +
                         QLatin1Char('/') + QLatin1String(kHelpVirtualFolder) + QLatin1Char('/');
@@ -968,5 +1053,7 @@ bool NGHtmlHelpWriter::WriteHelpProject()
     c.writeEndElement(); // docFiles
     c.writeEndElement();
     c.writeEndDocument();
-    return collection.error() == QFile::NoError && collection.flush();
+    const bool written = collection.error() == QFile::NoError && collection.flush();
+    collection.close();
+    return Commit(collectionOut, written && collection.error() == QFile::NoError);
 }

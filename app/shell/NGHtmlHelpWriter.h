@@ -9,9 +9,11 @@
 #include "XJOStringArray.h"
 
 class NGDocInfo;
+class QFile;
 class QWidget;
 class XJASCIIFile;
 class XJCommandTableBase;
+class XJOutputFile;
 
 class NGHtmlHelpWriter
 {
@@ -22,8 +24,13 @@ class NGHtmlHelpWriter
     NGHtmlHelpWriter& operator=(const NGHtmlHelpWriter&) = delete;
 
     // Writes the whole set into the directory (blanks around it dropped);
-    // false at the first step that fails, whose files stay.
+    // false at the first step that fails, whose files stay. Each file is
+    // refused when an open database reads it, and takes its name only once
+    // written whole.
     bool Generate(const XJString& directory);
+    // Why the last run failed where a file could not be written: the
+    // refusal as it stands, or the reason the system gave. Blank otherwise.
+    const XJString& GetError() const { return m_error; }
 
     // The steps, in the order Generate runs them. SetDirectory only names
     // the folder; CreateDirectories makes it and its images folder.
@@ -96,9 +103,19 @@ class NGHtmlHelpWriter
                         const char* colour);
 
   private:
-    // Opens the file of that name in the output folder for writing.
-    bool OpenPage(XJASCIIFile& file, const char* name);
+    // A file of that name in the output folder, open for writing.
+    class Page;
     bool WriteText(XJASCIIFile& file, const XJString& text);
+    // Keeps the first reason a file was not written.
+    void NoteFailure(const XJString& reason);
+    // Begins the output and opens the file on its temporary; false, the
+    // reason noted, when either cannot be.
+    bool Begin(XJOutputFile& out, QFile& file);
+    // Puts the output in place when it was written whole, else notes why
+    // it could not be; false when it was not put in place.
+    bool Commit(XJOutputFile& out, bool written);
+    // A step's result, false once a file was not written.
+    bool Passed(bool ok) const;
 
     XJString m_directory;
     XJString m_imagesDirectory;
@@ -107,6 +124,7 @@ class NGHtmlHelpWriter
     // One per object kind, in the order of the kinds table of the pages.
     XJString m_classSections[14];
     XJStringArray m_dialogSections;
+    XJString m_error;
 };
 
 #endif

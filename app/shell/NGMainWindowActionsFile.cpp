@@ -42,6 +42,7 @@
 #include "XJQRGBImage.h"
 #include "XJQRecentFiles.h"
 #include "XJQReporterClientInterface.h"
+#include "XJQSaveFileDialog.h"
 #include "XJQStatusBar.h"
 
 #include "XJOAnimation.h"
@@ -622,12 +623,16 @@ void NGMainWindow::slotFileStartCommandLogging()
     NGCommandHandler* handler = nmwf::Handler();
     if (!handler)
         return;
-    const QString name = QFileDialog::getSaveFileName(this, tr("Start Logging to Command File"),
-                                                      nmwf::StartDirectory(),
-                                                      tr(nmwf::kCommandFilter));
+    // ".pxc" is added to a name without extension: the question whether to
+    // replace a file is about that name.
+    const QString name = XJQGetSaveFileName(
+        this, tr("Start Logging to Command File"), nmwf::StartDirectory(), tr(nmwf::kCommandFilter),
+        nullptr,
+        [](const QString& chosen, const QString&)
+        { return nmwf::ToQ(AddMissingExtension(nmwf::FromDialog(chosen), ".pxc")); });
     if (name.isEmpty())
         return;
-    const XJString path = AddMissingExtension(nmwf::FromDialog(name), ".pxc");
+    const XJString path = nmwf::FromDialog(name);
     nmwf::Remember(path);
     handler->GetGlobalModule().Log(path);
 }

@@ -1169,6 +1169,10 @@ bool NGView::UpdateClipViewCutplane()
             !object->ApplyValue(i, &status, &flags))
             ok = false;
     }
+    // The plane moved without going through its class, which would have
+    // had the curves over it computed again: they are asked here.
+    if (ok)
+        NGPlotsCheckCurveSources();
     return ok;
 }
 

@@ -20,6 +20,7 @@
 
 #include "XJGSystemDetailsDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 // The Objects page's rows and menus and the Anim menu's Play, as the
-// window tests use them: a row found by its kind and name, an entry of its
-// context menu chosen as the tree runs a click on it, Play pressed.
+// window tests use them: a kind's group row, a row found by its kind and
+// name, an entry of its context menu chosen as the tree runs a click on
+// it, Play pressed.
 #pragma once
 
 #include "NGListView.h"
@@ -17,18 +18,25 @@
 
 namespace case_object_rows
 {
-// The row of the object named in the group of its kind; null for none.
-inline QTreeWidgetItem* Row(QTreeWidget* tree, int kind, const QString& name)
+// The group row of a kind of object; null for none.
+inline QTreeWidgetItem* Group(QTreeWidget* tree, int kind)
 {
     for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
     {
         QTreeWidgetItem* group = tree->topLevelItem(i);
-        if (!NGListView::Item(group) || NGListView::Item(group)->GetID() != kind)
-            continue;
-        for (int c = 0; c < group->childCount(); ++c)
-            if (group->child(c)->text(0) == name)
-                return group->child(c);
+        if (NGListView::Item(group) && NGListView::Item(group)->GetID() == kind)
+            return group;
     }
+    return nullptr;
+}
+
+// The row of the object named in the group of its kind; null for none.
+inline QTreeWidgetItem* Row(QTreeWidget* tree, int kind, const QString& name)
+{
+    QTreeWidgetItem* group = Group(tree, kind);
+    for (int c = 0; group && c < group->childCount(); ++c)
+        if (group->child(c)->text(0) == name)
+            return group->child(c);
     return nullptr;
 }
 

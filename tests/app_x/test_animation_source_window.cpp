@@ -2,12 +2,12 @@
 // is made of: a cut plane under its sweep, a particle trace box under its
 // particle animation. The animation ends there and then (stopped, its frames
 // gone, no frame counter), and the Anim menu's Play does not start it again.
+#include "case_object_rows.h"
 #include "main_window_entries.h"
 #include "main_window_test.h"
 
 #include "particle_block.h"
 
-#include "NGListView.h"
 #include "NGListViewViewcaseObjects.h"
 #include "NGProjectWorkspace.h"
 #include "NGView.h"
@@ -17,12 +17,9 @@
 
 #include "corvex_test_env.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace test_animation_source_window
@@ -50,59 +47,20 @@ class AnimationSourceWindow : public main_window_test::MainWindowTest
         ASSERT_EQ(Run("case database block"), 256u);
     }
     NGListViewViewcaseObjects* Tree() { return main_window_entries::CaseObjectsTree(m_window); }
-    // The row of the object named in the group of its kind.
     QTreeWidgetItem* Row(int kind, const QString& name)
     {
-        QTreeWidget* tree = Tree();
-        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
-        {
-            QTreeWidgetItem* group = tree->topLevelItem(i);
-            if (!NGListView::Item(group) || NGListView::Item(group)->GetID() != kind)
-                continue;
-            for (int c = 0; c < group->childCount(); ++c)
-                if (group->child(c)->text(0) == name)
-                    return group->child(c);
-        }
-        return nullptr;
+        return case_object_rows::Row(Tree(), kind, name);
     }
-    // The row's context-menu entry chosen as the tree runs a click on it.
     bool Choose(QTreeWidgetItem* row, const QString& text)
     {
-        NGListViewViewcaseObjects* tree = Tree();
-        if (!tree || !row)
-            return false;
-        std::unique_ptr<QMenu> menu(tree->CreateContextMenu(row));
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-            if (action->text() == text && action->isEnabled())
-            {
-                tree->RunMenuAction(action);
-                return true;
-            }
-        return false;
+        return case_object_rows::ChooseAlone(Tree(), row, text);
     }
     static XJAnimationControl* Control()
     {
         XJView* view = NGGetActiveView();
         return view ? view->GetAnimationControl() : nullptr;
     }
-    // Play from the Anim menu, as the user presses it.
-    bool Play()
-    {
-        for (QAction* action : m_window->menuBar()->actions())
-        {
-            QMenu* menu = action->menu();
-            if (!menu)
-                continue;
-            emit menu->aboutToShow();
-            for (QAction* entry : menu->actions())
-                if (entry->text().remove('&') == QLatin1String("Play"))
-                {
-                    entry->trigger();
-                    return true;
-                }
-        }
-        return false;
-    }
+    bool Play() { return case_object_rows::Play(m_window); }
 
     corvex_test::TempFolder m_folder{"anim_source_window_"};
 };

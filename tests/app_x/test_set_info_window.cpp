@@ -5,10 +5,10 @@
 // the set's count at once, and again after another set was chosen.
 #include <gtest/gtest.h>
 
+#include "case_object_rows.h"
 #include "main_window_entries.h"
 #include "main_window_test.h"
 
-#include "NGListView.h"
 #include "NGListViewViewcaseObjects.h"
 #include "NGObjectClass.h"
 #include "NGPWWidgets.h"
@@ -21,12 +21,9 @@
 
 #include "corvex_test_env.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 
-#include <memory>
 #include <string>
 
 namespace test_set_info_window
@@ -42,35 +39,17 @@ class SetInfoWindow : public main_window_test::MainWindowTest
     NGListViewViewcaseObjects* Tree() { return main_window_entries::CaseObjectsTree(m_window); }
     static QTreeWidgetItem* Group(QTreeWidget* tree, int type)
     {
-        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
-            if (NGListView::Item(tree->topLevelItem(i)) &&
-                NGListView::Item(tree->topLevelItem(i))->GetID() == type)
-                return tree->topLevelItem(i);
-        return nullptr;
+        return case_object_rows::Group(tree, type);
     }
     static QTreeWidgetItem* Row(QTreeWidget* tree, int type, const QString& text)
     {
-        QTreeWidgetItem* group = Group(tree, type);
-        for (int i = 0; group && i < group->childCount(); ++i)
-            if (group->child(i)->text(0) == text)
-                return group->child(i);
-        return nullptr;
+        return case_object_rows::Row(tree, type, text);
     }
     // Chooses the entry of the row's menu, as the tree runs a click on it;
     // false when the menu has no such enabled entry.
     bool Choose(QTreeWidgetItem* row, const QString& text)
     {
-        NGListViewViewcaseObjects* tree = Tree();
-        if (!tree || !row)
-            return false;
-        std::unique_ptr<QMenu> menu(tree->CreateContextMenu(row));
-        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
-            if (action->text() == text && action->isEnabled())
-            {
-                tree->RunMenuAction(action);
-                return true;
-            }
-        return false;
+        return case_object_rows::ChooseAlone(Tree(), row, text);
     }
     // The text the Info tab shows now, without its markup.
     std::string InfoText()

@@ -2,6 +2,9 @@
 // out at any single allocation: the object says it is incomplete and holds
 // none of its helpers, its maker gives up with the allocation error, nothing
 // throws and nothing leaks (the sanitizer's leak check at exit).
+// GoogleTest before anything that may bring Xlib in.
+#include <gtest/gtest.h>
+
 #include "XJOCorvexAPIInstance.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayManager.h"
@@ -20,8 +23,6 @@
 
 #include "common/corvex_alloc_probe.h"
 #include "common/corvex_error_capture.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <new>

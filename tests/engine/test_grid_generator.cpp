@@ -22,6 +22,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOGridGenerator.h"
+#include "XJOIFS.h"
 #include "XJORef.h"
 #include "XJOTrace.h"
 #include "XJOStringArray.h"

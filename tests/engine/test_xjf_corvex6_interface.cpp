@@ -9,6 +9,8 @@
 #include "XJOXJFPropertiesBlock.h"
 #include "XJOXJFTextureBlock.h"
 
+#include "common/corvex_test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>

@@ -15,6 +15,7 @@
 #include "XJOFrame.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
 #include "XJOPart.h"

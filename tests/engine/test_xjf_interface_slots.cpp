@@ -1,7 +1,8 @@
-// The data interfaces' virtual operations keep the slots their tables
-// number: the read-files queries (the files a source reads, the names its
-// family would take) live in a base of their own, so that they move none
-// of the interface's operations and none the XJF interface adds after them.
+// The data interfaces' and the solver reader's virtual operations keep the
+// slots their tables number: the read-files queries (the files a source
+// reads, the names its family would take) live in a base of their own, so
+// that they move none of the interface's operations and none the XJF
+// interface adds after them.
 // A slot is read from the pointer to the member as the Itanium C++ ABI
 // (GCC and clang on Linux) encodes a virtual one.
 #include "XJODataInterface.h"
@@ -96,6 +97,34 @@ TEST(DataInterfaceSlots, TheXJFInterfaceAddsItsOperationsFromSlot43)
         // The application's XJF interface replaces two of them in place.
         {"Corvex6 GetProperties", SlotOf(&XJAUInterfaceXJFCorvex6::GetProperties), 25},
         {"Corvex6 GetDisplacementInfo", SlotOf(&XJAUInterfaceXJFCorvex6::GetDisplacementInfo), 46},
+    };
+    ExpectSlots(slots, sizeof slots / sizeof slots[0]);
+}
+
+// The solver reader's operations at the slots its table numbers; what was
+// added since (the warning, the read-files queries) comes after them.
+TEST(DataInterfaceSlots, TheReadersOperationsKeepTheirNumberedSlots)
+{
+    const Slot slots[] = {
+        {"CreateInstance", SlotOf(&XJFEMReader::CreateInstance), 2},
+        {"IsKnownDatabaseType", SlotOf(&XJFEMReader::IsKnownDatabaseType), 3},
+        {"GetReaderInfo", SlotOf(&XJFEMReader::GetReaderInfo), 4},
+        {"Init", SlotOf(&XJFEMReader::Init), 5},
+        {"InitWithFileType", SlotOf(&XJFEMReader::InitWithFileType), 6},
+        {"Close", SlotOf(&XJFEMReader::Close), 7},
+        {"GetMetaData", SlotOf(&XJFEMReader::GetMetaData), 8},
+        {"GetGeometry", SlotOf(&XJFEMReader::GetGeometry), 9},
+        {"GetResults", SlotOf(&XJFEMReader::GetResults), 10},
+        {"GetDisplacements", SlotOf(&XJFEMReader::GetDisplacements), 11},
+        {"GetVisibility", SlotOf(&XJFEMReader::GetVisibility), 12},
+        {"GetTransformations", SlotOf(&XJFEMReader::GetTransformations), 13},
+        {"GetSet", SlotOf(&XJFEMReader::GetSet), 14},
+        {"QueryResult", SlotOf(&XJFEMReader::QueryResult), 15},
+        {"GetProperties", SlotOf(&XJFEMReader::GetProperties), 16},
+        {"PostInfoMessage", SlotOf(&XJFEMReader::PostInfoMessage), 17},
+        {"PostDebugMessage", SlotOf(&XJFEMReader::PostDebugMessage), 18},
+        {"GetReaderLevel", SlotOf(&XJFEMReader::GetReaderLevel), 19},
+        {"PostWarningMessage", SlotOf(&XJFEMReader::PostWarningMessage), 20},
     };
     ExpectSlots(slots, sizeof slots / sizeof slots[0]);
 }

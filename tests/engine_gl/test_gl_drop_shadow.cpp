@@ -9,6 +9,7 @@
 #include "engine/OneQuadFrameSet.h"
 
 #include "XJOClipPlanes.h"
+#include "XJODrawContext.h"
 #include "XJODropShadow.h"
 #include "XJOFrameSet.h"
 #include "XJONavigation.h"

@@ -4,6 +4,7 @@
 
 #include "XJPropertyGroupFile.h"
 
+#include "XJOGeometryMath.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJOString.h"
 

@@ -1095,8 +1095,9 @@ TEST_F(ForgeExports, IsoMenusWriteTheSelectedObjectAndLogTheirSubCommand)
         }
         EXPECT_EQ(reader.said,
                   std::vector<std::string>{"\n" + std::string(c.message) + " " + Dir(c.written)});
+        // The line names the file written, its extension added.
         EXPECT_NE(ReadFile(log).find("\ntransvalor " + std::string(c.command) + " \"" +
-                                     Dir(c.answer) + "\"\n"),
+                                     Dir(c.written) + "\"\n"),
                   std::string::npos)
             << ReadFile(log);
         // A cancel writes nothing and is no failure.

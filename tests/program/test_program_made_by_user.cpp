@@ -15,12 +15,14 @@
 #include "program_exports_support.h"
 #include "program_pictures.h"
 #include "program_process.h"
+#include "program_workspace_views.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,41 +72,19 @@ size_t Count(const std::string& output, const std::string& text)
 }
 
 // The plate example with the states it keeps (of its four, the first n),
-// and its part and set under other ids when they are to be gone.
+// and its part and set under other ids when they are to be gone: the file
+// ends before its set, and its part takes id 2.
 std::string Plate(int states, bool partAndSetGone)
 {
-    const std::string all = ReadFile(corvex_test::ExamplePath("plate.xjf"));
+    const std::string kept = program_workspace_views::PlateWithStates(
+        ReadFile(corvex_test::ExamplePath("plate.xjf")), states);
+    if (!partAndSetGone)
+        return kept;
     std::string text;
+    std::istringstream in(kept);
     std::string line;
-    size_t from = 0;
-    int step = 0;        // the %STEP a result block is in
-    bool skip = false;   // inside a *RESULTS block of a state left out
-    bool inInfo = false; // inside *CORVEXSTATEINFO
-    while (from < all.size())
-    {
-        const size_t end = all.find('\n', from);
-        line = all.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        from = end == std::string::npos ? all.size() : end + 1;
-        if (line.rfind("*", 0) == 0)
-        {
-            step = 0;
-            inInfo = line.rfind("*CORVEXSTATEINFO", 0) == 0;
-            // Result blocks 10k and 20k belong to state k.
-            skip = line.rfind("*RESULTS ", 0) == 0 && std::stoi(line.substr(9)) % 100 > states;
-            if (partAndSetGone && line.rfind("*SET ", 0) == 0)
-                break;
-        }
-        if (line.rfind("%STEP ", 0) == 0)
-            step = std::stoi(line.substr(6));
-        if (inInfo && line.rfind("%STATE_ID ", 0) == 0)
-            step = std::stoi(line.substr(10));
-        // Blank lines part the blocks: they all stay.
-        if ((skip || step > states) && !line.empty())
-            continue;
-        if (partAndSetGone && line == "%PART_ID 1")
-            line = "%PART_ID 2";
-        text += line + "\n";
-    }
+    while (std::getline(in, line) && line.rfind("*SET ", 0) != 0)
+        text += (line == "%PART_ID 1" ? std::string("%PART_ID 2") : line) + "\n";
     return text;
 }
 

@@ -313,11 +313,15 @@ TEST_F(ExportCommands, WithoutAMainWindowSaveallDrawsNoViewAndWritesNoFile)
 {
     ASSERT_TRUE(OpenPlate()) << Messages();
     const std::string path = m_folder.Path("all.png");
-    EXPECT_EQ(Run("export image saveall \"" + path + "\", png, 40, 30"), 256u) << Messages();
+    // Nothing drawn and nothing written is an error, not a success.
+    EXPECT_EQ(Run("export image saveall \"" + path + "\", png, 40, 30"), 16u) << Messages();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-    EXPECT_NE(Messages().find("0 view rendered to a png file: \"" + path + "\""),
+    EXPECT_NE(Messages().find("Couldn't render the image: no viewport shows a view; nothing was "
+                              "written to \"" +
+                              path + "\"."),
               std::string::npos)
         << Messages();
+    EXPECT_EQ(Messages().find("view rendered"), std::string::npos) << Messages();
 }
 
 TEST_F(ExportCommands, SizesBelowOneAreRefused)
@@ -399,28 +403,39 @@ TEST_F(ExportCommands, ImageCommandsLogTheLineThatRepeatsThem)
     const struct
     {
         std::string line;
+        unsigned status;
         std::string message;
-        std::string logged;
+        std::string logged; // "" when the line is not logged
     } cases[] = {
-        {"export image save \"" + one + "\", png, 40, 30, 255 0 0, 0 0 255",
+        {"export image save \"" + one + "\", png, 40, 30, 255 0 0, 0 0 255", 256u,
          "Active view rendered to a png file: \"" + one +
              "\" (40 x 30), annotation color(255 0 0), background color(0 0 255)",
          "export image save \"" + one + "\", png, 40, 30, 255 0 0, 0 0 255"},
-        // Without a window no view is drawn: the size written is none.
-        {"export image saveall \"" + all + "\", png, 40, 30, 1 2 3",
-         "0 view rendered to a png file: \"" + all + "\" (0 x 0), annotation color(1 2 3)",
-         "export image saveall \"" + all + "\", png, 0, 0, 1 2 3"},
+        // Without a window no view is drawn: nothing is written, and a
+        // command that failed is not logged.
+        {"export image saveall \"" + all + "\", png, 40, 30, 1 2 3", 16u,
+         "Couldn't render the image: no viewport shows a view", ""},
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(Run(c.line), 256u) << c.line << "\n" << Messages();
+        EXPECT_EQ(Run(c.line), c.status) << c.line << "\n" << Messages();
         EXPECT_NE(Messages().find(c.message), std::string::npos) << c.line << "\n" << Messages();
     }
     QFile file(QString::fromStdString(log));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::string text = file.readAll().toStdString();
     for (const auto& c : cases)
-        EXPECT_NE(text.find(c.logged), std::string::npos) << c.logged << "\n" << text;
+    {
+        if (c.logged.empty())
+        {
+            EXPECT_EQ(text.find(c.line.substr(0, c.line.find(','))), std::string::npos)
+                << c.line << "\n" << text;
+        }
+        else
+        {
+            EXPECT_NE(text.find(c.logged), std::string::npos) << c.logged << "\n" << text;
+        }
+    }
 }
 
 TEST_F(ExportCommands, StlWritesTheShownPlate)
