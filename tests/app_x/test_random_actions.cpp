@@ -2006,16 +2006,25 @@ class RandomActions : public main_window_test::MainWindowTest,
         m_original[file] = written;
         m_pristine[file] = written;
         std::string warnings;
-        if (reloadByMenu)
+        // The menu reloads the active case's file: it serves only when
+        // that is the file written, else the command reloads it, so that
+        // the check always compares a reload of it.
+        QAction* action = reloadByMenu ? MenuEntry("&File", "Reload Analysis Files") : nullptr;
+        const NGViewCase* activeCase = NGGetActiveViewCase();
+        const XJDatabase* activeData = activeCase ? activeCase->GetDatabase() : nullptr;
+        const bool menuReloads = action && action->isEnabled() && activeData &&
+                                 std::string(~activeData->GetName()) == data->name;
+        if (reloadByMenu && !menuReloads)
+            Log(std::string("menu File > Reload Analysis Files ") +
+                (action && action->isEnabled() ? "reloads another file" : "not there") +
+                ": by the command");
+        if (menuReloads)
         {
             m_messagesOfMenu.emplace();
             m_messages = &*m_messagesOfMenu;
             m_messages->Window()->clear();
-            QAction* action = MenuEntry("&File", "Reload Analysis Files");
-            Log(std::string("menu File > Reload Analysis Files") +
-                (action && action->isEnabled() ? "" : " (not there)"));
-            if (action && action->isEnabled())
-                action->trigger();
+            Log("menu File > Reload Analysis Files");
+            action->trigger();
             Settle();
             warnings = m_messages->Text().toStdString();
             m_messages = nullptr;
