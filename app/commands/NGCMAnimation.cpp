@@ -283,6 +283,7 @@ unsigned int NGCMAnimation::StartStates(int commandID, const XJIntArray& states,
     if (states.GetNumItems() < 2)
         return ReportError("Error setting up animation. %s",
                            "An animation needs at least two states");
+    NGSweepsLeftToSetup setup;
     if (!manager->StartStateAnimation(states, scaledRealTime, ids))
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     LogCommandFormatted("%s", ~logText);
@@ -364,6 +365,7 @@ unsigned int NGCMAnimation::Modeshape(int steps, bool onlyPositive, bool bounce,
     if (!ResolveViewList(views, ids))
         return kError;
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    NGSweepsLeftToSetup setup;
     if (!manager ||
         !manager->SetupModeShapeAnimation(steps, onlyPositive, bounce, interpolateScalars, ids))
         return ReportError("Error setting up animation. %s", "The frames could not be made");

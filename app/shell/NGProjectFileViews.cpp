@@ -152,6 +152,11 @@ bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view
     if (n < 2 || !meta || !generator || generator->GetNumModeShapeFrames() > 0 ||
         generator->GetNumInterstateFrames() > 0 || control->GetCutPlaneNumFrames() == n)
         return false;
+    // An iso-surface sweep's frames point at the case's first frames as
+    // well: its own record says it is one.
+    if (const TiXmlElement* iso = XJXmlElement::FirstChildElement(viewElement, "IsoSurfaceSweep"))
+        if (XJXmlElement::GetAttributeInt(iso, "NumFrames", 0) == n)
+            return false;
     const std::vector<SavedState> saved = SavedStatesOfCase(viewElement, caseID);
     std::vector<const SavedState*> frames;
     for (int j = 0; j < n; ++j)
