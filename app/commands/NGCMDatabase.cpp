@@ -43,6 +43,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -268,8 +269,11 @@ void AddGoneResult(NGWhatWent& went, const ResultNames& names, int kind, int id)
 }
 
 // The results the case shows that the file read again no longer has: the
-// case gives them up as it makes its model again; said once.
-NGWhatWent ShownResultsGone(const NGViewCase& viewCase, const XJDatabaseMetaData* meta,
+// case gives them up as it makes its model again; said once. Its parts then
+// draw no fringes, contour lines or vectors of what went, as a fresh open
+// of the file draws them: left on, they would paint the model in the
+// colour of no value.
+NGWhatWent ShownResultsGone(NGViewCase& viewCase, const XJDatabaseMetaData* meta,
                             const ResultNames& names)
 {
     NGWhatWent went;
@@ -277,13 +281,47 @@ NGWhatWent ShownResultsGone(const NGViewCase& viewCase, const XJDatabaseMetaData
     if (!generator)
         return went;
     std::vector<std::pair<int, int>> shown = {{0, generator->GetFringeResultID().resultID},
+                                              {0, generator->GetContourResultID().resultID},
                                               {2, generator->GetDisplacementResultID()}};
     const XJResultIDArray& vectors = generator->GetVectorResultIDs();
     for (int i = 0; i < vectors.GetNumItems(); ++i)
         shown.push_back({1, vectors.Get(i).resultID});
-    for (const auto& result : shown)
-        if (result.second >= 0 && !ResultListed(meta, result.first, result.second))
-            AddGoneResult(went, names, result.first, result.second);
+    int vectorsGone = 0;
+    for (auto result = shown.begin(); result != shown.end(); ++result)
+    {
+        // Fringes and contour lines of one result name it once.
+        if (result->second < 0 || ResultListed(meta, result->first, result->second) ||
+            std::find(shown.begin(), result, *result) != result)
+            continue;
+        AddGoneResult(went, names, result->first, result->second);
+        vectorsGone += result->first == 1 ? 1 : 0;
+    }
+    const int fringe = generator->GetFringeResultID().resultID;
+    const int contour = generator->GetContourResultID().resultID;
+    const struct
+    {
+        bool went;
+        int property;
+    } switches[] = {{fringe >= 0 && !ResultListed(meta, 0, fringe), 52},
+                    {contour >= 0 && !ResultListed(meta, 0, contour), 53},
+                    {vectors.GetNumItems() > 0 && vectorsGone == vectors.GetNumItems(), 55}};
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    NGObjectClass* parts = classes ? classes->FindByType(NGPropertiesObject::kPart) : nullptr;
+    for (int i = 0; parts && i < parts->GetNumPropertiesObjects(); ++i)
+    {
+        NGPropertiesObject* part = parts->GetPropertiesObject(i);
+        for (const auto& item : switches)
+        {
+            const int index = item.went && part ? part->FindValueIndex(item.property) : -1;
+            NGPropVal* value = index >= 0 ? part->GetValue(index) : nullptr;
+            if (!value || !value->GetBool())
+                continue;
+            value->SetBool(false, nullptr);
+            int status = 0;
+            int flags = 0;
+            part->ApplyValue(index, &status, &flags);
+        }
+    }
     return went;
 }
 
