@@ -372,7 +372,9 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     const int id = XJXmlElement::GetAttributeInt(element, "ID", -1);
     const int caseID = XJXmlElement::GetAttributeInt(element, "ViewCaseID", -1);
     NGViewManager* views = ViewManager(m_pApplication);
-    NGView* view = views && id >= 0 && caseID >= 0 ? views->GetViewByID(id) : nullptr;
+    // A view without a case (its case was deleted) keeps its camera and
+    // settings as well.
+    NGView* view = views && id >= 0 ? views->GetViewByID(id) : nullptr;
     if (!view)
         return true;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
