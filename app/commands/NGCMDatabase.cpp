@@ -31,6 +31,7 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOSelection.h"
 #include "XJOView.h"
@@ -48,6 +49,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +210,108 @@ std::vector<FileNamed> FileNamedObjects(int databaseID)
                         }
                     });
     return named;
+}
+
+// A part of a case as it was before a reload: its id, the name the file
+// gave it and the name it carried.
+struct PartBefore
+{
+    int caseID;
+    int id;
+    XJString fileName;
+    XJString name;
+};
+
+std::vector<PartBefore> PartsBefore(int databaseID)
+{
+    std::vector<PartBefore> parts;
+    ForNamedObjects(databaseID,
+                    [&](NGViewCase& viewCase, int kind, NGObjectClass& objectClass)
+                    {
+                        if (kind != NGPropertiesObject::kPart)
+                            return;
+                        for (int i = 0; i < objectClass.GetNumPropertiesObjects(); ++i)
+                            if (const NGPropertiesObject* object =
+                                    objectClass.GetPropertiesObject(i))
+                                parts.push_back({viewCase.GetID(), object->GetID(),
+                                                 FileNameOf(viewCase, kind, object->GetID()),
+                                                 object->GetName()});
+                    });
+    return parts;
+}
+
+// The parts of the file read again are found as a workspace open finds
+// them: by id while the file still gives the id the part's name, else by
+// that name (a deck's part ids are its places). A part that moved to
+// another id takes its settings and name along; one that went hands
+// neither to the part now at its id, which starts as a fresh open shows
+// it, and one warning names it.
+void FollowReloadedParts(NGCMDatabase& module, NGViewCase& viewCase, const XJDatabase& database,
+                         const std::vector<PartBefore>& before)
+{
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    NGObjectClass* parts = classes ? classes->FindByType(NGPropertiesObject::kPart) : nullptr;
+    if (!meta || !parts)
+        return;
+    std::map<int, int> moved;
+    std::set<int> kept;
+    std::set<int> gone;
+    for (const PartBefore& part : before)
+    {
+        if (part.caseID != viewCase.GetID() || part.fileName.IsEmpty())
+            continue;
+        XJPartKey found;
+        const NGFound how = NGFindStoredPart(meta, XJPartKey(-1, part.id), part.fileName, &found);
+        if (how == NGFound::kByID)
+            kept.insert(part.id);
+        else if (NGIsFound(how) && found.partID != part.id)
+            moved[part.id] = found.partID;
+        else
+            gone.insert(part.id);
+    }
+    // Two parts cannot move to one id, nor onto a part that stayed.
+    std::set<int> targets(kept);
+    for (auto it = moved.begin(); it != moved.end();)
+        if (!targets.insert(it->second).second)
+        {
+            gone.insert(it->first);
+            it = moved.erase(it);
+        }
+        else
+            ++it;
+    if (moved.empty() && gone.empty())
+        return;
+    for (int i = 0; i < viewCase.GetNumPartAttributes(); ++i)
+    {
+        XJFrameSetPartAttributes* attributes = viewCase.GetPartAttributes(i);
+        int partID = -1;
+        int modelID = -1;
+        if (attributes)
+            attributes->GetPartIDs(&partID, &modelID);
+        const auto to = moved.find(partID);
+        if (to != moved.end())
+            attributes->SetPartIDs(to->second, modelID);
+        else if (gone.count(partID))
+            // Found by no part: the generation makes the part now at this
+            // id its own.
+            attributes->SetPartIDs(-1, modelID);
+    }
+    for (int i = parts->GetNumPropertiesObjects() - 1; i >= 0; --i)
+    {
+        NGPropertiesObject* object = parts->GetPropertiesObject(i);
+        const int id = object ? object->GetID() : -1;
+        const auto to = moved.find(id);
+        if (to != moved.end())
+            object->SetID(to->second);
+        else if (gone.count(id))
+        {
+            // Named as the user knows it.
+            module.PrintWarning("Part \"%s\" of case \"%s\" is not in \"%s\"; it is left out",
+                                ~object->GetName(), ~viewCase.GetName(), ~database.GetName());
+            parts->RemovePropertiesObject(i);
+        }
+    }
 }
 
 // After it: those objects take the names the file gives their ids now, so
@@ -820,6 +924,8 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         views->EndPickFor(-1, database->GetID());
     const std::vector<ng_cm_database::FileNamed> fileNamed =
         ng_cm_database::FileNamedObjects(database->GetID());
+    const std::vector<ng_cm_database::PartBefore> partsBefore =
+        ng_cm_database::PartsBefore(database->GetID());
     const ng_cm_database::ResultNames resultNames =
         ng_cm_database::NamesOfResults(database->GetMetaData());
     bool reloaded = false;
@@ -868,7 +974,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         XJSelectionManager* selection = viewCase->GetSelectionManager();
         auto* named = dynamic_cast<NGViewCase*>(viewCase);
         if (named)
+        {
             ng_cm_database::FollowReloadedSets(*named, reloadedSets);
+            ng_cm_database::FollowReloadedParts(*this, *named, *database, partsBefore);
+        }
         if (selection && selection->LetGo() > 0)
             PrintInfo("The selection was cleared: the model of %s was read again",
                       named ? ~named->GetName() : "the case");
@@ -925,9 +1034,13 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             return kStatusNotStarted;
         }
         // The notes, distances and angles stand on the nodes and elements of
-        // their ids in the model as it is now.
+        // their ids in the model as it is now; the legends name the results
+        // as the file names them now.
         if (named)
+        {
             NGFindAnnotationsAgain(*named);
+            named->ApplyColorLegends();
+        }
     }
     // The metadata is the file's again: the names given go to it again.
     ng_cm_database::NameAsFileNowDoes(database->GetID(), fileNamed);

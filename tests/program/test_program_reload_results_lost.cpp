@@ -1,7 +1,9 @@
 // A reload of a file that lost the result the case showed as fringes or
 // contour lines draws the model as a fresh open of the file draws it, its
 // parts in their colours: the parts used to keep drawing fringes of no
-// result, which painted the whole model white and hid the part legend.
+// result, which painted the whole model white and hid the part legend. A
+// result the file now names otherwise is named so by its legend, which
+// used to keep the old name.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -94,5 +96,40 @@ TEST_F(ProgramReloadResultsLost, TheModelIsDrawnAsAFreshOpenOfTheFileDrawsIt)
             << out;
         Run("project close");
     }
+}
+TEST_F(ProgramReloadResultsLost, TheLegendNamesAResultAsTheFileNowNamesIt)
+{
+    m_window->resize(800, 600);
+    m_window->show();
+    corvex_test::TempFolder folder("reload-results-renamed");
+    const std::string path = folder.Path("plate.xjf");
+    std::string plate = program_exports_support::ReadFile(corvex_test::ExamplePath("plate.xjf"));
+    ASSERT_TRUE(program_exports_support::WriteText(path, plate));
+    ASSERT_TRUE(OpenCase(path));
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\"") & 16u, 0u);
+    Picture(folder.Path("before.png"));
+
+    const std::string name = "%NAME \"Von Mises stress\"";
+    plate.replace(plate.find(name), name.size(), "%NAME \"Tresca\"");
+    ASSERT_TRUE(program_exports_support::WriteText(path, plate));
+    testing::internal::CaptureStderr();
+    const unsigned reloaded = Run("database reload \"plate.xjf\"");
+    Picture(folder.Path("reloaded.png"));
+    const std::string out = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(reloaded & 16u, 0u) << out;
+
+    ASSERT_TRUE(OpenCase(path));
+    ASSERT_EQ(Run("result fringes \"Tresca\"") & 16u, 0u);
+    Picture(folder.Path("fresh.png"));
+    const QImage fresh = program_pictures::Load(folder.Path("fresh.png"));
+    ASSERT_FALSE(fresh.isNull());
+    // Only the legend's title tells the two apart.
+    EXPECT_GT(
+        program_pictures::PixelsApart(program_pictures::Load(folder.Path("before.png")), fresh), 0);
+    EXPECT_EQ(
+        program_pictures::PixelsApart(program_pictures::Load(folder.Path("reloaded.png")), fresh),
+        0)
+        << out;
+    Run("project close");
 }
 } // namespace test_program_reload_results_lost
