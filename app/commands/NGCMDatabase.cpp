@@ -928,6 +928,12 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         ng_cm_database::PartsBefore(database->GetID());
     const ng_cm_database::ResultNames resultNames =
         ng_cm_database::NamesOfResults(database->GetMetaData());
+    // The states as the file gave them, for a case that showed one it no
+    // longer has.
+    XJDatabaseMetaData statesBefore(nullptr);
+    if (const XJDatabaseMetaData* meta = database->GetMetaData())
+        if (!NGCopyStates(*meta, statesBefore))
+            return ReportError("Cannot reload database, out of memory");
     bool reloaded = false;
     {
         XJQBusyOperation busy;
@@ -1023,6 +1029,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
                                                       database->GetName(), gone,
                                                       "it is shown without it"));
             ng_cm_database::DropObjectResultsGone(*this, *named, *database, resultNames);
+            // A state the case showed that the file lost gives way to its
+            // nearest, as at a workspace open.
+            NGShowNearestStates(*named, statesBefore, *generator,
+                                [this](const XJString& text) { PrintWarning("%s", ~text); });
         }
         generator->ValidateIDs();
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
