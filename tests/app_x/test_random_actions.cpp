@@ -2032,14 +2032,41 @@ class RandomActions : public main_window_test::MainWindowTest,
         }
         else
             warnings = Said("database reload " + Quoted(data->name));
-        const Record reloaded = RecordShown(m_folder->Path("reloaded" + std::to_string(m_step)));
+        // A model that outgrew a zoom-navigation view's eye is framed anew
+        // by every generation, the reload's too, which says so; the open
+        // gives the saved camera back. Both runs then show the views framed.
+        const bool framedAnew = warnings.find(kFramedAnew) != std::string::npos;
+        if (framedAnew)
+        {
+            Log("the reload framed a view anew: every view framed in both runs");
+            FrameEveryView();
+        }
+        Record reloaded = RecordShown(m_folder->Path("reloaded" + std::to_string(m_step)));
         warnings += Said("project open " + Quoted(saved));
         for (NGAPIViewWidget* widget : ShownViews())
             widget->repaint();
         Settle();
+        if (framedAnew)
+        {
+            FrameEveryView();
+            // A fit keeps the eye where each run had it.
+            for (auto& entry : reloaded)
+                if (EndsWith(entry.first, kCameraKey))
+                    entry.second = std::string(kNotCompared) +
+                                   "a camera the reload framed anew, where the open gives the "
+                                   "saved one back";
+        }
         const Record opened = RecordShown(m_folder->Path("opened" + std::to_string(m_step)));
         Compare(reloaded, opened, "the reload of a file written anew shows, beside an open of it,",
                 "open", warnings);
+    }
+    static constexpr const char* kFramedAnew =
+        "NB! New view specification set, as bounding box has changed.";
+    void FrameEveryView()
+    {
+        for (const std::string& view : ObjectNames(NGGetGlobalObjectClass(256)))
+            if (Cmd("view activate " + Quoted(view)) >= 256u)
+                Cmd("view frame");
     }
     // A part, set or cut plane of the active case renamed.
     void Rename()
