@@ -106,11 +106,14 @@ namespace test_random_actions
 // model (1,321 pixels); 91: a cut-plane sweep (step 32) set up after a state
 // animation (step 25) came back with no frames (4 before the save); 31: a
 // state animation over plate.xjf written with two states (step 44) was
-// dropped by the open (0 frames) where the reload kept the two; 43: an
+// dropped by the open (0 frames) where the reload kept the two, and once the
+// open was mended the reload turned the cut-plane sweep set up after it
+// into an animation of the two state frames left (4 frames at the open); 43: an
 // annotation made (A1, step 48) after the workspace was opened (step 25)
 // took an id in use, and "Note" beside it was lost at the next open; 89:
 // plate.xjf written as another model (step 26): the open called the block's part "Plate" with the
-// stored name and lost "Clamped edge" in silence, the reload drew the old plate; 93: plate.xjf
+// stored name and lost "Clamped edge" in silence, the reload drew the old plate, and once those
+// were mended the reload handed the plate's fringes to the block's part; 93: plate.xjf
 // written without elements 2 and 4 (step 1): the reload kept the old 25 polygons where the open
 // shows 23; 9: a set S3 made in one case (step 29) was not listed in View 4's case of the same file
 // until the workspace was opened again. A seed stays here only while the program passes it.
