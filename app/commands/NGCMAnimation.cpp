@@ -18,12 +18,15 @@
 #include "XJODerivedObjects.h"
 #include "XJODrawContext.h"
 #include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
 #include "XJOParamParser.h"
 #include "XJORenderTexture.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ng_cm_animation
 {
@@ -283,6 +286,7 @@ unsigned int NGCMAnimation::StartStates(int commandID, const XJIntArray& states,
     if (states.GetNumItems() < 2)
         return ReportError("Error setting up animation. %s",
                            "An animation needs at least two states");
+    NGSweepsLeftToSetup setup;
     if (!manager->StartStateAnimation(states, scaledRealTime, ids))
         return ReportError("Error setting up animation. %s", "The frames could not be made");
     LogCommandFormatted("%s", ~logText);
@@ -364,6 +368,7 @@ unsigned int NGCMAnimation::Modeshape(int steps, bool onlyPositive, bool bounce,
     if (!ResolveViewList(views, ids))
         return kError;
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    NGSweepsLeftToSetup setup;
     if (!manager ||
         !manager->SetupModeShapeAnimation(steps, onlyPositive, bounce, interpolateScalars, ids))
         return ReportError("Error setting up animation. %s", "The frames could not be made");
@@ -386,9 +391,43 @@ unsigned int NGCMAnimation::Particletrace(int steps, const XJString& views)
     auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
     if (!manager)
         return ReportError("Error setting up particle trace animation. %s", "No views");
+    // Particles run over the case's states: a sweep's frames, copies of one
+    // state, give way to the states first, and the other views of the case
+    // take the frames made, as after any set-up.
+    std::vector<XJFrameSet*> remade;
+    std::vector<NGView*> listed;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        NGView* view = manager->GetViewByID(ids[i]);
+        XJFrameSet* viewCase = view ? view->GetViewCase() : nullptr;
+        if (!viewCase)
+            continue;
+        listed.push_back(view);
+        if ((view->GetSweptKind() != 0 || view->IsCutplaneAnimation()) &&
+            std::find(remade.begin(), remade.end(), viewCase) == remade.end())
+            remade.push_back(viewCase);
+    }
+    NGSweepsLeftToSetup setup;
+    for (XJFrameSet* viewCase : remade)
+    {
+        for (int v = 0; v < manager->GetNumViews(); ++v)
+            if (NGView* view = manager->GetView(v))
+                if (view->GetViewCase() == viewCase)
+                {
+                    view->GetAnimationControl()->SetAnimationRunning(false);
+                    view->SetCutplaneAnimation(false);
+                    if (std::find(listed.begin(), listed.end(), view) != listed.end())
+                        view->GetAnimationControl()->ClearAnimationFrames();
+                }
+        if (!viewCase->GetFrameGenerator()->GenerateDisplayModel(nullptr, -1, true, false))
+            return ReportErrorObject(viewCase->GetFrameGenerator(),
+                                     "Error setting up particle trace animation");
+    }
     if (!manager->SetupParticleTraceAnimation(steps, ids))
         return ReportError("Error setting up particle trace animation. %s",
                            "The frames could not be made");
+    for (XJFrameSet* viewCase : remade)
+        manager->HandOnFrames(*viewCase, listed);
     LogCommandFormatted("%d, %s", steps, ~views);
     return PrintInfo("Particle trace animation setup complete");
 }

@@ -31,6 +31,7 @@
 #include "XJODatabase.h"
 #include "XJOFrame.h"
 #include "XJOFrameSet.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOFrameSetSettings.h"
 #include "XJOSelection.h"
 #include "XJOView.h"
@@ -43,10 +44,12 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +212,108 @@ std::vector<FileNamed> FileNamedObjects(int databaseID)
     return named;
 }
 
+// A part of a case as it was before a reload: its id, the name the file
+// gave it and the name it carried.
+struct PartBefore
+{
+    int caseID;
+    int id;
+    XJString fileName;
+    XJString name;
+};
+
+std::vector<PartBefore> PartsBefore(int databaseID)
+{
+    std::vector<PartBefore> parts;
+    ForNamedObjects(databaseID,
+                    [&](NGViewCase& viewCase, int kind, NGObjectClass& objectClass)
+                    {
+                        if (kind != NGPropertiesObject::kPart)
+                            return;
+                        for (int i = 0; i < objectClass.GetNumPropertiesObjects(); ++i)
+                            if (const NGPropertiesObject* object =
+                                    objectClass.GetPropertiesObject(i))
+                                parts.push_back({viewCase.GetID(), object->GetID(),
+                                                 FileNameOf(viewCase, kind, object->GetID()),
+                                                 object->GetName()});
+                    });
+    return parts;
+}
+
+// The parts of the file read again are found as a workspace open finds
+// them: by id while the file still gives the id the part's name, else by
+// that name (a deck's part ids are its places). A part that moved to
+// another id takes its settings and name along; one that went hands
+// neither to the part now at its id, which starts as a fresh open shows
+// it, and one warning names it.
+void FollowReloadedParts(NGCMDatabase& module, NGViewCase& viewCase, const XJDatabase& database,
+                         const std::vector<PartBefore>& before)
+{
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    NGObjectClass* parts = classes ? classes->FindByType(NGPropertiesObject::kPart) : nullptr;
+    if (!meta || !parts)
+        return;
+    std::map<int, int> moved;
+    std::set<int> kept;
+    std::set<int> gone;
+    for (const PartBefore& part : before)
+    {
+        if (part.caseID != viewCase.GetID() || part.fileName.IsEmpty())
+            continue;
+        XJPartKey found;
+        const NGFound how = NGFindStoredPart(meta, XJPartKey(-1, part.id), part.fileName, &found);
+        if (how == NGFound::kByID)
+            kept.insert(part.id);
+        else if (NGIsFound(how) && found.partID != part.id)
+            moved[part.id] = found.partID;
+        else
+            gone.insert(part.id);
+    }
+    // Two parts cannot move to one id, nor onto a part that stayed.
+    std::set<int> targets(kept);
+    for (auto it = moved.begin(); it != moved.end();)
+        if (!targets.insert(it->second).second)
+        {
+            gone.insert(it->first);
+            it = moved.erase(it);
+        }
+        else
+            ++it;
+    if (moved.empty() && gone.empty())
+        return;
+    for (int i = 0; i < viewCase.GetNumPartAttributes(); ++i)
+    {
+        XJFrameSetPartAttributes* attributes = viewCase.GetPartAttributes(i);
+        int partID = -1;
+        int modelID = -1;
+        if (attributes)
+            attributes->GetPartIDs(&partID, &modelID);
+        const auto to = moved.find(partID);
+        if (to != moved.end())
+            attributes->SetPartIDs(to->second, modelID);
+        else if (gone.count(partID))
+            // Found by no part: the generation makes the part now at this
+            // id its own.
+            attributes->SetPartIDs(-1, modelID);
+    }
+    for (int i = parts->GetNumPropertiesObjects() - 1; i >= 0; --i)
+    {
+        NGPropertiesObject* object = parts->GetPropertiesObject(i);
+        const int id = object ? object->GetID() : -1;
+        const auto to = moved.find(id);
+        if (to != moved.end())
+            object->SetID(to->second);
+        else if (gone.count(id))
+        {
+            // Named as the user knows it.
+            module.PrintWarning("Part \"%s\" of case \"%s\" is not in \"%s\"; it is left out",
+                                ~object->GetName(), ~viewCase.GetName(), ~database.GetName());
+            parts->RemovePropertiesObject(i);
+        }
+    }
+}
+
 // After it: those objects take the names the file gives their ids now, so
 // that only the names the user gave are handed on again.
 void NameAsFileNowDoes(int databaseID, const std::vector<FileNamed>& named)
@@ -268,8 +373,11 @@ void AddGoneResult(NGWhatWent& went, const ResultNames& names, int kind, int id)
 }
 
 // The results the case shows that the file read again no longer has: the
-// case gives them up as it makes its model again; said once.
-NGWhatWent ShownResultsGone(const NGViewCase& viewCase, const XJDatabaseMetaData* meta,
+// case gives them up as it makes its model again; said once. Its parts then
+// draw no fringes, contour lines or vectors of what went, as a fresh open
+// of the file draws them: left on, they would paint the model in the
+// colour of no value.
+NGWhatWent ShownResultsGone(NGViewCase& viewCase, const XJDatabaseMetaData* meta,
                             const ResultNames& names)
 {
     NGWhatWent went;
@@ -277,13 +385,47 @@ NGWhatWent ShownResultsGone(const NGViewCase& viewCase, const XJDatabaseMetaData
     if (!generator)
         return went;
     std::vector<std::pair<int, int>> shown = {{0, generator->GetFringeResultID().resultID},
+                                              {0, generator->GetContourResultID().resultID},
                                               {2, generator->GetDisplacementResultID()}};
     const XJResultIDArray& vectors = generator->GetVectorResultIDs();
     for (int i = 0; i < vectors.GetNumItems(); ++i)
         shown.push_back({1, vectors.Get(i).resultID});
-    for (const auto& result : shown)
-        if (result.second >= 0 && !ResultListed(meta, result.first, result.second))
-            AddGoneResult(went, names, result.first, result.second);
+    int vectorsGone = 0;
+    for (auto result = shown.begin(); result != shown.end(); ++result)
+    {
+        // Fringes and contour lines of one result name it once.
+        if (result->second < 0 || ResultListed(meta, result->first, result->second) ||
+            std::find(shown.begin(), result, *result) != result)
+            continue;
+        AddGoneResult(went, names, result->first, result->second);
+        vectorsGone += result->first == 1 ? 1 : 0;
+    }
+    const int fringe = generator->GetFringeResultID().resultID;
+    const int contour = generator->GetContourResultID().resultID;
+    const struct
+    {
+        bool went;
+        int property;
+    } switches[] = {{fringe >= 0 && !ResultListed(meta, 0, fringe), 52},
+                    {contour >= 0 && !ResultListed(meta, 0, contour), 53},
+                    {vectors.GetNumItems() > 0 && vectorsGone == vectors.GetNumItems(), 55}};
+    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
+    NGObjectClass* parts = classes ? classes->FindByType(NGPropertiesObject::kPart) : nullptr;
+    for (int i = 0; parts && i < parts->GetNumPropertiesObjects(); ++i)
+    {
+        NGPropertiesObject* part = parts->GetPropertiesObject(i);
+        for (const auto& item : switches)
+        {
+            const int index = item.went && part ? part->FindValueIndex(item.property) : -1;
+            NGPropVal* value = index >= 0 ? part->GetValue(index) : nullptr;
+            if (!value || !value->GetBool())
+                continue;
+            value->SetBool(false, nullptr);
+            int status = 0;
+            int flags = 0;
+            part->ApplyValue(index, &status, &flags);
+        }
+    }
     return went;
 }
 
@@ -782,8 +924,16 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         views->EndPickFor(-1, database->GetID());
     const std::vector<ng_cm_database::FileNamed> fileNamed =
         ng_cm_database::FileNamedObjects(database->GetID());
+    const std::vector<ng_cm_database::PartBefore> partsBefore =
+        ng_cm_database::PartsBefore(database->GetID());
     const ng_cm_database::ResultNames resultNames =
         ng_cm_database::NamesOfResults(database->GetMetaData());
+    // The states as the file gave them, for a case that showed one it no
+    // longer has.
+    XJDatabaseMetaData statesBefore(nullptr);
+    if (const XJDatabaseMetaData* meta = database->GetMetaData())
+        if (!NGCopyStates(*meta, statesBefore))
+            return ReportError("Cannot reload database, out of memory");
     bool reloaded = false;
     {
         XJQBusyOperation busy;
@@ -830,7 +980,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         XJSelectionManager* selection = viewCase->GetSelectionManager();
         auto* named = dynamic_cast<NGViewCase*>(viewCase);
         if (named)
+        {
             ng_cm_database::FollowReloadedSets(*named, reloadedSets);
+            ng_cm_database::FollowReloadedParts(*this, *named, *database, partsBefore);
+        }
         if (selection && selection->LetGo() > 0)
             PrintInfo("The selection was cleared: the model of %s was read again",
                       named ? ~named->GetName() : "the case");
@@ -876,6 +1029,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
                                                       database->GetName(), gone,
                                                       "it is shown without it"));
             ng_cm_database::DropObjectResultsGone(*this, *named, *database, resultNames);
+            // A state the case showed that the file lost gives way to its
+            // nearest, as at a workspace open.
+            NGShowNearestStates(*named, statesBefore, *generator,
+                                [this](const XJString& text) { PrintWarning("%s", ~text); });
         }
         generator->ValidateIDs();
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))
@@ -887,9 +1044,13 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             return kStatusNotStarted;
         }
         // The notes, distances and angles stand on the nodes and elements of
-        // their ids in the model as it is now.
+        // their ids in the model as it is now; the legends name the results
+        // as the file names them now.
         if (named)
+        {
             NGFindAnnotationsAgain(*named);
+            named->ApplyColorLegends();
+        }
     }
     // The metadata is the file's again: the names given go to it again.
     ng_cm_database::NameAsFileNowDoes(database->GetID(), fileNamed);

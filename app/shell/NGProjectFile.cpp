@@ -260,38 +260,7 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
             return;
         info.release();
     }
-    XJIntArray shown;
-    for (int i = 0; i < saved.GetNumItems(); ++i)
-    {
-        int chosen = saved[i];
-        if (!meta->m_apStateInfo.FindByID(chosen))
-        {
-            XJIntArray one;
-            XJIntArray nearest;
-            one.Add(chosen);
-            const XJDataStateInfo* first = NGViewCase::FirstState(meta);
-            if (NGViewManager::MapStates(&stored, meta, one, nearest))
-                chosen = nearest[0];
-            else
-                chosen = first ? first->m_iID : -1;
-            const XJDataStateInfo* was = stored.m_apStateInfo.FindByID(saved[i]);
-            const XJDataStateInfo* now = meta->m_apStateInfo.FindByID(chosen);
-            const XJString wasName = was && !was->m_sName.IsBlank()
-                                         ? was->m_sName
-                                         : XJString::Format("State %d", saved[i]);
-            if (now)
-                Warn(XJString::Format("State \"%s\" of case \"%s\" is not in \"%s\"; the case "
-                                      "shows \"%s\" instead",
-                                      ~wasName, ~viewCase.GetName(), ~database->GetName(),
-                                      ~now->m_sName));
-            else
-                Warn(XJString::Format("State \"%s\" of case \"%s\" is not in \"%s\"", ~wasName,
-                                      ~viewCase.GetName(), ~database->GetName()));
-        }
-        if (chosen >= 0 && shown.Find(chosen) < 0)
-            shown.Add(chosen);
-    }
-    generator.SetStateIDs(shown);
+    NGShowNearestStates(viewCase, stored, generator, Warn);
 }
 
 // The results a case shows that the file no longer has (a workspace over a

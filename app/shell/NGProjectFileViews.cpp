@@ -152,6 +152,11 @@ bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view
     if (n < 2 || !meta || !generator || generator->GetNumModeShapeFrames() > 0 ||
         generator->GetNumInterstateFrames() > 0 || control->GetCutPlaneNumFrames() == n)
         return false;
+    // An iso-surface sweep's frames point at the case's first frames as
+    // well: its own record says it is one.
+    if (const TiXmlElement* iso = XJXmlElement::FirstChildElement(viewElement, "IsoSurfaceSweep"))
+        if (XJXmlElement::GetAttributeInt(iso, "NumFrames", 0) == n)
+            return false;
     const std::vector<SavedState> saved = SavedStatesOfCase(viewElement, caseID);
     std::vector<const SavedState*> frames;
     for (int j = 0; j < n; ++j)
@@ -367,7 +372,9 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     const int id = XJXmlElement::GetAttributeInt(element, "ID", -1);
     const int caseID = XJXmlElement::GetAttributeInt(element, "ViewCaseID", -1);
     NGViewManager* views = ViewManager(m_pApplication);
-    NGView* view = views && id >= 0 && caseID >= 0 ? views->GetViewByID(id) : nullptr;
+    // A view without a case (its case was deleted) keeps its camera and
+    // settings as well.
+    NGView* view = views && id >= 0 ? views->GetViewByID(id) : nullptr;
     if (!view)
         return true;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);

@@ -20,6 +20,7 @@
 #include "XJOColorLegendHandler.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
+#include "XJODataState.h"
 #include "XJODatabase.h"
 #include "XJODerivedObjects.h"
 #include "XJOFrame.h"
@@ -36,8 +37,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ng_view_case
 {
@@ -430,43 +433,189 @@ void NGViewCase::OnPartAttributesCreated(XJFrameSetPartAttributes* attributes)
 
 namespace ng_view_case_anim
 {
-// A regenerated model holds only the frames of its states: the frames a
-// cut-plane or iso-surface sweep cloned are gone, and the views animating
-// them keep what is left; one frame is no animation, so it ends. A model of
+// The kinds of object a sweep moves.
+const int kCutPlanes = 32;
+const int kIsoSurfaces = 64;
+
+int g_setupsRunning = 0;
+
+void Warn(const XJString& text)
+{
+    if (NGUILink* link = NGGetUILink())
+        link->ShowWarning(text, false);
+}
+
+// The animation ends, saying why; the view shows the model's first frame,
+// not a place past it.
+void End(NGView& view, const XJString& why)
+{
+    XJAnimationControl* control = view.GetAnimationControl();
+    control->SetAnimationRunning(false);
+    control->SetParticleAnimation(false);
+    control->ClearAnimationFrames();
+    view.SetCutplaneAnimation(false);
+    Warn(why);
+    if (view.IsValidFrameRef(0, 0))
+        view.SetCurrentFrame(0, 0);
+    control->ApplyCurrentFrameToView();
+}
+
+// A sweep's clones went with the old model: one whose cut plane or
+// iso-surface the case still holds is made again over the new model, as a
+// workspace open makes it, on the step it stood on; one whose object went,
+// or whose frames cannot be made, ends. Views showing one sweep share the
+// case's frames, so the first of them makes them for all. False when the
+// view runs no sweep.
+bool MakeSweepAgain(NGView& view, NGViewCase& viewCase, std::vector<std::pair<int, int>>& made)
+{
+    const int kind = view.GetSweptKind();
+    const int id = view.GetSweptID();
+    if (kind != kCutPlanes && kind != kIsoSurfaces)
+        return false;
+    XJAnimationControl* control = view.GetAnimationControl();
+    const int n = control->GetNumAnimationFrames();
+    const bool plane = kind == kCutPlanes;
+    const XJCutPlaneManager* planes = viewCase.GetCutPlaneManager();
+    const XJIsoSurfaceManager* surfaces = viewCase.GetIsoSurfaceManager();
+    const int index = plane ? (planes ? planes->GetCutPlaneIndex(id) : -1)
+                            : (surfaces ? surfaces->GetIsoSurfaceIndex(id) : -1);
+    const char* what = plane ? "Cutplane" : "Isosurface";
+    if (index < 0)
+    {
+        End(view, XJString::Format("%s animation in \"%s\" ended: its %s is gone", what,
+                                   ~view.GetTitle(), plane ? "cut plane" : "iso-surface"));
+        return true;
+    }
+    if (std::find(made.begin(), made.end(), std::make_pair(kind, id)) != made.end() &&
+        viewCase.GetNumFrames() == n)
+    {
+        control->ApplyCurrentFrameToView();
+        view.RequestRedraw(false);
+        return true;
+    }
+    NGIsoSurfaceSweep sweep;
+    if (plane)
+        control->SetCutPlaneIndex(index);
+    else if (view.GetIsoSurfaceSweep(&sweep))
+        view.SetStoredIsoSurfaceSweep(sweep);
+    if (view.RestoreAnimationFrames(control->GetCurrentAnimationFrameIndex()) &&
+        control->GetNumAnimationFrames() == n && view.GetSweptKind() == kind)
+    {
+        made.emplace_back(kind, id);
+        return true;
+    }
+    End(view, XJString::Format("%s animation in \"%s\" ended: its frames could not be made again",
+                               what, ~view.GetTitle()));
+    return true;
+}
+
+// A state animation over states some of which the new model lacks runs
+// over the states left, standing on its state or the one nearest it, with
+// one warning naming the states that went; with one left it ends, saying
+// so. False when the view runs no state animation or lost no state.
+bool FollowStatesLeft(NGView& view, const NGViewCase& viewCase,
+                      const std::vector<NGGeneratedState>& before)
+{
+    XJAnimationControl* control = view.GetAnimationControl();
+    const int n = control->GetNumAnimationFrames();
+    const XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    const XJDatabase* database = viewCase.GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    // The frames are the states one by one only without mode-shape or
+    // in-between frames.
+    if (n < 2 || !meta || !generator || view.GetSweptKind() != 0 ||
+        control->IsParticleAnimation() || generator->GetNumModeShapeFrames() > 0 ||
+        generator->GetNumInterstateFrames() > 0)
+        return false;
+    std::vector<const NGGeneratedState*> frames;
+    for (int j = 0; j < n; ++j)
+    {
+        const XJAnimationFrame& frame = control->GetAnimationFrame(j);
+        if (frame.GetFrameSetIndex() != 0 || frame.GetFrameIndex() < 0 ||
+            frame.GetFrameIndex() >= int(before.size()))
+            return false;
+        frames.push_back(&before[size_t(frame.GetFrameIndex())]);
+    }
+    XJString gone;
+    std::vector<int> goneIDs;
+    for (const NGGeneratedState* state : frames)
+    {
+        if (meta->m_apStateInfo.FindByID(state->id) ||
+            std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
+            continue;
+        gone += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state->name);
+        goneIDs.push_back(state->id);
+    }
+    if (goneIDs.empty())
+        return false;
+    const int step = control->GetCurrentAnimationFrameIndex();
+    const NGGeneratedState* standing = frames[size_t(step >= 0 && step < n ? step : 0)];
+    const XJString kind(goneIDs.size() == 1 ? "State" : "States");
+    const XJString verb(goneIDs.size() == 1 ? "is" : "are");
+    const bool running = control->IsAnimationRunning();
+    if (!view.RestoreStateAnimation(standing->id, standing->referenceValue))
+    {
+        End(view, XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
+                                   "animation ended, one state is left",
+                                   ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName()));
+        return true;
+    }
+    if (view.IsScaledRealTime())
+        view.ComputeScaledRealTimeDelays();
+    else
+        view.SetAnimationFrameDelays(-1);
+    control->SetAnimationRunning(running);
+    Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over the "
+                          "%d states left",
+                          ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName(),
+                          control->GetNumAnimationFrames()));
+    return true;
+}
+
+// A model made again holds only the frames of its states: the animations
+// of the views showing the case follow it. A sweep is made again, a state
+// animation runs over the states left; any other keeps the frames that are
+// still there, and one frame is no animation, so it ends. A model of
 // another database than the last one ends every animation of the case: its
 // frames, planes and traces were made of the database that went.
-void DropVanishedAnimationFrames(int caseID, bool otherDatabase)
+void FollowRemadeModel(NGViewCase& viewCase, bool otherDatabase,
+                       const std::vector<NGGeneratedState>& before)
 {
+    const int caseID = viewCase.GetID();
     NGViewManager* views = dynamic_cast<NGViewManager*>(NGGetViewManager());
     XJIntArray ids;
     if (!views || !views->FindViewsShowingCase(caseID, false, &ids))
         return;
     bool changed = false;
+    std::vector<std::pair<int, int>> made;
     for (int i = 0; i < ids.GetNumItems(); ++i)
     {
         NGView* view = dynamic_cast<NGView*>(views->GetViewByID(ids[i]));
         XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr;
-        const int before = control ? control->GetNumAnimationFrames() : 0;
-        if (!control || before == 0)
+        const int count = control ? control->GetNumAnimationFrames() : 0;
+        if (!control || count == 0)
             continue;
-        const bool ended = otherDatabase && view->GetViewCaseID() == caseID;
-        if (!ended && (control->RemoveInvalidFrames(), control->GetNumAnimationFrames() == before))
-            continue;
-        if (ended || control->GetNumAnimationFrames() < 2)
+        const bool own = view->GetViewCaseID() == caseID;
+        if (otherDatabase && own)
         {
-            control->SetAnimationRunning(false);
-            control->SetParticleAnimation(false);
-            control->ClearAnimationFrames();
-            if (NGUILink* link = NGGetUILink())
-                link->ShowWarning(XJString::Format("Animation in \"%s\" ended: %s",
-                                                   ~view->GetTitle(),
-                                                   ended ? "its case shows another database"
-                                                         : "the frames it showed are gone"),
-                                  false);
-            // The view shows the model's first frame, not a place past it.
-            if (view->IsValidFrameRef(0, 0))
-                view->SetCurrentFrame(0, 0);
+            End(*view, XJString::Format("Animation in \"%s\" ended: its case shows another "
+                                        "database",
+                                        ~view->GetTitle()));
+            changed = true;
+            continue;
         }
+        if (own && !NGSweepsLeftToSetup::Active() &&
+            (MakeSweepAgain(*view, viewCase, made) || FollowStatesLeft(*view, viewCase, before)))
+        {
+            changed = true;
+            continue;
+        }
+        control->RemoveInvalidFrames();
+        if (control->GetNumAnimationFrames() == count)
+            continue;
+        if (control->GetNumAnimationFrames() < 2)
+            End(*view, XJString::Format("Animation in \"%s\" ended: the frames it showed are gone",
+                                        ~view->GetTitle()));
         view->SetCutplaneAnimation(false);
         control->ApplyCurrentFrameToView();
         changed = true;
@@ -474,7 +623,44 @@ void DropVanishedAnimationFrames(int caseID, bool otherDatabase)
     if (changed)
         views->UpdateAnimationState();
 }
+
+// The states of the model's frames as the metadata names them now.
+std::vector<NGGeneratedState> StatesOfFrames(const NGViewCase& viewCase)
+{
+    std::vector<NGGeneratedState> states;
+    const XJDatabase* database = viewCase.GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    for (int k = 0; k < viewCase.GetNumFrames(); ++k)
+    {
+        const XJFrame* frame = viewCase.GetFrame(k);
+        NGGeneratedState state;
+        state.id = frame ? XJDataState::GetID(frame->GetDataState()) : -1;
+        const XJDataStateInfo* info = meta ? meta->m_apStateInfo.FindByID(state.id) : nullptr;
+        if (info)
+        {
+            state.name = info->GetName();
+            state.referenceValue = info->m_fReferenceValue;
+        }
+        states.push_back(state);
+    }
+    return states;
+}
 } // namespace ng_view_case_anim
+
+NGSweepsLeftToSetup::NGSweepsLeftToSetup()
+{
+    ++ng_view_case_anim::g_setupsRunning;
+}
+
+NGSweepsLeftToSetup::~NGSweepsLeftToSetup()
+{
+    --ng_view_case_anim::g_setupsRunning;
+}
+
+bool NGSweepsLeftToSetup::Active()
+{
+    return ng_view_case_anim::g_setupsRunning > 0;
+}
 
 void NGViewCase::SyncOverlaysWithDatabase()
 {
@@ -508,7 +694,10 @@ bool NGViewCase::OnDisplayModelGenerated()
     const int database = GetDatabaseID();
     const bool otherDatabase = m_iGeneratedDatabaseID != -1 && database != m_iGeneratedDatabaseID;
     m_iGeneratedDatabaseID = database;
-    ng_view_case_anim::DropVanishedAnimationFrames(GetID(), otherDatabase);
+    // The model's frames are the states' again (a sweep's clones went).
+    const std::vector<NGGeneratedState> before = std::move(m_generatedStates);
+    m_generatedStates = ng_view_case_anim::StatesOfFrames(*this);
+    ng_view_case_anim::FollowRemadeModel(*this, otherDatabase, before);
     RefitViewsShowingCase();
     // The pane's rows name items of the model just replaced.
     if (NGUIPanes* panes = ng_view_case::Panes())

@@ -46,6 +46,27 @@ struct NGViewCaseMeasure
     float distance = 0.0f;
 };
 
+// A state the case's model held a frame of when it was last made.
+struct NGGeneratedState
+{
+    int id = -1;
+    XJString name;
+    float referenceValue = 3.0e38f;
+};
+
+// While one lives, a model made again leaves the sweeps of the views an
+// animation set-up does not set up to that set-up, which hands its frames
+// on to them: a sweep made again there would take the frames it just made.
+class NGSweepsLeftToSetup
+{
+  public:
+    NGSweepsLeftToSetup();
+    ~NGSweepsLeftToSetup();
+    NGSweepsLeftToSetup(const NGSweepsLeftToSetup&) = delete;
+    NGSweepsLeftToSetup& operator=(const NGSweepsLeftToSetup&) = delete;
+    static bool Active();
+};
+
 // The case answers its object classes through NGPropertiesCase.
 class NGViewCase : public XJFrameSet, public NGPropertiesCase
 {
@@ -388,6 +409,9 @@ class NGViewCase : public XJFrameSet, public NGPropertiesCase
     int m_iOverlayDatabaseID;
     // The database of the last generated model: animations of another one end.
     int m_iGeneratedDatabaseID;
+    // The states of the last generated model's frames, in frame order: a
+    // state animation over states the next model lacks says which went.
+    std::vector<NGGeneratedState> m_generatedStates;
     XJStringArray m_asAnimItems;
     XJIdQuad m_frozenNodePart;
     int m_iFrozenNodeIndex;

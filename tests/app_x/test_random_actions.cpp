@@ -106,11 +106,14 @@ namespace test_random_actions
 // model (1,321 pixels); 91: a cut-plane sweep (step 32) set up after a state
 // animation (step 25) came back with no frames (4 before the save); 31: a
 // state animation over plate.xjf written with two states (step 44) was
-// dropped by the open (0 frames) where the reload kept the two; 43: an
+// dropped by the open (0 frames) where the reload kept the two, and once the
+// open was mended the reload turned the cut-plane sweep set up after it
+// into an animation of the two state frames left (4 frames at the open); 43: an
 // annotation made (A1, step 48) after the workspace was opened (step 25)
 // took an id in use, and "Note" beside it was lost at the next open; 89:
 // plate.xjf written as another model (step 26): the open called the block's part "Plate" with the
-// stored name and lost "Clamped edge" in silence, the reload drew the old plate; 93: plate.xjf
+// stored name and lost "Clamped edge" in silence, the reload drew the old plate, and once those
+// were mended the reload handed the plate's fringes to the block's part; 93: plate.xjf
 // written without elements 2 and 4 (step 1): the reload kept the old 25 polygons where the open
 // shows 23; 9: a set S3 made in one case (step 29) was not listed in View 4's case of the same file
 // until the workspace was opened again. A seed stays here only while the program passes it.
@@ -2006,16 +2009,25 @@ class RandomActions : public main_window_test::MainWindowTest,
         m_original[file] = written;
         m_pristine[file] = written;
         std::string warnings;
-        if (reloadByMenu)
+        // The menu reloads the active case's file: it serves only when
+        // that is the file written, else the command reloads it, so that
+        // the check always compares a reload of it.
+        QAction* action = reloadByMenu ? MenuEntry("&File", "Reload Analysis Files") : nullptr;
+        const NGViewCase* activeCase = NGGetActiveViewCase();
+        const XJDatabase* activeData = activeCase ? activeCase->GetDatabase() : nullptr;
+        const bool menuReloads = action && action->isEnabled() && activeData &&
+                                 std::string(~activeData->GetName()) == data->name;
+        if (reloadByMenu && !menuReloads)
+            Log(std::string("menu File > Reload Analysis Files ") +
+                (action && action->isEnabled() ? "reloads another file" : "not there") +
+                ": by the command");
+        if (menuReloads)
         {
             m_messagesOfMenu.emplace();
             m_messages = &*m_messagesOfMenu;
             m_messages->Window()->clear();
-            QAction* action = MenuEntry("&File", "Reload Analysis Files");
-            Log(std::string("menu File > Reload Analysis Files") +
-                (action && action->isEnabled() ? "" : " (not there)"));
-            if (action && action->isEnabled())
-                action->trigger();
+            Log("menu File > Reload Analysis Files");
+            action->trigger();
             Settle();
             warnings = m_messages->Text().toStdString();
             m_messages = nullptr;
@@ -2023,14 +2035,41 @@ class RandomActions : public main_window_test::MainWindowTest,
         }
         else
             warnings = Said("database reload " + Quoted(data->name));
-        const Record reloaded = RecordShown(m_folder->Path("reloaded" + std::to_string(m_step)));
+        // A model that outgrew a zoom-navigation view's eye is framed anew
+        // by every generation, the reload's too, which says so; the open
+        // gives the saved camera back. Both runs then show the views framed.
+        const bool framedAnew = warnings.find(kFramedAnew) != std::string::npos;
+        if (framedAnew)
+        {
+            Log("the reload framed a view anew: every view framed in both runs");
+            FrameEveryView();
+        }
+        Record reloaded = RecordShown(m_folder->Path("reloaded" + std::to_string(m_step)));
         warnings += Said("project open " + Quoted(saved));
         for (NGAPIViewWidget* widget : ShownViews())
             widget->repaint();
         Settle();
+        if (framedAnew)
+        {
+            FrameEveryView();
+            // A fit keeps the eye where each run had it.
+            for (auto& entry : reloaded)
+                if (EndsWith(entry.first, kCameraKey))
+                    entry.second = std::string(kNotCompared) +
+                                   "a camera the reload framed anew, where the open gives the "
+                                   "saved one back";
+        }
         const Record opened = RecordShown(m_folder->Path("opened" + std::to_string(m_step)));
         Compare(reloaded, opened, "the reload of a file written anew shows, beside an open of it,",
                 "open", warnings);
+    }
+    static constexpr const char* kFramedAnew =
+        "NB! New view specification set, as bounding box has changed.";
+    void FrameEveryView()
+    {
+        for (const std::string& view : ObjectNames(NGGetGlobalObjectClass(256)))
+            if (Cmd("view activate " + Quoted(view)) >= 256u)
+                Cmd("view frame");
     }
     // A part, set or cut plane of the active case renamed.
     void Rename()

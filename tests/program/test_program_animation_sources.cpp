@@ -9,7 +9,8 @@
 // start, and the animation export refusing or writing what the plain run
 // writes. A case given another database keeps no frames of the old one: Play
 // animates the new database's states. A reload keeps an animation whose
-// states and traces it read again.
+// states and traces it read again, and a sweep is made again over the model
+// it read.
 #include <gtest/gtest.h>
 
 #include "particle_block.h"
@@ -92,7 +93,7 @@ Left Expected(const Kind& kind, const Way& way)
 {
     const std::string k = kind.name, w = way.name;
     if (w == "reload")
-        return k == "cut" || k == "iso" ? kNothing : kKept;
+        return kKept;
     if ((w == "dbset" || w == "dbdel") && (k == "state" || k == "mode"))
         return kNewStates;
     return kNothing;
