@@ -7,6 +7,7 @@
 #include "qt_leak_support.h"
 
 #include "XJQCommandWindow.h"
+#include "XJQRecentFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +42,13 @@ class AppEnvironment : public ::testing::Environment
     {
         // Qt's off-screen platform unless the run chose one.
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        s_settingsDir = ::testing::TempDir() + "app-settings";
+        // One folder per process: shards run side by side, and one's
+        // recent files or layout must not reach another's.
+        std::string pattern = ::testing::TempDir() + "app-settings-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            s_settingsDir = pattern;
+        else
+            s_settingsDir = ::testing::TempDir() + "app-settings";
         mkdir(s_settingsDir.c_str(), 0700);
         // Both ways Qt finds the user's settings folder point into ours.
         setenv("XDG_CONFIG_HOME", s_settingsDir.c_str(), 1);
@@ -56,6 +67,8 @@ class AppEnvironment : public ::testing::Environment
         qt_leak_support::PinLoadedLibraries();
         delete s_app;
         s_app = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(s_settingsDir, ignored);
     }
 };
 
@@ -73,13 +86,19 @@ class NonInteractiveStart : public ::testing::EmptyTestEventListener
             link->SetInteractive(false);
         if (NGSettings* settings = s_app ? NGGetSettings() : nullptr)
             settings->clear();
+        // The recent lists live in the application as well: a file another
+        // test opened where it lies must not be offered to this one, whose
+        // writes beside it would land outside its folder.
+        for (XJRecentFileList* recent : {s_app ? s_app->GetRecentFiles() : nullptr,
+                                         s_app ? s_app->GetRecentProjectFiles() : nullptr})
+            while (recent && recent->GetNumFiles() > 0)
+                recent->RemoveAt(0);
     }
 };
 
-const bool s_registered = (::testing::AddGlobalTestEnvironment(new AppEnvironment),
-                           ::testing::UnitTest::GetInstance()->listeners().Append(
-                               new NonInteractiveStart),
-                           true);
+const bool s_registered =
+    (::testing::AddGlobalTestEnvironment(new AppEnvironment),
+     ::testing::UnitTest::GetInstance()->listeners().Append(new NonInteractiveStart), true);
 } // namespace
 
 TestApp::TestApp(int& argc, char** argv) : NGApplication(argc, argv) {}

@@ -137,15 +137,25 @@ TEST_F(AnimationSweeps, CutplaneFramesStepAlongTheUnitNormal)
         }
         last = area;
     }
-    // A model generated again holds the one state: the animation keeps no
-    // frame that is gone, and stops.
+    // A model generated again (another fringe result) still has the plane:
+    // the sweep is made again over it, its planes where they were, and
+    // runs on.
     ASSERT_TRUE(control->SetCurrentAnimationFrame(3));
     ASSERT_EQ(Run("result fringes Pressure"), 256u) << Messages();
-    EXPECT_EQ(c->GetNumFrames(), 1);
-    EXPECT_LE(control->GetNumAnimationFrames(), 1);
-    EXPECT_FALSE(control->IsAnimationRunning());
-    EXPECT_FALSE(view->IsCutplaneAnimation());
-    EXPECT_EQ(view->GetCurrentFrameRef()->frameIndex, 0);
+    ASSERT_EQ(c->GetNumFrames(), 5);
+    EXPECT_EQ(control->GetNumAnimationFrames(), 5);
+    EXPECT_EQ(control->GetCutPlaneNumFrames(), 5);
+    EXPECT_TRUE(view->IsCutplaneAnimation());
+    EXPECT_TRUE(control->IsAnimationRunning());
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const XJFrame* frame = Updated(i);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->GetNumDisplayCutPlanes(), 1);
+        const XJVector p = frame->GetDisplayCutPlane(0)->GetCutPlane().GetPosition();
+        EXPECT_NEAR(p.x, 5.0f + 0.1f * float(i) * u, 1e-5f);
+    }
     ClearMessages();
     EXPECT_EQ(Run("animation cutplane nothing, 5, 0.1"), 16u);
     EXPECT_TRUE(Said("Cutplane \"nothing\" not found.")) << Messages();

@@ -349,9 +349,9 @@ TEST_F(ProjectFile, MoreCasesThanViewsAndAViewWithoutCase)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetViewCaseID(), -1);
     EXPECT_EQ(~back->GetTitle(), std::string("View 4"));
-    // The second pass skips a view without case: its picking flag, which
-    // only the element's attribute carries, is not restored.
-    EXPECT_FALSE(back->IsContinousPicking());
+    // A view without case keeps its settings too: its picking flag, which
+    // only the element's attribute carries, comes back.
+    EXPECT_TRUE(back->IsContinousPicking());
 }
 
 TEST_F(ProjectFile, ViewportLayoutThreeIsKeptWithoutAWindow)

@@ -44,6 +44,7 @@
 #include "random_actions_rewrite.h"
 #include "readers/RadiossAnimWriter.h"
 #include "qt_file_dialog_answer.h"
+#include "qt_image_compare.h"
 
 #include "NGDatabase.h"
 #include "NGOpenDatabaseFiles.h"
@@ -386,36 +387,7 @@ std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
-// Pixels of two pictures of one size that differ, a pixel counted only
-// when neither picture has the other's colour within one pixel of it: an
-// edge that falls a pixel apart is not a difference. -1 when the pictures
-// cannot be compared.
-long PixelsApartBeyondNeighbours(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || a.size() != b.size())
-        return -1;
-    auto near = [](const QImage& image, int x, int y, QRgb colour)
-    {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-            {
-                const int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < image.width() && ny < image.height() &&
-                    (image.pixel(nx, ny) & 0xffffff) == (colour & 0xffffff))
-                    return true;
-            }
-        return false;
-    };
-    long apart = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-        {
-            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
-            if ((pa & 0xffffff) != (pb & 0xffffff) && !(near(b, x, y, pa) && near(a, x, y, pb)))
-                ++apart;
-        }
-    return apart;
-}
+using qt_image_compare::PixelsApartBeyondNeighbours;
 
 // A view's camera as the workspace keeps it: eye, direction, up, zoom and
 // clip distances.
@@ -1813,7 +1785,15 @@ class RandomActions : public main_window_test::MainWindowTest,
         const int kind = Below(100);
         if (kind < 60)
         {
-            std::vector<std::string> read(m_readBefore.begin(), m_readBefore.end());
+            // Only files in the test's folder: one opened where it lies
+            // (a recent file of another run) is not the test's to write.
+            const std::string own = Canonical(m_folder->Dir()) + "/";
+            const auto inFolder = [&](const std::string& file)
+            { return file.compare(0, own.size(), own) == 0; };
+            std::vector<std::string> read;
+            for (const std::string& file : m_readBefore)
+                if (inFolder(file))
+                    read.push_back(file);
             if (read.empty() || Chance(20))
             {
                 read.clear();
@@ -1823,7 +1803,9 @@ class RandomActions : public main_window_test::MainWindowTest,
             std::filesystem::path name = OneOf(read);
             if (Chance(50))
                 name.replace_extension();
-            return Chance(25) ? name.filename().string() : name.string();
+            // A bare name lands in the working folder, which must be ours.
+            const bool here = inFolder(Canonical(QDir::currentPath().toStdString()) + "/");
+            return here && Chance(25) ? name.filename().string() : name.string();
         }
         if (kind < 80)
         {

@@ -6,6 +6,7 @@
 // old index.
 #include <gtest/gtest.h>
 
+#include "gtest_stderr_capture.h"
 #include "program_window_fixture.h"
 
 #include "NGGlobals.h"
@@ -114,26 +115,7 @@ void MovePart(NGViewCase& viewCase, int partID, float dx, float dy, float dz)
     }
 }
 
-// What the program writes to the error stream while it lives: warnings
-// are written there too.
-class Warnings
-{
-  public:
-    Warnings() { testing::internal::CaptureStderr(); }
-    ~Warnings()
-    {
-        if (!m_bTaken)
-            testing::internal::GetCapturedStderr();
-    }
-    std::string Take()
-    {
-        m_bTaken = true;
-        return testing::internal::GetCapturedStderr();
-    }
-
-  private:
-    bool m_bTaken = false;
-};
+using Warnings = corvex_test::StderrCapture;
 
 struct Row
 {

@@ -4,6 +4,7 @@
 // the elements they name now. A file that only grew keeps what was loaded.
 #include <gtest/gtest.h>
 
+#include "gtest_stderr_capture.h"
 #include "program_pictures.h"
 #include "program_process.h"
 #include "program_window_fixture.h"
@@ -225,26 +226,7 @@ std::vector<Rewritten> RewrittenFiles()
     };
 }
 
-// What the program writes to the error stream while it lives: its
-// messages and warnings go there too.
-class Messages
-{
-  public:
-    Messages() { testing::internal::CaptureStderr(); }
-    ~Messages()
-    {
-        if (!m_bTaken)
-            testing::internal::GetCapturedStderr();
-    }
-    std::string Take()
-    {
-        m_bTaken = true;
-        return testing::internal::GetCapturedStderr();
-    }
-
-  private:
-    bool m_bTaken = false;
-};
+using Messages = corvex_test::StderrCapture;
 
 class ProgramReloadRewritten : public program_window_fixture::MainWindowTest
 {
