@@ -48,6 +48,17 @@ XJMatrix4 ZeroMatrix()
     return matrix;
 }
 
+// A number in the text form's own style where that reads back as the same
+// float; otherwise with the nine digits a float needs, or a saved camera
+// or setting would come back a step off what was saved.
+XJString ExactNumber(float value, const char* form, const char* exactForm)
+{
+    const XJString text = XJString::Format(form, static_cast<double>(value));
+    if (value != value || text.ToFloat(0.0f) == value)
+        return text;
+    return XJString::Format(exactForm, static_cast<double>(value));
+}
+
 // The numbers of a text form are split at single blanks; two blanks in a
 // row give an empty number, which reads as the default.
 class NumberReader
@@ -324,20 +335,22 @@ XJString XJPropertyValue::GetAsText() const
     case kInt:
         return XJString::Format("%d", GetInt());
     case kFloat:
-        return XJString::Format("%g", GetFloat());
+        return XJPropertiesImpl::ExactNumber(GetFloat(), "%g", "%.9g");
     case kBool:
         return XJString(GetBool() ? "TRUE" : "FALSE");
     case kVector:
     {
+        using XJPropertiesImpl::ExactNumber;
         const XJVector v = GetVector();
-        return XJString::Format("%e %e %e", v.x, v.y, v.z);
+        return ExactNumber(v.x, "%e", "%.8e") + " " + ExactNumber(v.y, "%e", "%.8e") + " " +
+               ExactNumber(v.z, "%e", "%.8e");
     }
     case kMatrix:
     {
         const XJMatrix4 matrix = GetMatrix();
         XJString text("");
         for (float v : matrix.m)
-            text += XJString::Format("%e ", v);
+            text += XJPropertiesImpl::ExactNumber(v, "%e", "%.8e") + " ";
         return text;
     }
     case kString:
@@ -359,8 +372,10 @@ XJString XJPropertyValue::GetAsText() const
         return XJString::Format("Raw: %d bytes", GetSize());
     case kColorRGBA:
     {
+        using XJPropertiesImpl::ExactNumber;
         const XJColorRGBA c = GetColorRGBA();
-        return XJString::Format("%f %f %f %f", c.r, c.g, c.b, c.a);
+        return ExactNumber(c.r, "%f", "%.9g") + " " + ExactNumber(c.g, "%f", "%.9g") + " " +
+               ExactNumber(c.b, "%f", "%.9g") + " " + ExactNumber(c.a, "%f", "%.9g");
     }
     case kPartItem:
     {

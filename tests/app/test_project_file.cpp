@@ -33,6 +33,7 @@
 #include "XJODataManager.h"
 #include "XJODataSets.h"
 #include "XJODatabase.h"
+#include "XJONavigation.h"
 
 #include "corvex_test_env.h"
 
@@ -323,6 +324,42 @@ TEST_F(ProjectFile, TwoSetsAreEntriesBeforeTheDocumentAndComeBackWithTheBoundCas
         {
             EXPECT_EQ(Cases()->GetViewCase(i)->GetDatabaseID(), -1);
         }
+}
+
+// A camera comes back where it was, bit for bit: its numbers in the file's
+// short forms would come back a step beside it, enough to change which of
+// two parts' shared edges is drawn on top.
+TEST_F(ProjectFile, ACameraComesBackExactlyAsSaved)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    fs::copy_file(corvex_test::ExamplePath("two_solids.stl"), Path("two_solids.stl"));
+    ASSERT_EQ(Run("database add \"" + Path("two_solids.stl") + "\""), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database two_solids"), 256u) << Messages();
+    NGView* view = Views()->GetViewByID(1);
+    ASSERT_NE(view, nullptr);
+    XJNavigationHandler* navigation = view->GetNavigationHandler();
+    XJMatrix4 matrix = navigation->GetNavigationMatrixConst();
+    matrix.m[0] = 0.707106769f;
+    matrix.m[2] = -0.707106769f;
+    matrix.m[8] = 0.707106769f;
+    matrix.m[10] = 0.707106769f;
+    matrix.m[12] = 6.5f;
+    matrix.m[14] = -18.1816177f;
+    ASSERT_TRUE(navigation->SetNavigationMatrix(matrix));
+    navigation->SetZoomFactor(1.23456788f);
+    const XJMatrix4 saved = navigation->GetNavigationMatrixConst();
+    const float zoom = navigation->GetZoomFactor();
+
+    const std::string path = Path("camera.pxp");
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u) << Messages();
+    ASSERT_TRUE(Reopen(path)) << ErrorText();
+    NGView* back = Views()->GetViewByID(1);
+    ASSERT_NE(back, nullptr);
+    const XJMatrix4& opened = back->GetNavigationHandler()->GetNavigationMatrixConst();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(opened.m[i], saved.m[i]) << i;
+    EXPECT_EQ(back->GetNavigationHandler()->GetZoomFactor(), zoom);
 }
 
 TEST_F(ProjectFile, MoreCasesThanViewsAndAViewWithoutCase)

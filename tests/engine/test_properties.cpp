@@ -66,6 +66,25 @@ TEST(PropValue, TextFormsRoundTrip)
          "0.500000 0.250000 1.000000 1.000000"},
         {[](XJPropertyValue& v) { v.SetPartItem(XJPartItem(1, 2, 3, 4, 5, 6)); }, 12,
          "4 3 1 2 5 6"},
+        // Numbers the short forms do not hold get the digits a float needs:
+        // a saved camera comes back where it was, not a step beside it.
+        {[](XJPropertyValue& v) { v.SetFloat(39.9999962f); }, 2, "39.9999962"},
+        {[](XJPropertyValue& v) { v.SetFloat(1e-8f); }, 2, "1e-08"},
+        {[](XJPropertyValue& v) { v.SetVector(XJVector(6.5f, 1.0f, -18.1816177f)); }, 4,
+         "6.500000e+00 1.000000e+00 -1.81816177e+01"},
+        {[](XJPropertyValue& v)
+         {
+             XJMatrix4 m = Numbered();
+             m.m[14] = -18.1816177f;
+             m.m[0] = 0.707106769f;
+             v.SetMatrix(m);
+         },
+         5,
+         "7.07106769e-01 2.000000e+00 3.000000e+00 4.000000e+00 5.000000e+00 6.000000e+00 "
+         "7.000000e+00 8.000000e+00 9.000000e+00 1.000000e+01 1.100000e+01 1.200000e+01 "
+         "1.300000e+01 1.400000e+01 -1.81816177e+01 1.600000e+01 "},
+        {[](XJPropertyValue& v) { v.SetColorRGBA(XJColorRGBA(0.1f, 1e-7f, 1.0f, 1.0f)); }, 11,
+         "0.100000 1.00000001e-07 1.000000 1.000000"},
     };
     for (const TextCase& c : cases)
     {
