@@ -143,7 +143,7 @@ void NGListViewGlobalObjects::UpdateSelection()
 
 void NGListViewGlobalObjects::slotSelectionChanged()
 {
-    if (!NGGetProject() || !m_pManager)
+    if (!NGGetProject() || !Manager())
         return;
     QTreeWidgetItem* current = currentItem();
     if (!current)
@@ -207,7 +207,7 @@ QMenu* NGListViewGlobalObjects::CreateContextMenu(QTreeWidgetItem* item)
 {
     ClearMenuActions();
     NGListViewItem* row = Item(item);
-    if (!row || row->GetDepth() > 1 || !m_pManager)
+    if (!row || row->GetDepth() > 1 || !Manager())
         return nullptr;
     NGListViewItem* group = row->parent() ? Item(row->parent()) : row;
     if (!group)

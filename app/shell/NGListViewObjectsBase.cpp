@@ -69,15 +69,16 @@ void NGListViewObjectsBase::Refresh()
 
 void NGListViewObjectsBase::UpdateClassItems()
 {
-    if (!m_pManager)
+    NGObjectClassManager* manager = Manager();
+    if (!manager)
     {
         clear();
         return;
     }
     MarkStale(0, false);
-    for (int i = 0; i < m_pManager->GetNumObjectClasses(); ++i)
+    for (int i = 0; i < manager->GetNumObjectClasses(); ++i)
     {
-        NGObjectClass* objectClass = m_pManager->GetObjectClass(i);
+        NGObjectClass* objectClass = manager->GetObjectClass(i);
         if (!objectClass)
             continue;
         NGListViewItem* group = FindChildByID(nullptr, objectClass->GetTypeID());
@@ -96,15 +97,16 @@ void NGListViewObjectsBase::UpdateClassItems()
 
 void NGListViewObjectsBase::UpdateObjectItems()
 {
-    if (!m_pManager)
+    NGObjectClassManager* manager = Manager();
+    if (!manager)
     {
         clear();
         return;
     }
     MarkStale(1, true);
-    for (int i = 0; i < m_pManager->GetNumObjectClasses(); ++i)
+    for (int i = 0; i < manager->GetNumObjectClasses(); ++i)
     {
-        NGObjectClass* objectClass = m_pManager->GetObjectClass(i);
+        NGObjectClass* objectClass = manager->GetObjectClass(i);
         NGListViewItem* group =
             objectClass ? FindChildByID(nullptr, objectClass->GetTypeID()) : nullptr;
         if (!group)
@@ -146,14 +148,15 @@ void NGListViewObjectsBase::UpdateClassItem(NGObjectClass*, NGListViewItem*) {}
 
 void NGListViewObjectsBase::UpdateSelection()
 {
-    if (!m_pManager)
+    NGObjectClassManager* manager = Manager();
+    if (!manager)
         return;
     // The marks go on the rows themselves: no selection change is reported
     // and nothing goes back into the model.
     const QSignalBlocker block(selectionModel());
-    for (int i = 0; i < m_pManager->GetNumObjectClasses(); ++i)
+    for (int i = 0; i < manager->GetNumObjectClasses(); ++i)
     {
-        NGObjectClass* objectClass = m_pManager->GetObjectClass(i);
+        NGObjectClass* objectClass = manager->GetObjectClass(i);
         NGListViewItem* group =
             objectClass ? FindChildByID(nullptr, objectClass->GetTypeID()) : nullptr;
         if (!group)
@@ -173,12 +176,13 @@ void NGListViewObjectsBase::UpdateSelection()
 
 NGObjectClass* NGListViewObjectsBase::GetGroupClass(QTreeWidgetItem* item) const
 {
-    if (!item || !m_pManager)
+    NGObjectClassManager* manager = Manager();
+    if (!item || !manager)
         return nullptr;
     NGListViewItem* group = GetTopLevelParent(item);
     if (!group)
         group = Item(item);
-    return group ? m_pManager->FindByType(group->GetID()) : nullptr;
+    return group ? manager->FindByType(group->GetID()) : nullptr;
 }
 
 NGPropertiesObject* NGListViewObjectsBase::GetPropertiesObject(QTreeWidgetItem* item,

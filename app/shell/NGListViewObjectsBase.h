@@ -23,7 +23,7 @@ class NGListViewObjectsBase : public NGListView
     // Forgets the manager and its rows at once, without a word to anyone,
     // and refreshes at the next paint: the manager is about to go.
     void ReleaseManager();
-    NGObjectClassManager* GetObjectClassManager() const { return m_pManager; }
+    NGObjectClassManager* GetObjectClassManager() const { return Manager(); }
 
     void RequestRefresh();
     void MarkForRefresh() { RequestRefresh(); }
@@ -44,8 +44,16 @@ class NGListViewObjectsBase : public NGListView
     void UpdateClassItems();
     void UpdateObjectItems();
     void paintEvent(QPaintEvent* event) override;
+    // The manager while it is still the one the page shows: its owner may
+    // have gone since the last refresh (a case deleted before the page was
+    // painted again), and a row clicked then must find nothing.
+    NGObjectClassManager* Manager() const
+    {
+        return m_pManager && ManagerIsCurrent() ? m_pManager : nullptr;
+    }
+    virtual bool ManagerIsCurrent() const { return true; }
 
-    NGObjectClassManager* m_pManager; // not owned
+    NGObjectClassManager* m_pManager; // not owned; read through Manager()
     bool m_bRefreshPending;
 };
 

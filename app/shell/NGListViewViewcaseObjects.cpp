@@ -139,6 +139,12 @@ NGViewCase* NGListViewViewcaseObjects::FindCase() const
     return manager ? dynamic_cast<NGViewCase*>(manager->FindFrameSet(m_iViewCaseID)) : nullptr;
 }
 
+bool NGListViewViewcaseObjects::ManagerIsCurrent() const
+{
+    const NGViewCase* viewCase = FindCase();
+    return viewCase && viewCase->GetOCManager() == m_pManager;
+}
+
 void NGListViewViewcaseObjects::Refresh()
 {
     // Rows cleared here are no deselection by the user (see the base), and
@@ -202,7 +208,7 @@ void NGListViewViewcaseObjects::UpdateItem(NGObjectClass* objectClass, NGPropert
 
 void NGListViewViewcaseObjects::slotSelectionChanged()
 {
-    if (!NGGetProject() || !m_pManager)
+    if (!NGGetProject() || !Manager())
         return;
     QTreeWidgetItem* current = currentItem();
     if (!current)
@@ -275,7 +281,7 @@ QMenu* NGListViewViewcaseObjects::CreateContextMenu(QTreeWidgetItem* item, int c
 {
     ClearMenuActions();
     NGListViewItem* row = Item(item);
-    if (!row || row->GetDepth() > 1 || !m_pManager)
+    if (!row || row->GetDepth() > 1 || !Manager())
         return nullptr;
     NGObjectClass* objectClass = GetGroupClass(row);
     if (!objectClass)
@@ -325,7 +331,7 @@ void NGListViewViewcaseObjects::AddSortEntry(QMenu* menu, NGObjectClass* objectC
 
 void NGListViewViewcaseObjects::FillGroupMenu(QMenu* menu, int type)
 {
-    NGObjectClass* objectClass = m_pManager ? m_pManager->FindByType(type) : nullptr;
+    NGObjectClass* objectClass = Manager() ? Manager()->FindByType(type) : nullptr;
     const int count = objectClass ? objectClass->GetNumPropertiesObjects() : 0;
     switch (type)
     {
@@ -402,7 +408,7 @@ void NGListViewViewcaseObjects::FillPartMenu(QMenu* menu, NGObjectClass* parts,
                                              QTreeWidgetItem* item, int column)
 {
     const int n = parts->GetNumSelectedObjects();
-    NGObjectClass* sets = m_pManager->FindByType(16);
+    NGObjectClass* sets = Manager() ? Manager()->FindByType(16) : nullptr;
     const int s = sets ? sets->GetNumPropertiesObjects() : 0;
     AddAction(menu,
               nlvvo::TreePick(n, "Add Selected Part To New Set", "Add Selected Parts To New Set"),
@@ -651,7 +657,7 @@ void NGListViewViewcaseObjects::FillDeleteMenu(QMenu* menu, NGObjectClass* objec
 
 QString NGListViewViewcaseObjects::ChooseSet(const QString& label)
 {
-    NGObjectClass* sets = m_pManager ? m_pManager->FindByType(16) : nullptr;
+    NGObjectClass* sets = Manager() ? Manager()->FindByType(16) : nullptr;
     QStringList names;
     for (int i = 0; sets && i < sets->GetNumPropertiesObjects(); ++i)
         names << nlvvo::TreeToQ(sets->GetPropertiesObject(i)->GetName());

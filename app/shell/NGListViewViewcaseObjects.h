@@ -51,6 +51,8 @@ class NGListViewViewcaseObjects : public NGListViewObjectsBase
                            float& to);
     // Runs the prepared dialog modally; true when accepted.
     virtual bool ExecRangeDialog(NGSelectRangeDialog& dialog);
+    // The manager is the page's case's while that case is there.
+    bool ManagerIsCurrent() const override;
 
   private:
     NGViewCase* FindCase() const;
