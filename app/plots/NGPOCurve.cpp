@@ -153,8 +153,8 @@ void ReadSelectItem(const TiXmlElement* e, XJSelectItem& item)
     item.m_nElementNode = uint8_t(i("ubElementNode"));
     item.m_nElementFace = uint8_t(i("ubElementFace"));
     item.m_nElementFaceNode = uint8_t(i("ubElementFaceNode"));
-    item.m_coordinate = XJVector(f("intersectPoint.x"), f("intersectPoint.y"),
-                                 f("intersectPoint.z"));
+    item.m_coordinate =
+        XJVector(f("intersectPoint.x"), f("intersectPoint.y"), f("intersectPoint.z"));
 }
 } // namespace ng_po_curve
 
@@ -533,10 +533,12 @@ int NGPOCurve::ItemUserID(const XJDatabase* database) const
     const XJDataFEMGeometry* geometry =
         database ? database->FindLoadedGeometry(m_item.geometryID) : nullptr;
     const int partIndex = geometry ? geometry->GetPartIndex(m_item.partID) : -1;
-    const XJDataFEMPart* part =
-        partIndex >= 0 && partIndex < geometry->GetNumParts() ? geometry->GetPart(partIndex) : nullptr;
+    const XJDataFEMPart* part = partIndex >= 0 && partIndex < geometry->GetNumParts()
+                                    ? geometry->GetPart(partIndex)
+                                    : nullptr;
     int id = -1;
-    if (part && m_iItemType == 1 && part->GetNodes() && part->GetNodes()->IsValidIndex(m_item.itemIndex))
+    if (part && m_iItemType == 1 && part->GetNodes() &&
+        part->GetNodes()->IsValidIndex(m_item.itemIndex))
         id = part->GetNodes()->GetID(m_item.itemIndex);
     else if (part && m_iItemType >= 4 && m_iItemType <= 7 && part->GetElements() &&
              m_item.itemIndex < part->GetElements()->GetNumElements())
@@ -870,9 +872,8 @@ int NGPOCurve::ComputeQueryValues()
                         references.emplace(info->m_iID, info->m_fReferenceValue);
                 for (int i = 0; i < m_y.GetNumItems(); ++i)
                 {
-                    const auto found = i < m_stateIDs.GetNumItems()
-                                           ? references.find(m_stateIDs[i])
-                                           : references.end();
+                    const auto found = i < m_stateIDs.GetNumItems() ? references.find(m_stateIDs[i])
+                                                                    : references.end();
                     const float reference =
                         found != references.end() ? found->second : ng_po_curve::kUndefined;
                     m_x.SetGrow(i, reference > ng_po_curve::kUndefinedAbove ? float(i) : reference);
@@ -899,8 +900,8 @@ int NGPOCurve::ComputeQueryValues()
                 ReportQueryError(dataInterface);
                 return 0;
             }
-            collection.GetValues(results[k]->resultID, -1, partID, userID, sub, targets[k],
-                                 nullptr, true);
+            collection.GetValues(results[k]->resultID, -1, partID, userID, sub, targets[k], nullptr,
+                                 true);
         }
     }
     if (window)
@@ -1120,8 +1121,10 @@ void NGPOCurve::GetAxisTitles(XJString& xTitle, XJString& yTitle)
         XJDataInterface* dataInterface = database->GetInterface();
         if (m_iXJFBlock >= 0 && dataInterface)
         {
-            auto unit = [](const XJStringArray& units, int index) {
-                XJString u = index >= 0 && index < units.GetNumItems() ? units[index] : XJString("");
+            auto unit = [](const XJStringArray& units, int index)
+            {
+                XJString u =
+                    index >= 0 && index < units.GetNumItems() ? units[index] : XJString("");
                 return u.IsBlank() ? XJString("") : XJString::Format(" [%s]", ~u);
             };
             const XJStringArray xu = dataInterface->GetPlotVariableUnits(m_iXJFBlock);
@@ -1203,7 +1206,8 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
         if (m_pPath->HasError())
             if (NGUILink* link = NGGetUILink())
             {
-                link->ReportErrorTextDetails("Length Plot Error\n", ng_po_curve::ErrorText(*m_pPath));
+                link->ReportErrorTextDetails("Length Plot Error\n",
+                                             ng_po_curve::ErrorText(*m_pPath));
                 m_bEmptyReported = true;
             }
     }
@@ -1298,9 +1302,12 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     m_iItemType = spec->GetItemType();
     m_item = item;
     // Chosen now, the item is kept by the ids the model gives it; handed
-    // back by a project, by the id it was saved with (none by an older
-    // one).
-    KeepItem(IsApplying() ? nullptr : GetDatabase(), spec->m_bByID ? spec->m_iItem : -1);
+    // back by a project, by the id and part file name it was saved with
+    // (an item given by its place too; none by an older project).
+    const NGStoredItem stored = spec->GetStoredItem();
+    KeepItem(IsApplying() ? nullptr : GetDatabase(), stored.id);
+    if (IsApplying())
+        m_storedItem.partName = stored.partName;
     return true;
 }
 
@@ -1583,9 +1590,8 @@ bool NGPOCurve::ReadValue(int index, int* status)
         if (auto* result = dynamic_cast<NGPropValResultID*>(value))
         {
             result->SetResultID(id == kXValues ? m_xResult : m_yResult, m_iDatabaseID);
-            result->SetMappingFilter(id == kYValues && GetKind() == kLength
-                                         ? 99
-                                         : QueryItemKind(m_iItemType));
+            result->SetMappingFilter(
+                id == kYValues && GetKind() == kLength ? 99 : QueryItemKind(m_iItemType));
         }
         break;
     case kTitle:
@@ -1766,7 +1772,8 @@ int NGPOCurve::BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value)
     if (propertyID == kXJFXVariable && names.GetNumItems() == 0)
     {
         const XJStringArray all = dataInterface->GetPlotVariableNameList(m_iXJFBlock);
-        if (all.GetNumItems() > 1 && all.GetNumItems() == dataInterface->GetPlotNumXVariables(m_iXJFBlock))
+        if (all.GetNumItems() > 1 &&
+            all.GetNumItems() == dataInterface->GetPlotNumXVariables(m_iXJFBlock))
             names = all;
     }
     if (names.GetNumItems() == 0)
