@@ -29,6 +29,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOSelection.h"
+#include "XJOStringArray.h"
 #include "XJOSurfacePath.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -38,6 +39,7 @@
 
 #include <qwt_plot_curve.h>
 #include <qwt_symbol.h>
+#include <tinyxml.h>
 
 #include <cmath>
 #include <new>
@@ -1176,6 +1178,35 @@ XJString NGPOCurve::GetXTitle()
 }
 
 // -- length plots --------------------------------------------------------------------
+
+bool NGPOCurve::WriteLengthPlotSpec(TiXmlElement* parent) const
+{
+    if (!m_lengthItems.SaveLengthPlotSpec(parent))
+        return false;
+    if (m_wayPointPartNames.empty() || !parent)
+        return true;
+    XJStringArray names;
+    for (const XJString& name : m_wayPointPartNames)
+        if (!names.Add(name))
+            return false;
+    return XJXmlElement::AddStringArray(parent, "WayPointPartNames", names);
+}
+
+bool NGPOCurve::ReadLengthPlotSpec(const TiXmlElement* element)
+{
+    m_wayPointPartNames.clear();
+    if (!m_lengthItems.LoadLengthPlotSpec(element))
+        return false;
+    // Older workspaces keep no names: the parts are then found by id alone.
+    const TiXmlNode* parent = element ? element->Parent() : nullptr;
+    XJStringArray names;
+    if (parent && XJXmlElement::FirstChildElement(parent, "WayPointPartNames") &&
+        XJXmlElement::GetStringArray(parent, "WayPointPartNames", &names) &&
+        names.GetNumItems() == m_lengthItems.GetNumItems())
+        for (int i = 0; i < names.GetNumItems(); ++i)
+            m_wayPointPartNames.push_back(names[i]);
+    return true;
+}
 
 void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionManager* selection)
 {

@@ -125,15 +125,11 @@ class NGPOCurve : public NGPropertiesObject
     void SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionManager* selection);
     void SetupLengthPath();
     XJSelectItemArray& GetLengthPlotItems() { return m_lengthItems; }
-    bool WriteLengthPlotSpec(TiXmlElement* parent) const
-    {
-        return m_lengthItems.SaveLengthPlotSpec(parent);
-    }
-    bool ReadLengthPlotSpec(const TiXmlElement* element)
-    {
-        m_wayPointPartNames.clear();
-        return m_lengthItems.LoadLengthPlotSpec(element);
-    }
+    // The way points, and beside them the file names of their parts, by
+    // which a workspace opened over a file that gives its parts other ids
+    // finds them.
+    bool WriteLengthPlotSpec(TiXmlElement* parent) const;
+    bool ReadLengthPlotSpec(const TiXmlElement* element);
 
     // Plot and window.
     void SetPlot(NGPropertiesObject* plot);
