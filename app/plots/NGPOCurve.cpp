@@ -918,6 +918,14 @@ int NGPOCurve::ComputeXJFSeriesValues()
     const XJString lost = GetLostSourceText();
     if (!lost.IsEmpty())
         return ShowLostSource(lost);
+    if (!m_xjfWent.IsEmpty())
+    {
+        const XJDatabase* database = GetDatabase();
+        return ShowLostSource(NGWhatWentWarning("Curve", GetName(), XJString(""),
+                                                database ? database->GetName() : XJString(""),
+                                                m_xjfWent, "the curve is empty"),
+                              true);
+    }
     m_bEmptyReported = false;
     XJDataInterface* dataInterface = GetDataInterface();
     if (!window || !dataInterface || dataInterface->GetNumPlots() < 1)
@@ -1084,10 +1092,29 @@ int NGPOCurve::Reload()
     XJDataInterface* dataInterface = GetDataInterface();
     if (!dataInterface)
         return 0;
+    // The choices are found again in the file read anew by the names it
+    // gave them, as a workspace finds them.
+    const bool chosen = m_xjfWent.IsEmpty() && m_iXJFBlock >= 0;
+    const XJString block = chosen ? XJFChoiceName(kXJFBlock, m_iXJFBlock) : XJString("");
+    const XJString x = chosen ? XJFChoiceName(kXJFXVariable, m_xResult.resultID) : XJString("");
+    const XJString y = chosen ? XJFChoiceName(kXJFYVariable, m_yResult.resultID) : XJString("");
     if (auto* xjf = dynamic_cast<XJDataXJFInterface*>(dataInterface))
         xjf->Reopen();
     else if (auto* xjfx = dynamic_cast<XJDataXJFxInterface*>(dataInterface))
         xjfx->Reopen();
+    if (chosen)
+    {
+        m_iXJFBlock = FindXJFChoice(kXJFBlock, block, m_iXJFBlock);
+        if (m_iXJFBlock >= 0)
+        {
+            m_xResult.resultID = FindXJFChoice(kXJFXVariable, x, m_xResult.resultID);
+            m_yResult.resultID = FindXJFChoice(kXJFYVariable, y, m_yResult.resultID);
+        }
+        m_bEmptyReported = false;
+    }
+    RefreshValue(kXJFBlock);
+    RefreshValue(kXJFXVariable);
+    RefreshValue(kXJFYVariable);
     return UpdateCurveData();
 }
 
@@ -1455,25 +1482,36 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         }
         break;
     case kXJFBlock:
-        m_iXJFBlock = value->GetInt();
-        RefreshValue(kXJFXVariable);
-        RefreshValue(kXJFYVariable);
+    case kXJFXVariable:
+    case kXJFYVariable:
+    {
+        if (GetKind() != kXJFSeries && id != kXJFBlock)
+            break;
+        // A workspace hands back the choices as saved, beside their names:
+        // found again by the names in the file as it is now. Chosen now,
+        // they stand.
+        int place = value->GetInt();
+        if (id == kXJFBlock)
+            m_xjfWent.Clear();
+        if (IsApplying())
+        {
+            const auto* stored = dynamic_cast<NGPropValDynamicEnum*>(value);
+            const int at = stored ? stored->FindItem(stored->GetCurrentID()) : -1;
+            const XJString name =
+                at >= 0 && at < stored->GetNames().GetNumItems() ? stored->GetNames()[at] : "";
+            place = FindXJFChoice(id, name, place);
+        }
+        if (id == kXJFBlock)
+        {
+            m_iXJFBlock = place;
+            RefreshValue(kXJFXVariable);
+            RefreshValue(kXJFYVariable);
+        }
+        else
+            (id == kXJFXVariable ? m_xResult : m_yResult).resultID = place;
         m_bChanged = true;
         break;
-    case kXJFXVariable:
-        if (GetKind() == kXJFSeries)
-        {
-            m_xResult.resultID = value->GetInt();
-            m_bChanged = true;
-        }
-        break;
-    case kXJFYVariable:
-        if (GetKind() == kXJFSeries)
-        {
-            m_yResult.resultID = value->GetInt();
-            m_bChanged = true;
-        }
-        break;
+    }
     case kShowMinMax:
         m_bShowMinMax = value->GetBool();
         UpdateLegendText();
@@ -1681,9 +1719,11 @@ bool NGPOCurve::ReadValue(int index, int* status)
         }
         break;
     case kXJFBlock:
+        // A choice the file no longer lists stays unchosen: the curve says
+        // it is empty instead of reading another block.
         if (choices && BuildXJFBlockList(choices))
         {
-            if (m_iXJFBlock < 0 || m_iXJFBlock >= choices->GetNumItems())
+            if ((m_iXJFBlock < 0 && m_xjfWent.IsEmpty()) || m_iXJFBlock >= choices->GetNumItems())
                 m_iXJFBlock = 0;
             choices->SetCurrentID(m_iXJFBlock);
         }
@@ -1693,7 +1733,7 @@ bool NGPOCurve::ReadValue(int index, int* status)
         if (choices && BuildXJFVariableList(id, choices))
         {
             int& current = id == kXJFXVariable ? m_xResult.resultID : m_yResult.resultID;
-            if (current < 0 || current >= choices->GetNumItems())
+            if ((current < 0 && m_xjfWent.IsEmpty()) || current >= choices->GetNumItems())
                 current = id == kXJFYVariable && HasMultipleXJFVariables() ? 1 : 0;
             choices->SetCurrentID(current);
         }
@@ -1816,6 +1856,48 @@ int NGPOCurve::BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value)
     NGTranslateResultNames(names);
     value->SetItems(ids, names, &labels);
     return 1;
+}
+
+XJString NGPOCurve::XJFChoiceName(int propertyID, int place)
+{
+    NGPropValDynamicEnum list(nullptr, true);
+    const int built = propertyID == kXJFBlock ? BuildXJFBlockList(&list)
+                                              : BuildXJFVariableList(propertyID, &list);
+    if (!built || place < 0 || place >= list.GetNames().GetNumItems())
+        return XJString("");
+    return list.GetNames()[place];
+}
+
+int NGPOCurve::FindXJFChoice(int propertyID, const XJString& name, int place)
+{
+    NGPropValDynamicEnum list(nullptr, true);
+    const int built = propertyID == kXJFBlock ? BuildXJFBlockList(&list)
+                                              : BuildXJFVariableList(propertyID, &list);
+    // Nothing to look in (the file is not open, its block gone): the choice
+    // stands as kept.
+    if (!built || (propertyID != kXJFBlock && m_iXJFBlock < 0))
+        return place;
+    const XJStringArray& names = list.GetNames();
+    const int n = names.GetNumItems();
+    // A file without series names offers one unnamed entry.
+    if (n == 0)
+        return place;
+    if (!name.IsEmpty())
+    {
+        if (place >= 0 && place < n && names[place] == name)
+            return place;
+        for (int i = 0; i < n; ++i)
+            if (names[i] == name)
+                return i;
+    }
+    else if (place >= 0 && place < n)
+        return place;
+    const char* what = propertyID == kXJFBlock       ? "plot block"
+                       : propertyID == kXJFXVariable ? "x variable"
+                                                     : "y variable";
+    m_xjfWent.AddText(name.IsEmpty() ? XJString::Format("%s %d", what, place + 1)
+                                     : XJString::Format("%s \"%s\"", what, ~name));
+    return -1;
 }
 
 bool NGPOCurve::HasMultipleXJFVariables()

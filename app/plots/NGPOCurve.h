@@ -214,6 +214,13 @@ class NGPOCurve : public NGPropertiesObject
     int BuildXJFBlockList(NGPropValDynamicEnum* value);
     int BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value);
     bool HasMultipleXJFVariables();
+    // The place now of an XJF series choice (the plot block, or a variable
+    // of the block the curve reads) kept by its name and place: the entry
+    // of that name, else, with no name kept, the place while the file lists
+    // it; -1 with what went noted when the file no longer lists it.
+    int FindXJFChoice(int propertyID, const XJString& name, int place);
+    // The name the file now gives the choice at the place; "" for none.
+    XJString XJFChoiceName(int propertyID, int place);
 
     // The computations by kind; 1 on success.
     int ComputeQueryValues();
@@ -279,6 +286,9 @@ class NGPOCurve : public NGPropertiesObject
     // The item as it was chosen or saved (its ids and its part's file
     // name), by which it is found again in the model the file gives now.
     NGStoredItem m_storedItem;
+    // What an XJF series curve's file no longer lists of its choices: the
+    // curve is then empty, said once.
+    NGWhatWent m_xjfWent;
     XJSelectItemArray m_lengthItems;
     // The file's name of the part of each way point, as it was picked (a
     // project keeps none: its way points are found by their part ids).
