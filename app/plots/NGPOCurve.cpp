@@ -264,6 +264,154 @@ void NGPOCurve::SetStates(int loadCaseID, const XJIntArray& stateIDs)
     m_stateIDs = stateIDs;
 }
 
+namespace ng_po_curve
+{
+bool SameIDs(const XJIntArray& a, const XJIntArray& b)
+{
+    if (a.GetNumItems() != b.GetNumItems())
+        return false;
+    for (int i = 0; i < a.GetNumItems(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The kind whose list holds the id, and its name there; -1 for none.
+int KindOfResult(const XJDatabaseMetaData* meta, int id, XJString* name)
+{
+    for (int kind = 0; meta && id >= 0 && kind <= static_cast<int>(NGResultKind::kElement); ++kind)
+    {
+        const XJString found = NGResultName(meta, static_cast<NGResultKind>(kind), id);
+        if (!found.IsEmpty())
+        {
+            *name = found;
+            return kind;
+        }
+    }
+    *name = XJString("");
+    return -1;
+}
+} // namespace ng_po_curve
+
+void NGPOCurve::KeepSourcesAnew(const XJDatabaseMetaData* meta)
+{
+    KeptResult* kept[2] = {&m_keptX, &m_keptY};
+    const XJResultID* results[2] = {&m_xResult, &m_yResult};
+    for (int k = 0; k < 2; ++k)
+        if (kept[k]->id != results[k]->resultID)
+        {
+            kept[k]->id = results[k]->resultID;
+            kept[k]->kind = ng_po_curve::KindOfResult(meta, kept[k]->id, &kept[k]->name);
+        }
+    if (!ng_po_curve::SameIDs(m_keptStateIDs, m_stateIDs))
+    {
+        m_keptStates.clear();
+        for (int i = 0; i < m_stateIDs.GetNumItems(); ++i)
+            m_keptStates.push_back(NGKeepState(meta, m_stateIDs[i]));
+        m_keptStateIDs = m_stateIDs;
+    }
+}
+
+const NGPOCurve::KeptResult& NGPOCurve::GetKeptResult(bool y)
+{
+    XJDatabase* database = GetDatabase();
+    KeepSourcesAnew(database ? database->GetMetaData() : nullptr);
+    return y ? m_keptY : m_keptX;
+}
+
+const std::vector<NGStoredState>& NGPOCurve::GetKeptStates()
+{
+    XJDatabase* database = GetDatabase();
+    KeepSourcesAnew(database ? database->GetMetaData() : nullptr);
+    return m_keptStates;
+}
+
+void NGPOCurve::SetKeptResult(bool y, int kind, const XJString& name)
+{
+    KeptResult& kept = y ? m_keptY : m_keptX;
+    kept.id = (y ? m_yResult : m_xResult).resultID;
+    kept.kind = kind;
+    kept.name = name;
+}
+
+void NGPOCurve::SetKeptStates(const std::vector<NGStoredState>& states)
+{
+    if (states.size() != static_cast<size_t>(m_stateIDs.GetNumItems()))
+        return;
+    m_keptStates = states;
+    m_keptStateIDs = m_stateIDs;
+}
+
+void NGPOCurve::FollowSources()
+{
+    XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta)
+        return;
+    KeepSourcesAnew(meta);
+    NGWhatWent went;
+    bool resultGone = false;
+    KeptResult* kept[2] = {&m_keptX, &m_keptY};
+    XJResultID* results[2] = {&m_xResult, &m_yResult};
+    for (int k = 0; k < 2; ++k)
+    {
+        KeptResult& result = *kept[k];
+        if (result.id < 0 || result.kind < 0 || result.name.IsEmpty())
+            continue;
+        const NGResultKind kind = static_cast<NGResultKind>(result.kind);
+        if (NGResultName(meta, kind, result.id) == result.name)
+            continue;
+        int found = -1;
+        if (NGIsFound(NGFindStoredResult(meta, kind, result.id, result.name, &found)))
+            results[k]->resultID = found;
+        else
+        {
+            went.AddText(XJString::Format("result \"%s\"", ~result.name));
+            results[k]->resultID = -1;
+            resultGone = true;
+        }
+        result.id = results[k]->resultID;
+        m_bChanged = true;
+        // What the curve reads is what it saves and shows.
+        RefreshValue(k == 1 ? kYValues : kXValues);
+    }
+    XJIntArray ids;
+    std::vector<NGStoredState> states;
+    bool moved = false;
+    for (const NGStoredState& stored : m_keptStates)
+    {
+        int found = -1;
+        if (!NGIsFound(NGFindStoredState(meta, stored, &found)))
+        {
+            went.AddText(stored.name.IsEmpty() ? XJString::Format("state %d", stored.id)
+                                               : XJString::Format("state \"%s\"", ~stored.name));
+            moved = true;
+            continue;
+        }
+        moved = moved || found != stored.id;
+        NGStoredState now = stored;
+        now.id = found;
+        ids.Add(found);
+        states.push_back(now);
+    }
+    if (moved)
+    {
+        m_stateIDs = ids;
+        m_keptStateIDs = ids;
+        m_keptStates = states;
+        m_bChanged = true;
+    }
+    const XJString name = GetName();
+    const XJString text =
+        NGWhatWentWarning("Curve", name, XJString(""), database->GetName(), went,
+                          resultGone ? "the curve is empty"
+                                     : (ids.GetNumItems() > 0 ? "the curve shows the states left"
+                                                              : "the curve is empty"));
+    if (!text.IsEmpty())
+        if (NGUILink* link = NGGetUILink())
+            link->ShowWarning(text, false);
+}
+
 XJFrameSet* NGPOCurve::GetViewCase() const
 {
     XJFrameSetManager* frameSets = NGGetFrameSetManager();
@@ -763,6 +911,10 @@ int NGPOCurve::UpdateCurveData()
     if (!m_bChanged || m_bUpdatesSuspended)
         return 1;
     NGWaitCursorScope wait(NGGetUILink());
+    // The results and states a history, cross or length curve reads are
+    // found again in its file as it is now, by their names.
+    if (GetKind() != kXJFSeries && GetKind() != kDerived && GetKind() != kCutplaneArea)
+        FollowSources();
     switch (GetKind())
     {
     case kLength:

@@ -9,6 +9,7 @@
 
 #include "NGPropertiesObject.h"
 #include "NGStoredItems.h"
+#include "NGStoredResults.h"
 
 #include "XJOFrameSet.h"
 #include "XJONumericArrays.h"
@@ -159,6 +160,22 @@ class NGPOCurve : public NGPropertiesObject
     int GetLoadCaseID() const { return m_iLoadCaseID; }
     const XJIntArray& GetStateIDs() const { return m_stateIDs; }
     void SetStates(int loadCaseID, const XJIntArray& stateIDs);
+    // The x and y results and the states as the curve keeps them beside
+    // their ids: the names (and the states' reference values) the file gave
+    // them, by which a workspace opened, or a reload, over a file that
+    // numbers them otherwise finds them again. Kept anew from the file
+    // whenever the ids were chosen since.
+    struct KeptResult
+    {
+        int id = -1;
+        int kind = -1;
+        XJString name;
+    };
+    const KeptResult& GetKeptResult(bool y);
+    const std::vector<NGStoredState>& GetKeptStates();
+    // A workspace's record, for the ids the curve holds now.
+    void SetKeptResult(bool y, int kind, const XJString& name);
+    void SetKeptStates(const std::vector<NGStoredState>& states);
     const XJResultID& GetXResult() const { return m_xResult; }
     const XJResultID& GetYResult() const { return m_yResult; }
     void SetXResult(const XJResultID& id) { m_xResult = id; }
@@ -289,6 +306,15 @@ class NGPOCurve : public NGPropertiesObject
     // What an XJF series curve's file no longer lists of its choices: the
     // curve is then empty, said once.
     NGWhatWent m_xjfWent;
+    KeptResult m_keptX;
+    KeptResult m_keptY;
+    std::vector<NGStoredState> m_keptStates;
+    XJIntArray m_keptStateIDs;
+    // The kept names compared with the curve's file as it is now: results
+    // and states found at other ids follow, those gone are named in one
+    // warning (a result gone empties the curve).
+    void KeepSourcesAnew(const XJDatabaseMetaData* meta);
+    void FollowSources();
     XJSelectItemArray m_lengthItems;
     // The file's name of the part of each way point, as it was picked (a
     // project keeps none: its way points are found by their part ids).
