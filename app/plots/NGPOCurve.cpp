@@ -791,9 +791,8 @@ bool NGPOCurve::FindItemAgain(const XJDatabase& database, XJString& missing)
     // Nothing loaded to look in says nothing of the item itself.
     if (went.IsEmpty())
         went.AddItem(m_storedItem);
-    const XJString curveName = GetName();
-    missing = XJString::Format("The %s of curve \"%s\" is not in %s; the curve is empty.",
-                               ~went.Describe(), ~curveName, ~database.GetName());
+    missing = NGWhatWentWarning("Curve", GetName(), XJString(""), database.GetName(), went,
+                                "the curve is empty");
     return false;
 }
 
