@@ -287,17 +287,13 @@ bool NGPOAnnotation::ApplyPosition(XJAnnotation* annotation, NGPropVal* value, i
             // written since, a model made anew) without the item that was
             // set: the position stays as it was, not drawn, and one warning
             // names what went of the annotation.
-            NGStoredItem stored;
-            stored.type = spec->GetItemType();
-            stored.part = spec->m_partItem;
-            stored.id = spec->m_bByID ? spec->m_iItem : -1;
-            stored.index = spec->m_partItem.itemIndex;
+            const NGStoredItem stored = spec->GetStoredItem();
             m_pApplyWent->Add(spec->FindStoredItem(ng_po_annotation::CaseFrame(frameSet), nullptr),
                               stored);
             anchor.SetItem(spec->m_partItem);
             anchor.SetCoordinate(XJVector(0.0f, 0.0f, 0.0f));
-            if (spec->m_bByID)
-                anchor.SetItemID(spec->m_iItem);
+            if (stored.id >= 0)
+                anchor.SetItemID(stored.id);
             anchor.MarkGoneNamed();
             return SetAnchor(annotation, value->GetPropertyID(), anchor);
         }
@@ -312,9 +308,10 @@ bool NGPOAnnotation::ApplyPosition(XJAnnotation* annotation, NGPropVal* value, i
         anchor.SetCoordinate(XJVector(0.0f, 0.0f, 0.0f));
         // The node or element is kept by its id: the index only says where
         // the model listed it when it was set, and a model read again (a
-        // project opened over a changed file) may list it elsewhere.
-        if (spec->m_bByID)
-            anchor.SetItemID(spec->m_iItem);
+        // project opened over a changed file) may list it elsewhere. One
+        // given by its place has the id the model gave it kept.
+        if (spec->GetStoredItem().id >= 0)
+            anchor.SetItemID(spec->GetStoredItem().id);
         else
             anchor.BindItemID(ng_po_annotation::CaseFrame(GetFrameSet()));
     }
@@ -374,12 +371,9 @@ bool NGPOAnnotation::FindPositionsAgain(const NGStoredItemFinder& finder)
         if (!spec || !current || spec->GetItemType() == NGPropValItemSpec::kCoordinate ||
             !spec->HoldsStoredItem())
             continue;
-        NGStoredItem stored;
-        stored.type = spec->GetItemType();
-        stored.part = spec->m_partItem;
-        stored.id = spec->m_bByID ? spec->m_iItem : current->GetItemID();
-        stored.index = spec->m_partItem.itemIndex;
-        stored.subIndex = spec->m_partItem.itemSubIndex;
+        NGStoredItem stored = spec->GetStoredItem();
+        if (stored.id < 0)
+            stored.id = current->GetItemID();
         XJAnnotationAnchor anchor = *current;
         XJPartItem found;
         if (finder.FindItem(stored, &found, went))

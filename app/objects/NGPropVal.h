@@ -285,6 +285,7 @@ class NGPropValPlane : public NGPropVal
 };
 
 enum class NGFound;
+struct NGStoredItem;
 
 class NGPropValItemSpec : public NGPropVal
 {
@@ -330,6 +331,10 @@ class NGPropValItemSpec : public NGPropVal
     // frame. A project being opened has no frames yet: a stored item
     // stands as it was saved.
     bool ResolveInCase(XJFrameSet* frameSet, XJPartItem* partItem);
+    // What a workspace keeps to find the item again: the model's id of it
+    // (also of an item given by its place) and its part's file name.
+    NGStoredItem GetStoredItem() const;
+    void KeepFound(const XJFrame* frame);
 
     int m_iItemType;
     XJPartItem m_partItem;
@@ -337,6 +342,10 @@ class NGPropValItemSpec : public NGPropVal
     int m_iItem;
     bool m_bByID;
     XJVector m_coordinate;
+    // The id the model gave the item when it was last found (-1: none, the
+    // part lists no ids) and the file's name of its part ("": not kept).
+    int m_iKeptID;
+    XJString m_sKeptPartName;
 };
 
 class XJDataResultInfoINPArray;

@@ -32,6 +32,8 @@ void NGPropValItemSpec::Reset()
     m_bByID = false;
     m_partItem.SetUndefined();
     m_coordinate = XJVector(FLT_MAX, FLT_MAX, FLT_MAX);
+    m_iKeptID = -1;
+    m_sKeptPartName = XJString("");
 }
 
 bool NGPropValItemSpec::IsEqual(const NGPropVal* other) const
@@ -263,6 +265,8 @@ bool NGPropValItemSpec::SetItemFromText(const XJString& text)
     m_bByID = byID;
     m_partItem.SetUndefined();
     m_partItem.itemSubIndex = static_cast<uint8_t>(subIndex);
+    m_iKeptID = -1;
+    m_sKeptPartName = XJString("");
     return true;
 }
 
@@ -278,12 +282,35 @@ XJString NGPropValItemSpec::GetSaveText() const
         text += XJString::Format(" %f %f %f", static_cast<double>(m_coordinate.x),
                                  static_cast<double>(m_coordinate.y),
                                  static_cast<double>(m_coordinate.z));
+    // The model's id and the part's file name follow an "@" (a reader that
+    // knows only the words before it stops at it), the name to the end: an
+    // item given by its place is found again by its id, and its part by id
+    // and name.
+    if (m_iKeptID >= 0 || !m_sKeptPartName.IsEmpty())
+        text += XJString::Format(" @%d %s", m_iKeptID, ~m_sKeptPartName);
     return text;
 }
 
 bool NGPropValItemSpec::SetFromSaveText(const XJString& text)
 {
-    const std::vector<XJString> words = SplitWords(text);
+    m_iKeptID = -1;
+    m_sKeptPartName = XJString("");
+    XJString head(~text);
+    const int at = text.Find(" @");
+    if (at >= 0)
+    {
+        head = text.Left(at);
+        const XJString tail = text.Mid(at + 2);
+        int id = -1;
+        const char* end = nullptr;
+        if (ReadInt(~tail, &id, &end) && id >= 0)
+            m_iKeptID = id;
+        // The name is the rest after one blank: a file's part name may hold
+        // blanks and commas.
+        if (end && *end == ' ')
+            m_sKeptPartName = XJString(end + 1);
+    }
+    const std::vector<XJString> words = SplitWords(head);
     auto intAt = [&](size_t i, int fallback)
     {
         int v = fallback;
@@ -331,6 +358,8 @@ bool NGPropValItemSpec::CopyFrom(const NGPropVal* other, int* status)
     m_bByID = o->m_bByID;
     m_partItem = o->m_partItem;
     m_coordinate = o->m_coordinate;
+    m_iKeptID = o->m_iKeptID;
+    m_sKeptPartName = o->m_sKeptPartName;
     SetStatus(status, 0);
     return true;
 }
@@ -342,6 +371,8 @@ void NGPropValItemSpec::SetItem(int partIndex, int item, bool byID, const XJPart
     m_bByID = byID;
     m_partItem = partItem;
     m_coordinate = XJVector(0.0f, 0.0f, 0.0f);
+    m_iKeptID = byID ? item : -1;
+    m_sKeptPartName = XJString("");
 }
 
 bool NGPropValItemSpec::SetFromPartItem(XJFrameSet* frameSet, int type, const XJPartItem& partItem)
@@ -356,6 +387,7 @@ bool NGPropValItemSpec::SetFromPartItem(XJFrameSet* frameSet, int type, const XJ
     XJDataFEMPart* part = geometry ? geometry->FindPart(partItem.partID) : nullptr;
     if (!part)
         return false;
+    m_sKeptPartName = NGPartFileName(database, XJPartKey(partItem.geometryID, partItem.partID));
     const XJIntArray* ids = nullptr;
     int count = 0;
     if (type == kNode)
@@ -385,6 +417,7 @@ bool NGPropValItemSpec::SetFromPartItem(XJFrameSet* frameSet, int type, const XJ
         m_iItem = index;
         m_bByID = false;
     }
+    m_iKeptID = m_bByID ? m_iItem : -1;
     m_iPartIndex = -1;
     const XJFrame* frame = frameSet->GetNumFrames() > 0 ? frameSet->GetFrame(0) : nullptr;
     for (int i = 0; frame && i < frame->GetNumParts(); ++i)
@@ -440,16 +473,37 @@ NGFound NGPropValItemSpec::FindStoredItem(const XJFrame* frame, XJPartItem* foun
     // all); its index stands only when it was set by index.
     if (!frame || !HoldsStoredItem())
         return NGFound::kNoModel;
-    NGStoredItem stored;
-    stored.type = m_iItemType;
-    stored.part = m_partItem;
-    stored.id = m_bByID ? m_iItem : -1;
-    stored.index = m_partItem.itemIndex;
-    stored.subIndex = m_partItem.itemSubIndex;
+    const NGStoredItem stored = GetStoredItem();
     const XJFrameSet* frameSet = frame->GetFrameSet();
     const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
     NGStoredItemFinder finder(frame, database ? database->GetMetaData() : nullptr);
     return finder.FindItem(stored, found);
+}
+
+NGStoredItem NGPropValItemSpec::GetStoredItem() const
+{
+    NGStoredItem stored;
+    stored.type = m_iItemType;
+    stored.part = m_partItem;
+    stored.partName = m_sKeptPartName;
+    stored.id = m_bByID ? m_iItem : m_iKeptID;
+    stored.index = m_partItem.itemIndex;
+    stored.subIndex = m_partItem.itemSubIndex;
+    return stored;
+}
+
+void NGPropValItemSpec::KeepFound(const XJFrame* frame)
+{
+    // Kept from the model the item was found in, so that a workspace finds
+    // an item given by its place by its id, in the part of that file name.
+    const XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
+    const XJDatabase* database = frameSet ? frameSet->GetDatabase() : nullptr;
+    NGStoredItemFinder finder(frame, database ? database->GetMetaData() : nullptr);
+    NGStoredItem kept;
+    if (!finder.Keep(m_partItem, m_iItemType, &kept))
+        return;
+    m_iKeptID = m_bByID ? m_iItem : kept.id;
+    m_sKeptPartName = kept.partName;
 }
 
 bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partItem)
@@ -471,6 +525,7 @@ bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partIt
                 p->GetPartIdentity().partID == found.partID)
                 m_iPartIndex = i;
         }
+        KeepFound(frame);
         if (partItem)
             *partItem = found;
         return true;
@@ -508,6 +563,7 @@ bool NGPropValItemSpec::ResolvePartItem(const XJFrame* frame, XJPartItem* partIt
     XJPartItem resolved;
     resolved.Set(part->GetPartIdentity(), index, m_partItem.itemSubIndex);
     m_partItem = resolved;
+    KeepFound(frame);
     if (partItem)
         *partItem = resolved;
     return true;

@@ -29,6 +29,7 @@
 #include "XJOIFS.h"
 #include "XJOPart.h"
 #include "XJOSelection.h"
+#include "XJOStringArray.h"
 #include "XJOSurfacePath.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -38,6 +39,7 @@
 
 #include <qwt_plot_curve.h>
 #include <qwt_symbol.h>
+#include <tinyxml.h>
 
 #include <cmath>
 #include <new>
@@ -153,8 +155,8 @@ void ReadSelectItem(const TiXmlElement* e, XJSelectItem& item)
     item.m_nElementNode = uint8_t(i("ubElementNode"));
     item.m_nElementFace = uint8_t(i("ubElementFace"));
     item.m_nElementFaceNode = uint8_t(i("ubElementFaceNode"));
-    item.m_coordinate = XJVector(f("intersectPoint.x"), f("intersectPoint.y"),
-                                 f("intersectPoint.z"));
+    item.m_coordinate =
+        XJVector(f("intersectPoint.x"), f("intersectPoint.y"), f("intersectPoint.z"));
 }
 } // namespace ng_po_curve
 
@@ -260,6 +262,154 @@ void NGPOCurve::SetStates(int loadCaseID, const XJIntArray& stateIDs)
 {
     m_iLoadCaseID = loadCaseID;
     m_stateIDs = stateIDs;
+}
+
+namespace ng_po_curve
+{
+bool SameIDs(const XJIntArray& a, const XJIntArray& b)
+{
+    if (a.GetNumItems() != b.GetNumItems())
+        return false;
+    for (int i = 0; i < a.GetNumItems(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The kind whose list holds the id, and its name there; -1 for none.
+int KindOfResult(const XJDatabaseMetaData* meta, int id, XJString* name)
+{
+    for (int kind = 0; meta && id >= 0 && kind <= static_cast<int>(NGResultKind::kElement); ++kind)
+    {
+        const XJString found = NGResultName(meta, static_cast<NGResultKind>(kind), id);
+        if (!found.IsEmpty())
+        {
+            *name = found;
+            return kind;
+        }
+    }
+    *name = XJString("");
+    return -1;
+}
+} // namespace ng_po_curve
+
+void NGPOCurve::KeepSourcesAnew(const XJDatabaseMetaData* meta)
+{
+    KeptResult* kept[2] = {&m_keptX, &m_keptY};
+    const XJResultID* results[2] = {&m_xResult, &m_yResult};
+    for (int k = 0; k < 2; ++k)
+        if (kept[k]->id != results[k]->resultID)
+        {
+            kept[k]->id = results[k]->resultID;
+            kept[k]->kind = ng_po_curve::KindOfResult(meta, kept[k]->id, &kept[k]->name);
+        }
+    if (!ng_po_curve::SameIDs(m_keptStateIDs, m_stateIDs))
+    {
+        m_keptStates.clear();
+        for (int i = 0; i < m_stateIDs.GetNumItems(); ++i)
+            m_keptStates.push_back(NGKeepState(meta, m_stateIDs[i]));
+        m_keptStateIDs = m_stateIDs;
+    }
+}
+
+const NGPOCurve::KeptResult& NGPOCurve::GetKeptResult(bool y)
+{
+    XJDatabase* database = GetDatabase();
+    KeepSourcesAnew(database ? database->GetMetaData() : nullptr);
+    return y ? m_keptY : m_keptX;
+}
+
+const std::vector<NGStoredState>& NGPOCurve::GetKeptStates()
+{
+    XJDatabase* database = GetDatabase();
+    KeepSourcesAnew(database ? database->GetMetaData() : nullptr);
+    return m_keptStates;
+}
+
+void NGPOCurve::SetKeptResult(bool y, int kind, const XJString& name)
+{
+    KeptResult& kept = y ? m_keptY : m_keptX;
+    kept.id = (y ? m_yResult : m_xResult).resultID;
+    kept.kind = kind;
+    kept.name = name;
+}
+
+void NGPOCurve::SetKeptStates(const std::vector<NGStoredState>& states)
+{
+    if (states.size() != static_cast<size_t>(m_stateIDs.GetNumItems()))
+        return;
+    m_keptStates = states;
+    m_keptStateIDs = m_stateIDs;
+}
+
+void NGPOCurve::FollowSources()
+{
+    XJDatabase* database = GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta)
+        return;
+    KeepSourcesAnew(meta);
+    NGWhatWent went;
+    bool resultGone = false;
+    KeptResult* kept[2] = {&m_keptX, &m_keptY};
+    XJResultID* results[2] = {&m_xResult, &m_yResult};
+    for (int k = 0; k < 2; ++k)
+    {
+        KeptResult& result = *kept[k];
+        if (result.id < 0 || result.kind < 0 || result.name.IsEmpty())
+            continue;
+        const NGResultKind kind = static_cast<NGResultKind>(result.kind);
+        if (NGResultName(meta, kind, result.id) == result.name)
+            continue;
+        int found = -1;
+        if (NGIsFound(NGFindStoredResult(meta, kind, result.id, result.name, &found)))
+            results[k]->resultID = found;
+        else
+        {
+            went.AddText(XJString::Format("result \"%s\"", ~result.name));
+            results[k]->resultID = -1;
+            resultGone = true;
+        }
+        result.id = results[k]->resultID;
+        m_bChanged = true;
+        // What the curve reads is what it saves and shows.
+        RefreshValue(k == 1 ? kYValues : kXValues);
+    }
+    XJIntArray ids;
+    std::vector<NGStoredState> states;
+    bool moved = false;
+    for (const NGStoredState& stored : m_keptStates)
+    {
+        int found = -1;
+        if (!NGIsFound(NGFindStoredState(meta, stored, &found)))
+        {
+            went.AddText(stored.name.IsEmpty() ? XJString::Format("state %d", stored.id)
+                                               : XJString::Format("state \"%s\"", ~stored.name));
+            moved = true;
+            continue;
+        }
+        moved = moved || found != stored.id;
+        NGStoredState now = stored;
+        now.id = found;
+        ids.Add(found);
+        states.push_back(now);
+    }
+    if (moved)
+    {
+        m_stateIDs = ids;
+        m_keptStateIDs = ids;
+        m_keptStates = states;
+        m_bChanged = true;
+    }
+    const XJString name = GetName();
+    const XJString text =
+        NGWhatWentWarning("Curve", name, XJString(""), database->GetName(), went,
+                          resultGone ? "the curve is empty"
+                                     : (ids.GetNumItems() > 0 ? "the curve shows the states left"
+                                                              : "the curve is empty"));
+    if (!text.IsEmpty())
+        if (NGUILink* link = NGGetUILink())
+            link->ShowWarning(text, false);
 }
 
 XJFrameSet* NGPOCurve::GetViewCase() const
@@ -533,10 +683,12 @@ int NGPOCurve::ItemUserID(const XJDatabase* database) const
     const XJDataFEMGeometry* geometry =
         database ? database->FindLoadedGeometry(m_item.geometryID) : nullptr;
     const int partIndex = geometry ? geometry->GetPartIndex(m_item.partID) : -1;
-    const XJDataFEMPart* part =
-        partIndex >= 0 && partIndex < geometry->GetNumParts() ? geometry->GetPart(partIndex) : nullptr;
+    const XJDataFEMPart* part = partIndex >= 0 && partIndex < geometry->GetNumParts()
+                                    ? geometry->GetPart(partIndex)
+                                    : nullptr;
     int id = -1;
-    if (part && m_iItemType == 1 && part->GetNodes() && part->GetNodes()->IsValidIndex(m_item.itemIndex))
+    if (part && m_iItemType == 1 && part->GetNodes() &&
+        part->GetNodes()->IsValidIndex(m_item.itemIndex))
         id = part->GetNodes()->GetID(m_item.itemIndex);
     else if (part && m_iItemType >= 4 && m_iItemType <= 7 && part->GetElements() &&
              m_item.itemIndex < part->GetElements()->GetNumElements())
@@ -639,9 +791,8 @@ bool NGPOCurve::FindItemAgain(const XJDatabase& database, XJString& missing)
     // Nothing loaded to look in says nothing of the item itself.
     if (went.IsEmpty())
         went.AddItem(m_storedItem);
-    const XJString curveName = GetName();
-    missing = XJString::Format("The %s of curve \"%s\" is not in %s; the curve is empty.",
-                               ~went.Describe(), ~curveName, ~database.GetName());
+    missing = NGWhatWentWarning("Curve", GetName(), XJString(""), database.GetName(), went,
+                                "the curve is empty");
     return false;
 }
 
@@ -759,6 +910,10 @@ int NGPOCurve::UpdateCurveData()
     if (!m_bChanged || m_bUpdatesSuspended)
         return 1;
     NGWaitCursorScope wait(NGGetUILink());
+    // The results and states a history, cross or length curve reads are
+    // found again in its file as it is now, by their names.
+    if (GetKind() != kXJFSeries && GetKind() != kDerived && GetKind() != kCutplaneArea)
+        FollowSources();
     switch (GetKind())
     {
     case kLength:
@@ -870,9 +1025,8 @@ int NGPOCurve::ComputeQueryValues()
                         references.emplace(info->m_iID, info->m_fReferenceValue);
                 for (int i = 0; i < m_y.GetNumItems(); ++i)
                 {
-                    const auto found = i < m_stateIDs.GetNumItems()
-                                           ? references.find(m_stateIDs[i])
-                                           : references.end();
+                    const auto found = i < m_stateIDs.GetNumItems() ? references.find(m_stateIDs[i])
+                                                                    : references.end();
                     const float reference =
                         found != references.end() ? found->second : ng_po_curve::kUndefined;
                     m_x.SetGrow(i, reference > ng_po_curve::kUndefinedAbove ? float(i) : reference);
@@ -899,8 +1053,8 @@ int NGPOCurve::ComputeQueryValues()
                 ReportQueryError(dataInterface);
                 return 0;
             }
-            collection.GetValues(results[k]->resultID, -1, partID, userID, sub, targets[k],
-                                 nullptr, true);
+            collection.GetValues(results[k]->resultID, -1, partID, userID, sub, targets[k], nullptr,
+                                 true);
         }
     }
     if (window)
@@ -915,6 +1069,14 @@ int NGPOCurve::ComputeXJFSeriesValues()
     const XJString lost = GetLostSourceText();
     if (!lost.IsEmpty())
         return ShowLostSource(lost);
+    if (!m_xjfWent.IsEmpty())
+    {
+        const XJDatabase* database = GetDatabase();
+        return ShowLostSource(NGWhatWentWarning("Curve", GetName(), XJString(""),
+                                                database ? database->GetName() : XJString(""),
+                                                m_xjfWent, "the curve is empty"),
+                              true);
+    }
     m_bEmptyReported = false;
     XJDataInterface* dataInterface = GetDataInterface();
     if (!window || !dataInterface || dataInterface->GetNumPlots() < 1)
@@ -1081,10 +1243,29 @@ int NGPOCurve::Reload()
     XJDataInterface* dataInterface = GetDataInterface();
     if (!dataInterface)
         return 0;
+    // The choices are found again in the file read anew by the names it
+    // gave them, as a workspace finds them.
+    const bool chosen = m_xjfWent.IsEmpty() && m_iXJFBlock >= 0;
+    const XJString block = chosen ? XJFChoiceName(kXJFBlock, m_iXJFBlock) : XJString("");
+    const XJString x = chosen ? XJFChoiceName(kXJFXVariable, m_xResult.resultID) : XJString("");
+    const XJString y = chosen ? XJFChoiceName(kXJFYVariable, m_yResult.resultID) : XJString("");
     if (auto* xjf = dynamic_cast<XJDataXJFInterface*>(dataInterface))
         xjf->Reopen();
     else if (auto* xjfx = dynamic_cast<XJDataXJFxInterface*>(dataInterface))
         xjfx->Reopen();
+    if (chosen)
+    {
+        m_iXJFBlock = FindXJFChoice(kXJFBlock, block, m_iXJFBlock);
+        if (m_iXJFBlock >= 0)
+        {
+            m_xResult.resultID = FindXJFChoice(kXJFXVariable, x, m_xResult.resultID);
+            m_yResult.resultID = FindXJFChoice(kXJFYVariable, y, m_yResult.resultID);
+        }
+        m_bEmptyReported = false;
+    }
+    RefreshValue(kXJFBlock);
+    RefreshValue(kXJFXVariable);
+    RefreshValue(kXJFYVariable);
     return UpdateCurveData();
 }
 
@@ -1120,8 +1301,10 @@ void NGPOCurve::GetAxisTitles(XJString& xTitle, XJString& yTitle)
         XJDataInterface* dataInterface = database->GetInterface();
         if (m_iXJFBlock >= 0 && dataInterface)
         {
-            auto unit = [](const XJStringArray& units, int index) {
-                XJString u = index >= 0 && index < units.GetNumItems() ? units[index] : XJString("");
+            auto unit = [](const XJStringArray& units, int index)
+            {
+                XJString u =
+                    index >= 0 && index < units.GetNumItems() ? units[index] : XJString("");
                 return u.IsBlank() ? XJString("") : XJString::Format(" [%s]", ~u);
             };
             const XJStringArray xu = dataInterface->GetPlotVariableUnits(m_iXJFBlock);
@@ -1174,6 +1357,35 @@ XJString NGPOCurve::GetXTitle()
 
 // -- length plots --------------------------------------------------------------------
 
+bool NGPOCurve::WriteLengthPlotSpec(TiXmlElement* parent) const
+{
+    if (!m_lengthItems.SaveLengthPlotSpec(parent))
+        return false;
+    if (m_wayPointPartNames.empty() || !parent)
+        return true;
+    XJStringArray names;
+    for (const XJString& name : m_wayPointPartNames)
+        if (!names.Add(name))
+            return false;
+    return XJXmlElement::AddStringArray(parent, "WayPointPartNames", names);
+}
+
+bool NGPOCurve::ReadLengthPlotSpec(const TiXmlElement* element)
+{
+    m_wayPointPartNames.clear();
+    if (!m_lengthItems.LoadLengthPlotSpec(element))
+        return false;
+    // Older workspaces keep no names: the parts are then found by id alone.
+    const TiXmlNode* parent = element ? element->Parent() : nullptr;
+    XJStringArray names;
+    if (parent && XJXmlElement::FirstChildElement(parent, "WayPointPartNames") &&
+        XJXmlElement::GetStringArray(parent, "WayPointPartNames", &names) &&
+        names.GetNumItems() == m_lengthItems.GetNumItems())
+        for (int i = 0; i < names.GetNumItems(); ++i)
+            m_wayPointPartNames.push_back(names[i]);
+    return true;
+}
+
 void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionManager* selection)
 {
     if (!viewCase || !selection)
@@ -1203,7 +1415,8 @@ void NGPOCurve::SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionMa
         if (m_pPath->HasError())
             if (NGUILink* link = NGGetUILink())
             {
-                link->ReportErrorTextDetails("Length Plot Error\n", ng_po_curve::ErrorText(*m_pPath));
+                link->ReportErrorTextDetails("Length Plot Error\n",
+                                             ng_po_curve::ErrorText(*m_pPath));
                 m_bEmptyReported = true;
             }
     }
@@ -1298,9 +1511,12 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     m_iItemType = spec->GetItemType();
     m_item = item;
     // Chosen now, the item is kept by the ids the model gives it; handed
-    // back by a project, by the id it was saved with (none by an older
-    // one).
-    KeepItem(IsApplying() ? nullptr : GetDatabase(), spec->m_bByID ? spec->m_iItem : -1);
+    // back by a project, by the id and part file name it was saved with
+    // (an item given by its place too; none by an older project).
+    const NGStoredItem stored = spec->GetStoredItem();
+    KeepItem(IsApplying() ? nullptr : GetDatabase(), stored.id);
+    if (IsApplying())
+        m_storedItem.partName = stored.partName;
     return true;
 }
 
@@ -1417,25 +1633,36 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         }
         break;
     case kXJFBlock:
-        m_iXJFBlock = value->GetInt();
-        RefreshValue(kXJFXVariable);
-        RefreshValue(kXJFYVariable);
+    case kXJFXVariable:
+    case kXJFYVariable:
+    {
+        if (GetKind() != kXJFSeries && id != kXJFBlock)
+            break;
+        // A workspace hands back the choices as saved, beside their names:
+        // found again by the names in the file as it is now. Chosen now,
+        // they stand.
+        int place = value->GetInt();
+        if (id == kXJFBlock)
+            m_xjfWent.Clear();
+        if (IsApplying())
+        {
+            const auto* stored = dynamic_cast<NGPropValDynamicEnum*>(value);
+            const int at = stored ? stored->FindItem(stored->GetCurrentID()) : -1;
+            const XJString name =
+                at >= 0 && at < stored->GetNames().GetNumItems() ? stored->GetNames()[at] : "";
+            place = FindXJFChoice(id, name, place);
+        }
+        if (id == kXJFBlock)
+        {
+            m_iXJFBlock = place;
+            RefreshValue(kXJFXVariable);
+            RefreshValue(kXJFYVariable);
+        }
+        else
+            (id == kXJFXVariable ? m_xResult : m_yResult).resultID = place;
         m_bChanged = true;
         break;
-    case kXJFXVariable:
-        if (GetKind() == kXJFSeries)
-        {
-            m_xResult.resultID = value->GetInt();
-            m_bChanged = true;
-        }
-        break;
-    case kXJFYVariable:
-        if (GetKind() == kXJFSeries)
-        {
-            m_yResult.resultID = value->GetInt();
-            m_bChanged = true;
-        }
-        break;
+    }
     case kShowMinMax:
         m_bShowMinMax = value->GetBool();
         UpdateLegendText();
@@ -1583,9 +1810,8 @@ bool NGPOCurve::ReadValue(int index, int* status)
         if (auto* result = dynamic_cast<NGPropValResultID*>(value))
         {
             result->SetResultID(id == kXValues ? m_xResult : m_yResult, m_iDatabaseID);
-            result->SetMappingFilter(id == kYValues && GetKind() == kLength
-                                         ? 99
-                                         : QueryItemKind(m_iItemType));
+            result->SetMappingFilter(
+                id == kYValues && GetKind() == kLength ? 99 : QueryItemKind(m_iItemType));
         }
         break;
     case kTitle:
@@ -1644,9 +1870,11 @@ bool NGPOCurve::ReadValue(int index, int* status)
         }
         break;
     case kXJFBlock:
+        // A choice the file no longer lists stays unchosen: the curve says
+        // it is empty instead of reading another block.
         if (choices && BuildXJFBlockList(choices))
         {
-            if (m_iXJFBlock < 0 || m_iXJFBlock >= choices->GetNumItems())
+            if ((m_iXJFBlock < 0 && m_xjfWent.IsEmpty()) || m_iXJFBlock >= choices->GetNumItems())
                 m_iXJFBlock = 0;
             choices->SetCurrentID(m_iXJFBlock);
         }
@@ -1656,7 +1884,7 @@ bool NGPOCurve::ReadValue(int index, int* status)
         if (choices && BuildXJFVariableList(id, choices))
         {
             int& current = id == kXJFXVariable ? m_xResult.resultID : m_yResult.resultID;
-            if (current < 0 || current >= choices->GetNumItems())
+            if ((current < 0 && m_xjfWent.IsEmpty()) || current >= choices->GetNumItems())
                 current = id == kXJFYVariable && HasMultipleXJFVariables() ? 1 : 0;
             choices->SetCurrentID(current);
         }
@@ -1766,7 +1994,8 @@ int NGPOCurve::BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value)
     if (propertyID == kXJFXVariable && names.GetNumItems() == 0)
     {
         const XJStringArray all = dataInterface->GetPlotVariableNameList(m_iXJFBlock);
-        if (all.GetNumItems() > 1 && all.GetNumItems() == dataInterface->GetPlotNumXVariables(m_iXJFBlock))
+        if (all.GetNumItems() > 1 &&
+            all.GetNumItems() == dataInterface->GetPlotNumXVariables(m_iXJFBlock))
             names = all;
     }
     if (names.GetNumItems() == 0)
@@ -1778,6 +2007,48 @@ int NGPOCurve::BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value)
     NGTranslateResultNames(names);
     value->SetItems(ids, names, &labels);
     return 1;
+}
+
+XJString NGPOCurve::XJFChoiceName(int propertyID, int place)
+{
+    NGPropValDynamicEnum list(nullptr, true);
+    const int built = propertyID == kXJFBlock ? BuildXJFBlockList(&list)
+                                              : BuildXJFVariableList(propertyID, &list);
+    if (!built || place < 0 || place >= list.GetNames().GetNumItems())
+        return XJString("");
+    return list.GetNames()[place];
+}
+
+int NGPOCurve::FindXJFChoice(int propertyID, const XJString& name, int place)
+{
+    NGPropValDynamicEnum list(nullptr, true);
+    const int built = propertyID == kXJFBlock ? BuildXJFBlockList(&list)
+                                              : BuildXJFVariableList(propertyID, &list);
+    // Nothing to look in (the file is not open, its block gone): the choice
+    // stands as kept.
+    if (!built || (propertyID != kXJFBlock && m_iXJFBlock < 0))
+        return place;
+    const XJStringArray& names = list.GetNames();
+    const int n = names.GetNumItems();
+    // A file without series names offers one unnamed entry.
+    if (n == 0)
+        return place;
+    if (!name.IsEmpty())
+    {
+        if (place >= 0 && place < n && names[place] == name)
+            return place;
+        for (int i = 0; i < n; ++i)
+            if (names[i] == name)
+                return i;
+    }
+    else if (place >= 0 && place < n)
+        return place;
+    const char* what = propertyID == kXJFBlock       ? "plot block"
+                       : propertyID == kXJFXVariable ? "x variable"
+                                                     : "y variable";
+    m_xjfWent.AddText(name.IsEmpty() ? XJString::Format("%s %d", what, place + 1)
+                                     : XJString::Format("%s \"%s\"", what, ~name));
+    return -1;
 }
 
 bool NGPOCurve::HasMultipleXJFVariables()

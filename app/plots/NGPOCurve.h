@@ -9,6 +9,7 @@
 
 #include "NGPropertiesObject.h"
 #include "NGStoredItems.h"
+#include "NGStoredResults.h"
 
 #include "XJOFrameSet.h"
 #include "XJONumericArrays.h"
@@ -125,15 +126,11 @@ class NGPOCurve : public NGPropertiesObject
     void SetupLengthPlotFromSelection(XJFrameSet* viewCase, XJSelectionManager* selection);
     void SetupLengthPath();
     XJSelectItemArray& GetLengthPlotItems() { return m_lengthItems; }
-    bool WriteLengthPlotSpec(TiXmlElement* parent) const
-    {
-        return m_lengthItems.SaveLengthPlotSpec(parent);
-    }
-    bool ReadLengthPlotSpec(const TiXmlElement* element)
-    {
-        m_wayPointPartNames.clear();
-        return m_lengthItems.LoadLengthPlotSpec(element);
-    }
+    // The way points, and beside them the file names of their parts, by
+    // which a workspace opened over a file that gives its parts other ids
+    // finds them.
+    bool WriteLengthPlotSpec(TiXmlElement* parent) const;
+    bool ReadLengthPlotSpec(const TiXmlElement* element);
 
     // Plot and window.
     void SetPlot(NGPropertiesObject* plot);
@@ -163,6 +160,22 @@ class NGPOCurve : public NGPropertiesObject
     int GetLoadCaseID() const { return m_iLoadCaseID; }
     const XJIntArray& GetStateIDs() const { return m_stateIDs; }
     void SetStates(int loadCaseID, const XJIntArray& stateIDs);
+    // The x and y results and the states as the curve keeps them beside
+    // their ids: the names (and the states' reference values) the file gave
+    // them, by which a workspace opened, or a reload, over a file that
+    // numbers them otherwise finds them again. Kept anew from the file
+    // whenever the ids were chosen since.
+    struct KeptResult
+    {
+        int id = -1;
+        int kind = -1;
+        XJString name;
+    };
+    const KeptResult& GetKeptResult(bool y);
+    const std::vector<NGStoredState>& GetKeptStates();
+    // A workspace's record, for the ids the curve holds now.
+    void SetKeptResult(bool y, int kind, const XJString& name);
+    void SetKeptStates(const std::vector<NGStoredState>& states);
     const XJResultID& GetXResult() const { return m_xResult; }
     const XJResultID& GetYResult() const { return m_yResult; }
     void SetXResult(const XJResultID& id) { m_xResult = id; }
@@ -218,6 +231,13 @@ class NGPOCurve : public NGPropertiesObject
     int BuildXJFBlockList(NGPropValDynamicEnum* value);
     int BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value);
     bool HasMultipleXJFVariables();
+    // The place now of an XJF series choice (the plot block, or a variable
+    // of the block the curve reads) kept by its name and place: the entry
+    // of that name, else, with no name kept, the place while the file lists
+    // it; -1 with what went noted when the file no longer lists it.
+    int FindXJFChoice(int propertyID, const XJString& name, int place);
+    // The name the file now gives the choice at the place; "" for none.
+    XJString XJFChoiceName(int propertyID, int place);
 
     // The computations by kind; 1 on success.
     int ComputeQueryValues();
@@ -283,6 +303,18 @@ class NGPOCurve : public NGPropertiesObject
     // The item as it was chosen or saved (its ids and its part's file
     // name), by which it is found again in the model the file gives now.
     NGStoredItem m_storedItem;
+    // What an XJF series curve's file no longer lists of its choices: the
+    // curve is then empty, said once.
+    NGWhatWent m_xjfWent;
+    KeptResult m_keptX;
+    KeptResult m_keptY;
+    std::vector<NGStoredState> m_keptStates;
+    XJIntArray m_keptStateIDs;
+    // The kept names compared with the curve's file as it is now: results
+    // and states found at other ids follow, those gone are named in one
+    // warning (a result gone empties the curve).
+    void KeepSourcesAnew(const XJDatabaseMetaData* meta);
+    void FollowSources();
     XJSelectItemArray m_lengthItems;
     // The file's name of the part of each way point, as it was picked (a
     // project keeps none: its way points are found by their part ids).

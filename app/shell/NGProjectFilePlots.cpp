@@ -13,6 +13,7 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <vector>
 #include <new>
 
 namespace ng_project_file
@@ -59,6 +60,81 @@ void RestoreCurveValues(const TiXmlElement* element, NGPOCurve& curve)
     curve.SetValues(commonX, commonY);
 }
 
+// Beside the ids of a curve's results and states, the names the file gave
+// them (and the states' reference values), by which an open over a file that
+// numbers them otherwise finds them again.
+bool SaveSourceNames(TiXmlElement* element, NGPOCurve& curve)
+{
+    TiXmlElement* results = AddElement(element, "ResultNames");
+    if (!results)
+        return false;
+    for (int y = 0; y < 2; ++y)
+    {
+        const NGPOCurve::KeptResult& kept = curve.GetKeptResult(y == 1);
+        if (kept.id < 0 || kept.kind < 0)
+            continue;
+        TiXmlElement* result = AddElement(results, y == 1 ? "Y" : "X");
+        if (!result)
+            return false;
+        XJXmlElement::SetAttributeInt(result, "ID", kept.id);
+        XJXmlElement::SetAttributeInt(result, "Kind", kept.kind);
+        XJXmlElement::SetAttributeString(result, "Name", kept.name);
+    }
+    TiXmlElement* states = AddElement(element, "StateNames");
+    if (!states)
+        return false;
+    for (const NGStoredState& kept : curve.GetKeptStates())
+    {
+        TiXmlElement* state = AddElement(states, "State");
+        if (!state)
+            return false;
+        XJXmlElement::SetAttributeInt(state, "ID", kept.id);
+        XJXmlElement::SetAttributeString(state, "Name", kept.name);
+        if (kept.hasValue)
+            XJXmlElement::SetAttributeString(
+                state, "ReferenceValue", XJString::Format("%.9g", static_cast<double>(kept.value)));
+    }
+    return true;
+}
+
+// The names a workspace kept for the ids the curve was given; an older one
+// keeps none, and the ids alone then stand.
+void RestoreSourceNames(const TiXmlElement* element, NGPOCurve& curve)
+{
+    if (const TiXmlElement* results = XJXmlElement::FirstChildElement(element, "ResultNames"))
+        for (int y = 0; y < 2; ++y)
+        {
+            const TiXmlElement* result =
+                XJXmlElement::FirstChildElement(results, y == 1 ? "Y" : "X");
+            const XJResultID& held = y == 1 ? curve.GetYResult() : curve.GetXResult();
+            if (result && XJXmlElement::GetAttributeInt(result, "ID", -1) == held.resultID)
+                curve.SetKeptResult(y == 1, XJXmlElement::GetAttributeInt(result, "Kind", -1),
+                                    XJXmlElement::GetAttributeString(result, "Name", ""));
+        }
+    const TiXmlElement* states = XJXmlElement::FirstChildElement(element, "StateNames");
+    if (!states)
+        return;
+    std::vector<NGStoredState> kept;
+    for (const TiXmlElement* state = XJXmlElement::FirstChildElement(states, "State"); state;
+         state = XJXmlElement::NextSiblingElement(state, "State"))
+    {
+        NGStoredState stored;
+        stored.id = XJXmlElement::GetAttributeInt(state, "ID", -1);
+        stored.name = XJXmlElement::GetAttributeString(state, "Name", "");
+        stored.value =
+            XJXmlElement::GetAttributeFloat(state, "ReferenceValue", 0.0f, &stored.hasValue);
+        kept.push_back(stored);
+    }
+    // Kept only for the very states the curve holds.
+    const XJIntArray& ids = curve.GetStateIDs();
+    if (kept.size() != static_cast<size_t>(ids.GetNumItems()))
+        return;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+        if (kept[static_cast<size_t>(i)].id != ids[i])
+            return;
+    curve.SetKeptStates(kept);
+}
+
 // One "Plot2D" element: the plot, then a "Curve" per curve with the view
 // case, the states and the length-plot path it was made from.
 bool SavePlot(TiXmlElement* root, NGPropertiesObject* object)
@@ -81,6 +157,9 @@ bool SavePlot(TiXmlElement* root, NGPropertiesObject* object)
         if (TiXmlElement* states = XJXmlElement::FirstChildElement(child, "StateSpec"))
             XJXmlElement::SetAttributeInt(states, "ResultCaseID", curve->GetLoadCaseID());
         if (!curve->Save(child) || !curve->WriteLengthPlotSpec(child))
+            return false;
+        if (curve->GetKind() != NGPOCurve::kDerived && curve->GetKind() != NGPOCurve::kXJFSeries &&
+            curve->GetKind() != NGPOCurve::kCutplaneArea && !SaveSourceNames(child, *curve))
             return false;
         if (curve->GetKind() == NGPOCurve::kDerived && !SaveCurveValues(child, *curve))
             return false;
@@ -139,6 +218,7 @@ bool RestorePlot(NGObjectClass* plots, const TiXmlElement* element)
         placed->AddCurveToWindow(added);
         added->SetUpdateSuspended(true);
         added->ApplyValues();
+        RestoreSourceNames(child, *added);
         added->SetUpdateSuspended(false);
         added->SetChanged();
         added->UpdateCurveData();

@@ -4,8 +4,11 @@
 #include "NGViewCase.h"
 
 #include "NGFEMReader.h"
+#include "NGGlobals.h"
 #include "NGObjectClass.h"
 #include "NGPropVal.h"
+#include "NGStoredItems.h"
+#include "NGUILink.h"
 #include "NGViewCaseOCManager.h"
 
 #include "XJODataFEMGeometry.h"
@@ -30,9 +33,39 @@
 #include "XJOViewSettings.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace ng_view_case_pick
 {
+// The frozen node of a case as the model gave it when it was frozen: its id
+// and its part's file name, by which it is found again in the frames a
+// regeneration or a reload makes (the node's index names another node in a
+// file written anew). Kept with the part and index it was kept for: a
+// record that no longer matches its case's frozen node is not used.
+struct KeptFreeze
+{
+    XJIdQuad identity;
+    int index = -1;
+    NGStoredItem stored;
+    bool kept = false;
+};
+
+std::unordered_map<const NGViewCase*, KeptFreeze>& KeptFreezes()
+{
+    static std::unordered_map<const NGViewCase*, KeptFreeze> kept;
+    return kept;
+}
+
+const XJFrame* FirstFrame(const NGViewCase& viewCase)
+{
+    return viewCase.GetNumFrames() > 0 ? viewCase.GetFrame(0) : nullptr;
+}
+
+const XJDatabaseMetaData* MetaOf(const NGViewCase& viewCase)
+{
+    const XJDatabase* database = viewCase.GetDatabase();
+    return database ? database->GetMetaData() : nullptr;
+}
 
 const float kUndefinedLimit = 2.99e38f;
 const float kUndefinedValue = 3.4028235e38f;
@@ -97,8 +130,8 @@ void AddPartStatistics(const XJPart& part, float& resultant, float& area, double
         // byte-packed display normal, which is a few tenths of a percent off
         // a slanted plane (and a polygon without normals would count only
         // its extent in x and y).
-        const float polygonArea = float(
-            std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) / 2.0);
+        const float polygonArea =
+            float(std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) / 2.0);
         area += polygonArea;
         if (!values)
             continue;
@@ -298,6 +331,17 @@ bool NGViewCase::FreezeNode(const XJIdQuad& identity, int nodeIndex)
     }
     m_frozenNodePart = identity;
     m_iFrozenNodeIndex = nodeIndex;
+    {
+        using namespace ng_view_case_pick;
+        KeptFreeze& record = KeptFreezes()[this];
+        record = KeptFreeze();
+        record.identity = identity;
+        record.index = nodeIndex;
+        const NGStoredItemFinder model(FirstFrame(*this), MetaOf(*this));
+        XJPartItem item;
+        item.Set(identity, nodeIndex, XJPartItem::kNoSubIndex);
+        record.kept = model.Keep(item, NGStoredItem::kNode, &record.stored);
+    }
     for (int f = 0; f < GetNumFrames(); ++f)
     {
         XJFrame* frame = GetFrame(f);
@@ -443,8 +487,51 @@ bool NGViewCase::CallReaderDrawHook(bool)
     return true;
 }
 
+namespace ng_view_case_pick
+{
+void FreezeNodeAgain(NGViewCase& viewCase)
+{
+    if (!viewCase.HasFrozenNode())
+        return;
+    auto at = KeptFreezes().find(&viewCase);
+    if (at == KeptFreezes().end() || !at->second.kept ||
+        !viewCase.IsFrozenNode(at->second.identity, at->second.index))
+        return;
+    // The frames were made anew without the freeze's translation: it is put
+    // on again at the node found again by its id, or the freeze ends, said
+    // once.
+    const NGStoredItem stored = at->second.stored;
+    const XJFrame* frame = FirstFrame(viewCase);
+    const NGStoredItemFinder model(frame, MetaOf(viewCase));
+    NGWhatWent went;
+    XJPartItem found;
+    if (frame && model.FindItem(stored, &found, went))
+        for (int p = 0; p < frame->GetNumParts(); ++p)
+        {
+            const XJPart* part = frame->GetPart(p);
+            const XJIdQuad identity = part ? part->GetPartIdentity() : XJIdQuad();
+            if (part && identity.geometryID == found.geometryID &&
+                identity.partID == found.partID && viewCase.FreezeNode(identity, found.itemIndex))
+                return;
+        }
+    if (went.IsEmpty())
+        went.AddItem(stored);
+    KeptFreezes().erase(&viewCase);
+    viewCase.UnfreezeNode();
+    const XJDatabase* database = viewCase.GetDatabase();
+    const XJString text = NGWhatWentWarning(
+        "Frozen node", XJString::Format("%d", stored.id >= 0 ? stored.id : stored.index + 1),
+        viewCase.GetName(), database ? database->GetName() : XJString(), went,
+        "the model is no longer held at it");
+    if (NGUILink* link = NGGetUILink())
+        link->ShowWarning(text, false);
+}
+} // namespace ng_view_case_pick
+
 void NGViewCase::NotifyReaderRegenerated()
 {
+    // Called whenever the display model was made anew.
+    ng_view_case_pick::FreezeNodeAgain(*this);
     // Only the application's own readers have the hook.
     if (NGFEMReader* reader = NGGetFEMReader(GetDatabase()))
         reader->DisplayModelGenerated(this);

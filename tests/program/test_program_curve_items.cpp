@@ -104,9 +104,9 @@ const Case kCases[] = {
     {"listedBackwards", 5, true, false},
 };
 
-const char* const kNodeGone = "The node 31 of curve \"H\" is not in model.xjf; the curve is empty.";
+const char* const kNodeGone = "Curve \"H\": node 31 is not in \"model.xjf\"; the curve is empty";
 const char* const kElementGone =
-    "The element 23 of curve \"E\" is not in model.xjf; the curve is empty.";
+    "Curve \"E\": element 23 is not in \"model.xjf\"; the curve is empty";
 const char* const kWayPointGone = "The length curve \"W\" is empty: A surface path could not be "
                                   "established:\n\nWay point 2 (node 36) is not in the model the "
                                   "case shows.";

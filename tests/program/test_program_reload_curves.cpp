@@ -233,8 +233,9 @@ TEST_P(ProgramReloadCurves, EveryCurveIsComputedAgainAtTheReloadAndTheWorkspaceG
             ExpectPoints(folder.Path(std::string(stage) + "_" + kPlots[p] + ".txt"), expected[p],
                          out);
     for (const char* curve : {"H", "A", "C"})
-        EXPECT_EQ(program_process::CountIn(out, std::string("The node 31 of curve \"") + curve +
-                                                    "\" is not in plate.xjf; the curve is empty."),
+        EXPECT_EQ(program_process::CountIn(out, std::string("Curve \"") + curve +
+                                                    "\": node 31 is not in \"plate.xjf\"; the "
+                                                    "curve is empty"),
                   r.dropNode == 31 ? 1u : 0u)
             << out;
     EXPECT_EQ(program_process::CountIn(out, "The length curve \"L\" is empty: A surface path "

@@ -93,7 +93,10 @@ TEST(ProgramWorkspaceAnnotations, ANoteComesBackOnItsNodeOverAFileWrittenAnew)
     const auto note =
         program_project_values::PropertyValues(folder.Path("again.pxp"), "Annotation", "N36");
     EXPECT_EQ(note.at(305).substr(0, 9), "1 -1 36 1") << note.at(305);
-    EXPECT_EQ(note.at(305).substr(note.at(305).size() - 6), "34 255") << note.at(305);
+    // The item's place, before the id and the part's name kept beside it.
+    const std::string place = note.at(305).substr(0, note.at(305).find(" @"));
+    EXPECT_EQ(place.substr(place.size() - 6), "34 255") << note.at(305);
+    EXPECT_EQ(note.at(305).substr(place.size()), " @36 Plate") << note.at(305);
     const auto distance =
         program_project_values::PropertyValues(folder.Path("again.pxp"), "Annotation", "D");
     EXPECT_EQ(distance.at(308).substr(0, 9), "1 -1 31 1") << distance.at(308);
