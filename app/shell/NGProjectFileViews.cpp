@@ -8,6 +8,7 @@
 #include "NGPOView.h"
 #include "NGProjectFileShared.h"
 #include "NGPropertiesObject.h"
+#include "NGStoredItems.h"
 #include "NGView.h"
 #include "NGViewports.h"
 
@@ -198,6 +199,61 @@ bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view
     return true;
 }
 
+// The cases a view draws over its own ("view addadditionalcase"), by their
+// ids, in the form the archive's viewport layout keeps them: a case the
+// session deleted since is no longer drawn and is not written.
+bool SaveSuperimposedCases(TiXmlElement* element, const NGView& view)
+{
+    const XJFrameSet* own = view.GetViewCase();
+    const XJFrameSetManager* manager = own ? own->GetOwner() : nullptr;
+    XJIntArray ids;
+    for (int i = 0; i < view.GetNumSynchronisedFrameSets(); ++i)
+    {
+        const XJFrameSet* shown = view.GetSynchronisedFrameSet(i);
+        if (shown && manager && manager->FindFrameSet(shown->GetID()) == shown &&
+            ids.Find(shown->GetID()) < 0 && !ids.Add(shown->GetID()))
+            return false;
+    }
+    return ids.GetNumItems() == 0 || XJXmlElement::AddIntArray(element, "SuperimposedCases", ids);
+}
+
+// The superimposed cases back on the view, once every case exists; those
+// the workspace no longer holds are named in one warning.
+void RestoreSuperimposedCases(const TiXmlElement* element, NGView& view,
+                              const XJFrameSetManager* cases)
+{
+    const TiXmlElement* list = XJXmlElement::FirstChildElement(element, "SuperimposedCases");
+    if (!list)
+        return;
+    const XJFrameSet* own = view.GetViewCase();
+    NGWhatWent went;
+    for (const TiXmlElement* value = list->FirstChildElement(); value;
+         value = value->NextSiblingElement())
+    {
+        XJString text = XJXmlElement::GetText(value);
+        text.Trim();
+        int id = -1;
+        const bool read = XJReadInt(text, &id);
+        XJFrameSet* shown = read && cases ? cases->FindFrameSet(id) : nullptr;
+        if (shown == own && shown)
+            continue;
+        if (shown)
+        {
+            if (view.FindSynchronisedFrameSetIndex(id) < 0)
+                view.AddSynchronisedFrameSet(shown);
+            continue;
+        }
+        went.AddText(read ? XJString::Format("case %d", id)
+                          : XJString::Format("case \"%s\"", ~text));
+    }
+    if (went.IsEmpty())
+        return;
+    Warn(NGWhatWentWarning(
+        "View", view.GetTitle(), own ? NGGetViewCaseHooks().caseName(own) : XJString(),
+        XJString("the workspace"), went,
+        went.GetCount() == 1 ? "the view is drawn without it" : "the view is drawn without them"));
+}
+
 } // namespace ng_project_file
 
 bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
@@ -266,6 +322,8 @@ bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
         if (!XJXmlElement::AddPropertyGroup(frameElement, frameGroup))
             return SetAllocError(XJ_ERROR_LOCATION(kSave));
     }
+    if (!SaveSuperimposedCases(element, *view))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
     return true;
 }
 
@@ -379,6 +437,7 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
         return true;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
+    RestoreSuperimposedCases(element, *view, cases);
     bool hasProjection = false;
     const bool perspective = XJXmlElement::GetAttributeBool(
         element, "PerspectiveProjection", view->IsPerspectiveProjection(), &hasProjection);
