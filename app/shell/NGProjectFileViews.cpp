@@ -502,8 +502,10 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
                           XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
     // A sweep's frames are not stored: the view makes them again or ends it.
     const int step = view->GetAnimationControl()->GetCurrentAnimationFrameIndex();
-    if (!RestoreStatesLeft(element, caseID, *view, step))
-        view->RestoreAnimationFrames(step);
+    XJString ended;
+    if (!RestoreStatesLeft(element, caseID, *view, step) &&
+        !view->RestoreAnimationFrames(step, &ended))
+        Warn(ended);
     view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
     view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
     view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));

@@ -1557,7 +1557,7 @@ bool NGView::GetIsoSurfaceSweep(NGIsoSurfaceSweep* sweep) const
     return true;
 }
 
-bool NGView::RestoreAnimationFrames(int step)
+bool NGView::RestoreAnimationFrames(int step, XJString* ended)
 {
     XJAnimationControl* control = GetAnimationControl();
     auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
@@ -1611,6 +1611,13 @@ bool NGView::RestoreAnimationFrames(int step)
     }
     // Frames the case does not hold would show nothing: the model is shown
     // plain instead.
+    if (ended && (sweep || isoSweep))
+        *ended =
+            XJString::Format("%s animation in \"%s\" ended: its frames could not be made again",
+                             sweep ? "Cutplane" : "Isosurface", ~GetTitle());
+    else if (ended)
+        *ended = XJString::Format("Animation in \"%s\" ended: the frames it showed are gone",
+                                  ~GetTitle());
     control->ClearAnimationFrames();
     SetCutplaneAnimation(false);
     XJFrameRef ref = *GetCurrentFrameRef();

@@ -191,8 +191,9 @@ class NGView : public XJView, public NGPropertiesView
     // not hold (a sweep's clones are not stored) is made again when it was
     // a cut-plane sweep or a stored iso-surface sweep, at the stored frame,
     // else ended. True when the animation's frames are all in the case
-    // afterwards.
-    bool RestoreAnimationFrames(int step);
+    // afterwards; when it ended, ended (if given) gets the text that says
+    // why, for the caller to give.
+    bool RestoreAnimationFrames(int step, XJString* ended = nullptr);
     // After a workspace is read over a file that lost some of the states a
     // state animation ran over: the animation runs over every frame the
     // case holds now, standing on the frame of that state or else on the
