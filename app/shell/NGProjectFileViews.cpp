@@ -9,6 +9,7 @@
 #include "NGProjectFileShared.h"
 #include "NGPropertiesObject.h"
 #include "NGStoredItems.h"
+#include "NGStoredResults.h"
 #include "NGView.h"
 #include "NGViewports.h"
 
@@ -168,12 +169,24 @@ bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view
             return false;
         frames.push_back(&saved[size_t(frame.GetFrameIndex())]);
     }
+    // Each state by its id while the file still gives it the stored name,
+    // else by its name or reference value: a file written anew may number
+    // its states otherwise, and an id alone would name a state that is
+    // still there as gone.
+    std::vector<int> foundIDs;
     XJString gone;
     std::vector<int> goneIDs;
     for (const SavedState* state : frames)
     {
-        if (meta->m_apStateInfo.FindByID(state->id) ||
-            std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
+        NGStoredState stored;
+        stored.id = state->id;
+        stored.name = state->name;
+        stored.hasValue = state->referenceValue < 2.99e38f;
+        stored.value = state->referenceValue;
+        int found = -1;
+        const bool there = NGIsFound(NGFindStoredState(meta, stored, &found));
+        foundIDs.push_back(there ? found : -1);
+        if (there || std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
             continue;
         gone += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state->name);
         goneIDs.push_back(state->id);
@@ -181,10 +194,11 @@ bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view
     const size_t goneCount = goneIDs.size();
     if (goneCount == 0)
         return false;
-    const SavedState* standing = frames[size_t(step >= 0 && step < n ? step : 0)];
+    const size_t standingAt = size_t(step >= 0 && step < n ? step : 0);
+    const SavedState* standing = frames[standingAt];
     const XJString kind(goneCount == 1 ? "State" : "States");
     const XJString verb(goneCount == 1 ? "is" : "are");
-    if (view.RestoreStateAnimation(standing->id, standing->referenceValue))
+    if (view.RestoreStateAnimation(foundIDs[standingAt], standing->referenceValue))
         Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over "
                               "the %d states left",
                               ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName(),
