@@ -295,6 +295,11 @@ bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
     XJXmlElement::SetAttributeBool(element, "UseCustomTitle", view->IsUseCustomTitle());
     XJXmlElement::SetAttributeString(element, "CustomTitle", view->GetCustomTitle());
     XJXmlElement::SetAttributeBool(element, "ShowDimensions", view->IsShowDimensions());
+    // The rotation point's mark is drawn in the view but is no property of
+    // it: without this the open would hide it. Written only when shown, so
+    // that a workspace without it reads as before.
+    if (view->GetViewSettings().GetShowRotationPoint())
+        XJXmlElement::SetAttributeBool(element, "ShowRotationPoint", true);
     // The kind of view volume and, for a parallel one, its height: neither
     // follows from the other values, and the fit at the open would give the
     // preferences' kind and the whole model's height.
@@ -526,6 +531,8 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     view->SetUseCustomTitle(XJXmlElement::GetAttributeBool(element, "UseCustomTitle", false));
     view->SetCustomTitle(XJXmlElement::GetAttributeString(element, "CustomTitle", XJString("")));
     view->SetShowDimensions(XJXmlElement::GetAttributeBool(element, "ShowDimensions", false));
+    view->GetViewSettings().SetShowRotationPoint(
+        XJXmlElement::GetAttributeBool(element, "ShowRotationPoint", false));
     view->RequestRedraw(false);
     return true;
 }
