@@ -9,7 +9,6 @@
 #include "NGProjectFileShared.h"
 #include "NGPropertiesObject.h"
 #include "NGStoredItems.h"
-#include "NGStoredResults.h"
 #include "NGView.h"
 #include "NGViewports.h"
 
@@ -103,18 +102,11 @@ void RestoreFrustum(const TiXmlElement* element, XJView& view)
     view.SetFrustum(XJRectF(-top * aspect, -top, top * aspect, top), nearDistance, farDistance);
 }
 
-// A state the case of a view showed when the workspace was saved, as its
-// "States" record keeps it.
-struct SavedState
+// The states the case of a view showed when the workspace was saved, as its
+// "States" record keeps them.
+std::vector<NGKeptAnimationState> SavedStatesOfCase(const TiXmlElement* viewElement, int caseID)
 {
-    int id = -1;
-    XJString name;
-    float referenceValue = 3.0e38f;
-};
-
-std::vector<SavedState> SavedStatesOfCase(const TiXmlElement* viewElement, int caseID)
-{
-    std::vector<SavedState> saved;
+    std::vector<NGKeptAnimationState> saved;
     const TiXmlNode* root = viewElement ? viewElement->Parent() : nullptr;
     const TiXmlElement* found = nullptr;
     for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Case");
@@ -125,7 +117,7 @@ std::vector<SavedState> SavedStatesOfCase(const TiXmlElement* viewElement, int c
     for (const TiXmlElement* state = XJXmlElement::FirstChildElement(states, "State"); state;
          state = XJXmlElement::NextSiblingElement(state, "State"))
     {
-        SavedState one;
+        NGKeptAnimationState one;
         one.id = XJXmlElement::GetAttributeInt(state, "ID", -1);
         one.name = XJXmlElement::GetAttributeString(state, "Name", XJString(""));
         one.referenceValue = XJXmlElement::GetAttributeFloat(state, "ReferenceValue", 3.0e38f);
@@ -159,56 +151,27 @@ bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view
     if (const TiXmlElement* iso = XJXmlElement::FirstChildElement(viewElement, "IsoSurfaceSweep"))
         if (XJXmlElement::GetAttributeInt(iso, "NumFrames", 0) == n)
             return false;
-    const std::vector<SavedState> saved = SavedStatesOfCase(viewElement, caseID);
-    std::vector<const SavedState*> frames;
+    const std::vector<NGKeptAnimationState> saved = SavedStatesOfCase(viewElement, caseID);
+    std::vector<NGKeptAnimationState> frames;
     for (int j = 0; j < n; ++j)
     {
         const XJAnimationFrame& frame = control->GetAnimationFrame(j);
         if (frame.GetFrameSetIndex() != 0 || frame.GetFrameIndex() < 0 ||
             frame.GetFrameIndex() >= int(saved.size()))
             return false;
-        frames.push_back(&saved[size_t(frame.GetFrameIndex())]);
+        frames.push_back(saved[size_t(frame.GetFrameIndex())]);
     }
-    // Each state by its id while the file still gives it the stored name,
-    // else by its name or reference value: a file written anew may number
-    // its states otherwise, and an id alone would name a state that is
-    // still there as gone.
-    std::vector<int> foundIDs;
-    XJString gone;
-    std::vector<int> goneIDs;
-    for (const SavedState* state : frames)
-    {
-        NGStoredState stored;
-        stored.id = state->id;
-        stored.name = state->name;
-        stored.hasValue = state->referenceValue < 2.99e38f;
-        stored.value = state->referenceValue;
-        int found = -1;
-        const bool there = NGIsFound(NGFindStoredState(meta, stored, &found));
-        foundIDs.push_back(there ? found : -1);
-        if (there || std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
-            continue;
-        gone += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state->name);
-        goneIDs.push_back(state->id);
-    }
-    const size_t goneCount = goneIDs.size();
-    if (goneCount == 0)
+    // A file written anew may number its states otherwise: an id alone
+    // would name a state that is still there as gone.
+    const NGAnimationStatesLeft left = NGFindAnimationStatesLeft(meta, frames, step);
+    if (left.goneCount == 0)
         return false;
-    const size_t standingAt = size_t(step >= 0 && step < n ? step : 0);
-    const SavedState* standing = frames[standingAt];
-    const XJString kind(goneCount == 1 ? "State" : "States");
-    const XJString verb(goneCount == 1 ? "is" : "are");
-    if (view.RestoreStateAnimation(foundIDs[standingAt], standing->referenceValue))
-        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over "
-                              "the %d states left",
-                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName(),
-                              control->GetNumAnimationFrames()));
+    if (view.RestoreStateAnimation(left.standingID, left.standingValue))
+        Warn(left.Warning(view.GetTitle(), database->GetName(), control->GetNumAnimationFrames()));
     else
     {
         view.RestoreAnimationFrames(step);
-        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
-                              "animation ended, one state is left",
-                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName()));
+        Warn(left.Warning(view.GetTitle(), database->GetName(), 1));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
+#include "NGStoredResults.h"
 #include "NGUILink.h"
 #include "NGViewManager.h"
 #include "NGViewCase.h"
@@ -1360,6 +1361,52 @@ void AnimationStateChanged()
         views->UpdateAnimationState();
 }
 } // namespace ng_view_anim
+
+NGAnimationStatesLeft NGFindAnimationStatesLeft(const XJDatabaseMetaData* meta,
+                                                const std::vector<NGKeptAnimationState>& frames,
+                                                int step)
+{
+    NGAnimationStatesLeft left;
+    std::vector<int> goneIDs;
+    const int n = int(frames.size());
+    const int standing = step >= 0 && step < n ? step : 0;
+    for (int j = 0; j < n; ++j)
+    {
+        const NGKeptAnimationState& state = frames[size_t(j)];
+        NGStoredState stored;
+        stored.id = state.id;
+        stored.name = state.name;
+        stored.hasValue = state.referenceValue < 2.99e38f;
+        stored.value = state.referenceValue;
+        int found = -1;
+        const bool there = NGIsFound(NGFindStoredState(meta, stored, &found));
+        if (j == standing)
+        {
+            left.standingID = there ? found : -1;
+            left.standingValue = state.referenceValue;
+        }
+        if (there || std::find(goneIDs.begin(), goneIDs.end(), state.id) != goneIDs.end())
+            continue;
+        left.goneNames += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state.name);
+        goneIDs.push_back(state.id);
+    }
+    left.goneCount = int(goneIDs.size());
+    return left;
+}
+
+XJString NGAnimationStatesLeft::Warning(const XJString& viewTitle, const XJString& databaseName,
+                                        int statesLeft) const
+{
+    const char* kind = goneCount == 1 ? "State" : "States";
+    const char* verb = goneCount == 1 ? "is" : "are";
+    if (statesLeft < 2)
+        return XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
+                                "animation ended, one state is left",
+                                kind, ~goneNames, ~viewTitle, verb, ~databaseName);
+    return XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over "
+                            "the %d states left",
+                            kind, ~goneNames, ~viewTitle, verb, ~databaseName, statesLeft);
+}
 
 void NGView::ClearAnimation()
 {

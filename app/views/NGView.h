@@ -15,12 +15,15 @@
 #include "XJOVectorArrays.h"
 #include "XJOView.h"
 
+#include <vector>
+
 struct XJQIconHandle;
 class NGAPIViewWidget;
 class NGObjectClass;
 class NGSettings;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
+class XJDatabaseMetaData;
 class XJRGBImage;
 
 // Which groups of settings "copy settings" takes over from another view.
@@ -90,6 +93,33 @@ struct NGViewAnimationState
     bool scaledRealTime = false;
     XJIntArray frameDelays;
 };
+
+// A state a state animation's frame showed, as it was kept before the model
+// changed: a workspace's States record, or a reload's states of the frames.
+struct NGKeptAnimationState
+{
+    int id = -1;
+    XJString name;
+    float referenceValue = 3.0e38f;
+};
+
+// The states of a state animation's frames found again in the metadata as
+// the file gives them now: by id while the file gives the id the kept name,
+// else by name or reference value, as every stored state is found. Those
+// that went, by name in frame order, and the state the animation stood on.
+struct NGAnimationStatesLeft
+{
+    XJString goneNames; // "\"Time 0.25\", \"Time 1\""
+    int goneCount = 0;
+    int standingID = -1; // as found now; -1 when it went
+    float standingValue = 3.0e38f;
+    // The one warning: the animation runs over the states left, or, with
+    // fewer than two left, it ended.
+    XJString Warning(const XJString& viewTitle, const XJString& databaseName, int statesLeft) const;
+};
+NGAnimationStatesLeft NGFindAnimationStatesLeft(const XJDatabaseMetaData* meta,
+                                                const std::vector<NGKeptAnimationState>& frames,
+                                                int step);
 
 // The view answers the properties objects through NGPropertiesView.
 class NGView : public XJView, public NGPropertiesView
