@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace ng_project_file
@@ -231,6 +232,53 @@ void RestoreSuperimposedCases(const TiXmlElement* element, NGView& view,
         went.GetCount() == 1 ? "the view is drawn without it" : "the view is drawn without them"));
 }
 
+// A logo the user drew on the view ("view logo draw") or took off it, by
+// the file where it was when drawn: the open gives every view the
+// preferences' logo, and would lose the user's own.
+bool SaveLogo(TiXmlElement* element, const NGView& view)
+{
+    if (!view.IsLogoGiven())
+        return true;
+    TiXmlElement* logo = AddElement(element, "Logo");
+    if (!logo)
+        return false;
+    XJXmlElement::SetAttributeString(logo, "File",
+                                     view.HasLogoImage() ? view.GetLogoPath() : XJString(""));
+    XJXmlElement::SetAttributeInt(logo, "Position", view.GetLogoPosition());
+    XJXmlElement::SetAttributeFloat(logo, "XScale", view.GetLogoScale(0));
+    XJXmlElement::SetAttributeFloat(logo, "YScale", view.GetLogoScale(1));
+    XJXmlElement::SetAttributeInt(logo, "XOffset", view.GetLogoOffset(0));
+    XJXmlElement::SetAttributeInt(logo, "YOffset", view.GetLogoOffset(1));
+    return true;
+}
+
+// The user's logo back on the view, after the preferences' one; a file
+// that cannot be read is named in one warning.
+void RestoreLogo(const TiXmlElement* element, NGView& view)
+{
+    const TiXmlElement* logo = XJXmlElement::FirstChildElement(element, "Logo");
+    if (!logo)
+        return;
+    const XJString file = XJXmlElement::GetAttributeString(logo, "File", XJString(""));
+    const int position = XJXmlElement::GetAttributeInt(logo, "Position", 0);
+    if (view.RestoreGivenLogo(file, position >= 0 && position <= 4 ? position : 0,
+                              XJXmlElement::GetAttributeFloat(logo, "XScale", 1.0f),
+                              XJXmlElement::GetAttributeFloat(logo, "YScale", 1.0f),
+                              XJXmlElement::GetAttributeInt(logo, "XOffset", 0),
+                              XJXmlElement::GetAttributeInt(logo, "YOffset", 0)))
+        return;
+    const std::string path(~file);
+    const size_t slash = path.find_last_of('/');
+    NGWhatWent went;
+    went.AddText(XJString::Format(
+        "logo file \"%s\"", slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1));
+    const XJFrameSet* own = view.GetViewCase();
+    Warn(NGWhatWentWarning(
+        "View", view.GetTitle(), own ? NGGetViewCaseHooks().caseName(own) : XJString(),
+        XJString(slash == std::string::npos ? "." : path.substr(0, slash).c_str()), went,
+        "the view is drawn without a logo"));
+}
+
 } // namespace ng_project_file
 
 bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
@@ -304,7 +352,7 @@ bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
         if (!XJXmlElement::AddPropertyGroup(frameElement, frameGroup))
             return SetAllocError(XJ_ERROR_LOCATION(kSave));
     }
-    if (!SaveSuperimposedCases(element, *view))
+    if (!SaveSuperimposedCases(element, *view) || !SaveLogo(element, *view))
         return SetAllocError(XJ_ERROR_LOCATION(kSave));
     return true;
 }
@@ -420,6 +468,7 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
     RestoreSuperimposedCases(element, *view, cases);
+    RestoreLogo(element, *view);
     bool hasProjection = false;
     const bool perspective = XJXmlElement::GetAttributeBool(
         element, "PerspectiveProjection", view->IsPerspectiveProjection(), &hasProjection);

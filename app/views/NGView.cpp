@@ -51,6 +51,7 @@
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
@@ -893,9 +894,37 @@ bool NGView::ComputeSeedPoints()
 
 // -- logo -----------------------------------------------------------------------
 
+namespace ng_view_logo
+{
+// The image of that file in the image manager, which shares it; else it is
+// loaded and added there, so the view's textures find it. Null when it
+// cannot be read.
+XJRef<XJRGBImage> FindOrLoad(const XJString& file)
+{
+    XJDataImageManager* images = XJAPIGetImageManager();
+    XJRef<XJRGBImage> image(images ? images->FindImage(file) : nullptr);
+    if (image.Get())
+        return image;
+    auto* loaded = new XJQRGBImage;
+    image.Reset(loaded);
+    if (!loaded->Load(file))
+        return XJRef<XJRGBImage>();
+    loaded->SetFileName(file);
+    if (images)
+        images->AddImage(loaded);
+    return image;
+}
+} // namespace ng_view_logo
+
 void NGView::SetLogo(const XJString& file, int position, float xScale, float yScale, int xOffset,
                      int yOffset)
 {
+    // Where the file is now: the working folder moves (a database added,
+    // a workspace opened) and a workspace must find it again.
+    m_logoPath =
+        file.IsBlank()
+            ? XJString("")
+            : XJString(QFileInfo(QString::fromUtf8(~file)).absoluteFilePath().toUtf8().constData());
     m_logoFile = file;
     m_bLogoImage = !file.IsBlank();
     m_aiLogoPlacement[0] = position;
@@ -910,6 +939,7 @@ void NGView::SetLogo(const XJString& file, int position, float xScale, float ySc
 void NGView::ClearLogo()
 {
     m_logoFile = XJString("");
+    m_logoPath = XJString("");
     m_bLogoImage = false;
     ApplyLogo(nullptr);
 }
@@ -928,6 +958,7 @@ void NGView::ApplyLogo(XJRGBImage* image)
 
 bool NGView::LoadLogoSettings()
 {
+    m_bLogoGiven = false;
     NGSettings* settings = NGGetSettings();
     XJString file = m_bLogoImage ? m_logoFile : XJString("");
     if (settings)
@@ -944,26 +975,34 @@ bool NGView::LoadLogoSettings()
         ClearLogo();
         return true;
     }
-    // The image of that file in the image manager is shared; else it is
-    // loaded and added there, so the view's textures find it.
-    XJDataImageManager* images = XJAPIGetImageManager();
-    XJRef<XJRGBImage> image(images ? images->FindImage(file) : nullptr);
+    const XJRef<XJRGBImage> image = ng_view_logo::FindOrLoad(file);
     if (!image.Get())
     {
-        auto* loaded = new XJQRGBImage;
-        image.Reset(loaded);
-        if (!loaded->Load(file))
-        {
-            ClearLogo();
-            return false;
-        }
-        loaded->SetFileName(file);
-        if (images)
-            images->AddImage(loaded);
+        ClearLogo();
+        return false;
     }
     m_logoFile = file;
+    m_logoPath = file;
     m_bLogoImage = true;
     ApplyLogo(image.Get());
+    return true;
+}
+
+bool NGView::RestoreGivenLogo(const XJString& file, int position, float xScale, float yScale,
+                              int xOffset, int yOffset)
+{
+    m_bLogoGiven = true;
+    if (file.IsBlank())
+    {
+        ClearLogo();
+        return true;
+    }
+    if (!ng_view_logo::FindOrLoad(file).Get())
+    {
+        ClearLogo();
+        return false;
+    }
+    SetLogo(file, position, xScale, yScale, xOffset, yOffset);
     return true;
 }
 

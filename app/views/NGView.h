@@ -361,6 +361,16 @@ class NGView : public XJView, public NGPropertiesView
     void SetLogo(const XJString& file, int position, float xScale, float yScale, int xOffset,
                  int yOffset);
     void ClearLogo();
+    // The logo is the user's own ("view logo draw", "view logo remove"),
+    // not the preferences' one: a workspace keeps it.
+    void SetLogoGiven(bool on) { m_bLogoGiven = on; }
+    bool IsLogoGiven() const { return m_bLogoGiven; }
+    // The logo file where it was when the logo was drawn.
+    XJString GetLogoPath() const { return m_logoPath; }
+    // A workspace's logo of the user's own; a blank file is none. False,
+    // the view without a logo, when the file cannot be read.
+    bool RestoreGivenLogo(const XJString& file, int position, float xScale, float yScale,
+                          int xOffset, int yOffset);
     int GetLogoPosition() const { return m_aiLogoPlacement[0]; }
     int GetLogoOffset(int axis) const { return m_aiLogoPlacement[axis == 0 ? 1 : 2]; }
     float GetLogoScale(int axis) const { return m_afLogoScale[axis == 0 ? 0 : 1]; }
@@ -448,7 +458,9 @@ class NGView : public XJView, public NGPropertiesView
     int m_iStopDelay;
     XJIntArray m_frameDelays;
     XJString m_logoFile;
+    XJString m_logoPath;
     bool m_bLogoImage;
+    bool m_bLogoGiven = false;
     int m_aiLogoPlacement[3];
     float m_afLogoScale[2];
     bool m_bFlipbookPreferred;
