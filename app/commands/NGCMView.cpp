@@ -742,6 +742,7 @@ unsigned int NGCMView::LogoDraw(const XJString& fileName, int position, int xOff
     if (!images || !images->FindImage(fileName) || position < 0 || position > 4)
         return ReportError("Error getting image to draw as logo.");
     view->SetLogo(fileName, position, xScale, yScale, xOffset, yOffset);
+    view->SetLogoGiven(true);
     if (NGUILink* link = GetUILink())
         link->ActiveViewcaseChanged();
     PrintInfo("Drawing logo from file '%s' in active case.", ~fileName);
@@ -760,6 +761,7 @@ unsigned int NGCMView::LogoRemove()
     if (!view)
         return XJCommandHandlerBase::kStatusError;
     view->ClearLogo();
+    view->SetLogoGiven(true);
     if (NGUILink* link = GetUILink())
         link->ActiveViewcaseChanged();
     PrintInfo("Removed logo from active case.");

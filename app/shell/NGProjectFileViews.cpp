@@ -8,6 +8,7 @@
 #include "NGPOView.h"
 #include "NGProjectFileShared.h"
 #include "NGPropertiesObject.h"
+#include "NGStoredItems.h"
 #include "NGView.h"
 #include "NGViewports.h"
 
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace ng_project_file
@@ -101,18 +103,11 @@ void RestoreFrustum(const TiXmlElement* element, XJView& view)
     view.SetFrustum(XJRectF(-top * aspect, -top, top * aspect, top), nearDistance, farDistance);
 }
 
-// A state the case of a view showed when the workspace was saved, as its
-// "States" record keeps it.
-struct SavedState
+// The states the case of a view showed when the workspace was saved, as its
+// "States" record keeps them.
+std::vector<NGKeptAnimationState> SavedStatesOfCase(const TiXmlElement* viewElement, int caseID)
 {
-    int id = -1;
-    XJString name;
-    float referenceValue = 3.0e38f;
-};
-
-std::vector<SavedState> SavedStatesOfCase(const TiXmlElement* viewElement, int caseID)
-{
-    std::vector<SavedState> saved;
+    std::vector<NGKeptAnimationState> saved;
     const TiXmlNode* root = viewElement ? viewElement->Parent() : nullptr;
     const TiXmlElement* found = nullptr;
     for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Case");
@@ -123,7 +118,7 @@ std::vector<SavedState> SavedStatesOfCase(const TiXmlElement* viewElement, int c
     for (const TiXmlElement* state = XJXmlElement::FirstChildElement(states, "State"); state;
          state = XJXmlElement::NextSiblingElement(state, "State"))
     {
-        SavedState one;
+        NGKeptAnimationState one;
         one.id = XJXmlElement::GetAttributeInt(state, "ID", -1);
         one.name = XJXmlElement::GetAttributeString(state, "Name", XJString(""));
         one.referenceValue = XJXmlElement::GetAttributeFloat(state, "ReferenceValue", 3.0e38f);
@@ -157,45 +152,131 @@ bool RestoreStatesLeft(const TiXmlElement* viewElement, int caseID, NGView& view
     if (const TiXmlElement* iso = XJXmlElement::FirstChildElement(viewElement, "IsoSurfaceSweep"))
         if (XJXmlElement::GetAttributeInt(iso, "NumFrames", 0) == n)
             return false;
-    const std::vector<SavedState> saved = SavedStatesOfCase(viewElement, caseID);
-    std::vector<const SavedState*> frames;
+    const std::vector<NGKeptAnimationState> saved = SavedStatesOfCase(viewElement, caseID);
+    std::vector<NGKeptAnimationState> frames;
     for (int j = 0; j < n; ++j)
     {
         const XJAnimationFrame& frame = control->GetAnimationFrame(j);
         if (frame.GetFrameSetIndex() != 0 || frame.GetFrameIndex() < 0 ||
             frame.GetFrameIndex() >= int(saved.size()))
             return false;
-        frames.push_back(&saved[size_t(frame.GetFrameIndex())]);
+        frames.push_back(saved[size_t(frame.GetFrameIndex())]);
     }
-    XJString gone;
-    std::vector<int> goneIDs;
-    for (const SavedState* state : frames)
-    {
-        if (meta->m_apStateInfo.FindByID(state->id) ||
-            std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
-            continue;
-        gone += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state->name);
-        goneIDs.push_back(state->id);
-    }
-    const size_t goneCount = goneIDs.size();
-    if (goneCount == 0)
+    // A file written anew may number its states otherwise: an id alone
+    // would name a state that is still there as gone.
+    const NGAnimationStatesLeft left = NGFindAnimationStatesLeft(meta, frames, step);
+    if (left.goneCount == 0)
         return false;
-    const SavedState* standing = frames[size_t(step >= 0 && step < n ? step : 0)];
-    const XJString kind(goneCount == 1 ? "State" : "States");
-    const XJString verb(goneCount == 1 ? "is" : "are");
-    if (view.RestoreStateAnimation(standing->id, standing->referenceValue))
-        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over "
-                              "the %d states left",
-                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName(),
-                              control->GetNumAnimationFrames()));
+    if (view.RestoreStateAnimation(left.standingID, left.standingValue))
+        Warn(left.Warning(view.GetTitle(), database->GetName(), control->GetNumAnimationFrames()));
     else
     {
         view.RestoreAnimationFrames(step);
-        Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
-                              "animation ended, one state is left",
-                              ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName()));
+        Warn(left.Warning(view.GetTitle(), database->GetName(), 1));
     }
     return true;
+}
+
+// The cases a view draws over its own ("view addadditionalcase"), by their
+// ids, in the form the archive's viewport layout keeps them: a case the
+// session deleted since is no longer drawn and is not written.
+bool SaveSuperimposedCases(TiXmlElement* element, const NGView& view)
+{
+    const XJFrameSet* own = view.GetViewCase();
+    const XJFrameSetManager* manager = own ? own->GetOwner() : nullptr;
+    XJIntArray ids;
+    for (int i = 0; i < view.GetNumSynchronisedFrameSets(); ++i)
+    {
+        const XJFrameSet* shown = view.GetSynchronisedFrameSet(i);
+        if (shown && manager && manager->FindFrameSet(shown->GetID()) == shown &&
+            ids.Find(shown->GetID()) < 0 && !ids.Add(shown->GetID()))
+            return false;
+    }
+    return ids.GetNumItems() == 0 || XJXmlElement::AddIntArray(element, "SuperimposedCases", ids);
+}
+
+// The superimposed cases back on the view, once every case exists; those
+// the workspace no longer holds are named in one warning.
+void RestoreSuperimposedCases(const TiXmlElement* element, NGView& view,
+                              const XJFrameSetManager* cases)
+{
+    const TiXmlElement* list = XJXmlElement::FirstChildElement(element, "SuperimposedCases");
+    if (!list)
+        return;
+    const XJFrameSet* own = view.GetViewCase();
+    NGWhatWent went;
+    for (const TiXmlElement* value = list->FirstChildElement(); value;
+         value = value->NextSiblingElement())
+    {
+        XJString text = XJXmlElement::GetText(value);
+        text.Trim();
+        int id = -1;
+        const bool read = XJReadInt(text, &id);
+        XJFrameSet* shown = read && cases ? cases->FindFrameSet(id) : nullptr;
+        if (shown == own && shown)
+            continue;
+        if (shown)
+        {
+            if (view.FindSynchronisedFrameSetIndex(id) < 0)
+                view.AddSynchronisedFrameSet(shown);
+            continue;
+        }
+        went.AddText(read ? XJString::Format("case %d", id)
+                          : XJString::Format("case \"%s\"", ~text));
+    }
+    if (went.IsEmpty())
+        return;
+    Warn(NGWhatWentWarning(
+        "View", view.GetTitle(), own ? NGGetViewCaseHooks().caseName(own) : XJString(),
+        XJString("the workspace"), went,
+        went.GetCount() == 1 ? "the view is drawn without it" : "the view is drawn without them"));
+}
+
+// A logo the user drew on the view ("view logo draw") or took off it, by
+// the file where it was when drawn: the open gives every view the
+// preferences' logo, and would lose the user's own.
+bool SaveLogo(TiXmlElement* element, const NGView& view)
+{
+    if (!view.IsLogoGiven())
+        return true;
+    TiXmlElement* logo = AddElement(element, "Logo");
+    if (!logo)
+        return false;
+    XJXmlElement::SetAttributeString(logo, "File",
+                                     view.HasLogoImage() ? view.GetLogoPath() : XJString(""));
+    XJXmlElement::SetAttributeInt(logo, "Position", view.GetLogoPosition());
+    XJXmlElement::SetAttributeFloat(logo, "XScale", view.GetLogoScale(0));
+    XJXmlElement::SetAttributeFloat(logo, "YScale", view.GetLogoScale(1));
+    XJXmlElement::SetAttributeInt(logo, "XOffset", view.GetLogoOffset(0));
+    XJXmlElement::SetAttributeInt(logo, "YOffset", view.GetLogoOffset(1));
+    return true;
+}
+
+// The user's logo back on the view, after the preferences' one; a file
+// that cannot be read is named in one warning.
+void RestoreLogo(const TiXmlElement* element, NGView& view)
+{
+    const TiXmlElement* logo = XJXmlElement::FirstChildElement(element, "Logo");
+    if (!logo)
+        return;
+    const XJString file = XJXmlElement::GetAttributeString(logo, "File", XJString(""));
+    const int position = XJXmlElement::GetAttributeInt(logo, "Position", 0);
+    if (view.RestoreGivenLogo(file, position >= 0 && position <= 4 ? position : 0,
+                              XJXmlElement::GetAttributeFloat(logo, "XScale", 1.0f),
+                              XJXmlElement::GetAttributeFloat(logo, "YScale", 1.0f),
+                              XJXmlElement::GetAttributeInt(logo, "XOffset", 0),
+                              XJXmlElement::GetAttributeInt(logo, "YOffset", 0)))
+        return;
+    const std::string path(~file);
+    const size_t slash = path.find_last_of('/');
+    NGWhatWent went;
+    went.AddText(XJString::Format(
+        "logo file \"%s\"", slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1));
+    const XJFrameSet* own = view.GetViewCase();
+    Warn(NGWhatWentWarning(
+        "View", view.GetTitle(), own ? NGGetViewCaseHooks().caseName(own) : XJString(),
+        XJString(slash == std::string::npos ? "." : path.substr(0, slash).c_str()), went,
+        "the view is drawn without a logo"));
 }
 
 } // namespace ng_project_file
@@ -225,6 +306,11 @@ bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
     XJXmlElement::SetAttributeBool(element, "UseCustomTitle", view->IsUseCustomTitle());
     XJXmlElement::SetAttributeString(element, "CustomTitle", view->GetCustomTitle());
     XJXmlElement::SetAttributeBool(element, "ShowDimensions", view->IsShowDimensions());
+    // The rotation point's mark is drawn in the view but is no property of
+    // it: without this the open would hide it. Written only when shown, so
+    // that a workspace without it reads as before.
+    if (view->GetViewSettings().GetShowRotationPoint())
+        XJXmlElement::SetAttributeBool(element, "ShowRotationPoint", true);
     // The kind of view volume and, for a parallel one, its height: neither
     // follows from the other values, and the fit at the open would give the
     // preferences' kind and the whole model's height.
@@ -266,6 +352,8 @@ bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
         if (!XJXmlElement::AddPropertyGroup(frameElement, frameGroup))
             return SetAllocError(XJ_ERROR_LOCATION(kSave));
     }
+    if (!SaveSuperimposedCases(element, *view) || !SaveLogo(element, *view))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
     return true;
 }
 
@@ -379,6 +467,8 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
         return true;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
+    RestoreSuperimposedCases(element, *view, cases);
+    RestoreLogo(element, *view);
     bool hasProjection = false;
     const bool perspective = XJXmlElement::GetAttributeBool(
         element, "PerspectiveProjection", view->IsPerspectiveProjection(), &hasProjection);
@@ -443,14 +533,18 @@ bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
                           XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
     // A sweep's frames are not stored: the view makes them again or ends it.
     const int step = view->GetAnimationControl()->GetCurrentAnimationFrameIndex();
-    if (!RestoreStatesLeft(element, caseID, *view, step))
-        view->RestoreAnimationFrames(step);
+    XJString ended;
+    if (!RestoreStatesLeft(element, caseID, *view, step) &&
+        !view->RestoreAnimationFrames(step, &ended))
+        Warn(ended);
     view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
     view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
     view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));
     view->SetUseCustomTitle(XJXmlElement::GetAttributeBool(element, "UseCustomTitle", false));
     view->SetCustomTitle(XJXmlElement::GetAttributeString(element, "CustomTitle", XJString("")));
     view->SetShowDimensions(XJXmlElement::GetAttributeBool(element, "ShowDimensions", false));
+    view->GetViewSettings().SetShowRotationPoint(
+        XJXmlElement::GetAttributeBool(element, "ShowRotationPoint", false));
     view->RequestRedraw(false);
     return true;
 }

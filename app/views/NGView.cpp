@@ -11,6 +11,7 @@
 #include "NGPropVal.h"
 #include "NGPropertiesObject.h"
 #include "NGSettings.h"
+#include "NGStoredResults.h"
 #include "NGUILink.h"
 #include "NGViewManager.h"
 #include "NGViewCase.h"
@@ -50,6 +51,7 @@
 #include "XJOProperties.h"
 #include "XJOPropertyGroupAPI.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
@@ -892,9 +894,37 @@ bool NGView::ComputeSeedPoints()
 
 // -- logo -----------------------------------------------------------------------
 
+namespace ng_view_logo
+{
+// The image of that file in the image manager, which shares it; else it is
+// loaded and added there, so the view's textures find it. Null when it
+// cannot be read.
+XJRef<XJRGBImage> FindOrLoad(const XJString& file)
+{
+    XJDataImageManager* images = XJAPIGetImageManager();
+    XJRef<XJRGBImage> image(images ? images->FindImage(file) : nullptr);
+    if (image.Get())
+        return image;
+    auto* loaded = new XJQRGBImage;
+    image.Reset(loaded);
+    if (!loaded->Load(file))
+        return XJRef<XJRGBImage>();
+    loaded->SetFileName(file);
+    if (images)
+        images->AddImage(loaded);
+    return image;
+}
+} // namespace ng_view_logo
+
 void NGView::SetLogo(const XJString& file, int position, float xScale, float yScale, int xOffset,
                      int yOffset)
 {
+    // Where the file is now: the working folder moves (a database added,
+    // a workspace opened) and a workspace must find it again.
+    m_logoPath =
+        file.IsBlank()
+            ? XJString("")
+            : XJString(QFileInfo(QString::fromUtf8(~file)).absoluteFilePath().toUtf8().constData());
     m_logoFile = file;
     m_bLogoImage = !file.IsBlank();
     m_aiLogoPlacement[0] = position;
@@ -909,6 +939,7 @@ void NGView::SetLogo(const XJString& file, int position, float xScale, float ySc
 void NGView::ClearLogo()
 {
     m_logoFile = XJString("");
+    m_logoPath = XJString("");
     m_bLogoImage = false;
     ApplyLogo(nullptr);
 }
@@ -927,6 +958,7 @@ void NGView::ApplyLogo(XJRGBImage* image)
 
 bool NGView::LoadLogoSettings()
 {
+    m_bLogoGiven = false;
     NGSettings* settings = NGGetSettings();
     XJString file = m_bLogoImage ? m_logoFile : XJString("");
     if (settings)
@@ -943,26 +975,34 @@ bool NGView::LoadLogoSettings()
         ClearLogo();
         return true;
     }
-    // The image of that file in the image manager is shared; else it is
-    // loaded and added there, so the view's textures find it.
-    XJDataImageManager* images = XJAPIGetImageManager();
-    XJRef<XJRGBImage> image(images ? images->FindImage(file) : nullptr);
+    const XJRef<XJRGBImage> image = ng_view_logo::FindOrLoad(file);
     if (!image.Get())
     {
-        auto* loaded = new XJQRGBImage;
-        image.Reset(loaded);
-        if (!loaded->Load(file))
-        {
-            ClearLogo();
-            return false;
-        }
-        loaded->SetFileName(file);
-        if (images)
-            images->AddImage(loaded);
+        ClearLogo();
+        return false;
     }
     m_logoFile = file;
+    m_logoPath = file;
     m_bLogoImage = true;
     ApplyLogo(image.Get());
+    return true;
+}
+
+bool NGView::RestoreGivenLogo(const XJString& file, int position, float xScale, float yScale,
+                              int xOffset, int yOffset)
+{
+    m_bLogoGiven = true;
+    if (file.IsBlank())
+    {
+        ClearLogo();
+        return true;
+    }
+    if (!ng_view_logo::FindOrLoad(file).Get())
+    {
+        ClearLogo();
+        return false;
+    }
+    SetLogo(file, position, xScale, yScale, xOffset, yOffset);
     return true;
 }
 
@@ -1361,6 +1401,52 @@ void AnimationStateChanged()
 }
 } // namespace ng_view_anim
 
+NGAnimationStatesLeft NGFindAnimationStatesLeft(const XJDatabaseMetaData* meta,
+                                                const std::vector<NGKeptAnimationState>& frames,
+                                                int step)
+{
+    NGAnimationStatesLeft left;
+    std::vector<int> goneIDs;
+    const int n = int(frames.size());
+    const int standing = step >= 0 && step < n ? step : 0;
+    for (int j = 0; j < n; ++j)
+    {
+        const NGKeptAnimationState& state = frames[size_t(j)];
+        NGStoredState stored;
+        stored.id = state.id;
+        stored.name = state.name;
+        stored.hasValue = state.referenceValue < 2.99e38f;
+        stored.value = state.referenceValue;
+        int found = -1;
+        const bool there = NGIsFound(NGFindStoredState(meta, stored, &found));
+        if (j == standing)
+        {
+            left.standingID = there ? found : -1;
+            left.standingValue = state.referenceValue;
+        }
+        if (there || std::find(goneIDs.begin(), goneIDs.end(), state.id) != goneIDs.end())
+            continue;
+        left.goneNames += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state.name);
+        goneIDs.push_back(state.id);
+    }
+    left.goneCount = int(goneIDs.size());
+    return left;
+}
+
+XJString NGAnimationStatesLeft::Warning(const XJString& viewTitle, const XJString& databaseName,
+                                        int statesLeft) const
+{
+    const char* kind = goneCount == 1 ? "State" : "States";
+    const char* verb = goneCount == 1 ? "is" : "are";
+    if (statesLeft < 2)
+        return XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
+                                "animation ended, one state is left",
+                                kind, ~goneNames, ~viewTitle, verb, ~databaseName);
+    return XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over "
+                            "the %d states left",
+                            kind, ~goneNames, ~viewTitle, verb, ~databaseName, statesLeft);
+}
+
 void NGView::ClearAnimation()
 {
     XJAnimationControl* control = GetAnimationControl();
@@ -1557,7 +1643,7 @@ bool NGView::GetIsoSurfaceSweep(NGIsoSurfaceSweep* sweep) const
     return true;
 }
 
-bool NGView::RestoreAnimationFrames(int step)
+bool NGView::RestoreAnimationFrames(int step, XJString* ended)
 {
     XJAnimationControl* control = GetAnimationControl();
     auto* viewCase = dynamic_cast<NGViewCase*>(GetViewCase());
@@ -1611,6 +1697,13 @@ bool NGView::RestoreAnimationFrames(int step)
     }
     // Frames the case does not hold would show nothing: the model is shown
     // plain instead.
+    if (ended && (sweep || isoSweep))
+        *ended =
+            XJString::Format("%s animation in \"%s\" ended: its frames could not be made again",
+                             sweep ? "Cutplane" : "Isosurface", ~GetTitle());
+    else if (ended)
+        *ended = XJString::Format("Animation in \"%s\" ended: the frames it showed are gone",
+                                  ~GetTitle());
     control->ClearAnimationFrames();
     SetCutplaneAnimation(false);
     XJFrameRef ref = *GetCurrentFrameRef();

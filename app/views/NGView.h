@@ -15,12 +15,15 @@
 #include "XJOVectorArrays.h"
 #include "XJOView.h"
 
+#include <vector>
+
 struct XJQIconHandle;
 class NGAPIViewWidget;
 class NGObjectClass;
 class NGSettings;
 class XJPropertyGroup;
 class XJPropertyGroupAPI;
+class XJDatabaseMetaData;
 class XJRGBImage;
 
 // Which groups of settings "copy settings" takes over from another view.
@@ -90,6 +93,33 @@ struct NGViewAnimationState
     bool scaledRealTime = false;
     XJIntArray frameDelays;
 };
+
+// A state a state animation's frame showed, as it was kept before the model
+// changed: a workspace's States record, or a reload's states of the frames.
+struct NGKeptAnimationState
+{
+    int id = -1;
+    XJString name;
+    float referenceValue = 3.0e38f;
+};
+
+// The states of a state animation's frames found again in the metadata as
+// the file gives them now: by id while the file gives the id the kept name,
+// else by name or reference value, as every stored state is found. Those
+// that went, by name in frame order, and the state the animation stood on.
+struct NGAnimationStatesLeft
+{
+    XJString goneNames; // "\"Time 0.25\", \"Time 1\""
+    int goneCount = 0;
+    int standingID = -1; // as found now; -1 when it went
+    float standingValue = 3.0e38f;
+    // The one warning: the animation runs over the states left, or, with
+    // fewer than two left, it ended.
+    XJString Warning(const XJString& viewTitle, const XJString& databaseName, int statesLeft) const;
+};
+NGAnimationStatesLeft NGFindAnimationStatesLeft(const XJDatabaseMetaData* meta,
+                                                const std::vector<NGKeptAnimationState>& frames,
+                                                int step);
 
 // The view answers the properties objects through NGPropertiesView.
 class NGView : public XJView, public NGPropertiesView
@@ -191,8 +221,9 @@ class NGView : public XJView, public NGPropertiesView
     // not hold (a sweep's clones are not stored) is made again when it was
     // a cut-plane sweep or a stored iso-surface sweep, at the stored frame,
     // else ended. True when the animation's frames are all in the case
-    // afterwards.
-    bool RestoreAnimationFrames(int step);
+    // afterwards; when it ended, ended (if given) gets the text that says
+    // why, for the caller to give.
+    bool RestoreAnimationFrames(int step, XJString* ended = nullptr);
     // After a workspace is read over a file that lost some of the states a
     // state animation ran over: the animation runs over every frame the
     // case holds now, standing on the frame of that state or else on the
@@ -330,6 +361,16 @@ class NGView : public XJView, public NGPropertiesView
     void SetLogo(const XJString& file, int position, float xScale, float yScale, int xOffset,
                  int yOffset);
     void ClearLogo();
+    // The logo is the user's own ("view logo draw", "view logo remove"),
+    // not the preferences' one: a workspace keeps it.
+    void SetLogoGiven(bool on) { m_bLogoGiven = on; }
+    bool IsLogoGiven() const { return m_bLogoGiven; }
+    // The logo file where it was when the logo was drawn.
+    XJString GetLogoPath() const { return m_logoPath; }
+    // A workspace's logo of the user's own; a blank file is none. False,
+    // the view without a logo, when the file cannot be read.
+    bool RestoreGivenLogo(const XJString& file, int position, float xScale, float yScale,
+                          int xOffset, int yOffset);
     int GetLogoPosition() const { return m_aiLogoPlacement[0]; }
     int GetLogoOffset(int axis) const { return m_aiLogoPlacement[axis == 0 ? 1 : 2]; }
     float GetLogoScale(int axis) const { return m_afLogoScale[axis == 0 ? 0 : 1]; }
@@ -417,7 +458,9 @@ class NGView : public XJView, public NGPropertiesView
     int m_iStopDelay;
     XJIntArray m_frameDelays;
     XJString m_logoFile;
+    XJString m_logoPath;
     bool m_bLogoImage;
+    bool m_bLogoGiven = false;
     int m_aiLogoPlacement[3];
     float m_afLogoScale[2];
     bool m_bFlipbookPreferred;
