@@ -269,14 +269,6 @@ const Unstored kUnstored[] = {
      "case unselected before its picture (a selected part is outlined), then each part, cut "
      "plane and plot selected by name for its own record",
      nullptr},
-    {"the cases a view superimposes (`view addadditionalcase`)",
-     "opening shows each view's own case and nothing else: both runs take them out of the view "
-     "before its picture",
-     nullptr},
-    {"the rotation point shown (View > Show Rotation Point)",
-     "a flag of the view's settings that is no property of the view and is not written: both "
-     "runs hide it before the picture",
-     nullptr},
     {"the image a played animation stopped on",
      "which image a stop meets depends on the clock: before the save the first run shows each "
      "animation's first image with the animation tool bar's frame counter, as a user would",
@@ -285,11 +277,10 @@ const Unstored kUnstored[] = {
      "a view's current particle-trace time is written but not read back: the picture of a "
      "view whose frame has one is not compared",
      nullptr},
-    {"the last digits of a view's camera",
-     "a workspace keeps the camera in seven digits: a pixel whose colour the other picture has "
-     "within one pixel of it is no difference, nor are 16 pixels of a picture (a thin line's "
-     "run moved by a pixel), and the camera's values are compared within a part in ten "
-     "thousand",
+    {"a pixel's run of a thin line",
+     "a line drawn again may fall a pixel beside where it fell: a pixel whose colour the other "
+     "picture has within one pixel of it is no difference, nor are 16 pixels of a picture, and "
+     "the camera's values are compared within a part in ten thousand",
      nullptr},
     {"a case's frozen node (Case > Freeze Node)",
      "the node a case holds still is the session's and is not written: both runs free each "
@@ -1098,18 +1089,6 @@ class RandomActions : public main_window_test::MainWindowTest,
                         if (object->IsSelected())
                             Cmd(std::string(kind.keyword) + " unselect " +
                                 Quoted(~object->GetName()));
-            }
-            Cmd("view showrotpoint off");
-            if (const XJView* shown = NGGetViewManager()->GetActiveView())
-            {
-                std::vector<std::string> superimposed;
-                for (int k = 0; k < shown->GetNumSynchronisedFrameSets(); ++k)
-                    if (const XJFrameSet* other = shown->GetSynchronisedFrameSet(k))
-                        superimposed.push_back(CaseName(other->GetID()));
-                if (!superimposed.empty())
-                    Cmd("view activeselect");
-                for (const std::string& name : superimposed)
-                    Cmd("view removeadditionalcase " + Quoted(name));
             }
             Cmd("case freezenode off");
             // As the user sees it: no fit before the picture, the mouse off
