@@ -214,9 +214,13 @@ TEST_P(ProgramReloadAnimations, TheAnimationIsMadeAgainOverTheNewModel)
     const bool exported = Export(folder.Path("changed.gif"));
     const std::string out = testing::internal::GetCapturedStderr();
     if (*row.warning)
+    {
         EXPECT_EQ(program_process::CountIn(out, row.warning), 1u) << out;
+    }
     if (!std::strstr(row.warning, "ended"))
+    {
         EXPECT_EQ(out.find("ended"), std::string::npos) << out;
+    }
     // An animation that ended is told by its warning.
     if (row.frames == 0)
         return;

@@ -176,7 +176,9 @@ TEST_P(ProgramReloadParts, APartIsFoundAgainAsTheWorkspaceOpenFindsIt)
     EXPECT_EQ(now, program_project_values::PropertyValues(folder.Path("opened.pxp"), "Part",
                                                           row.compared));
     if (row.keeps)
+    {
         EXPECT_EQ(now, program_project_values::PropertyValues(saved, "Part", row.compared));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramReloadParts, ::testing::ValuesIn(kReloaded),

@@ -82,7 +82,9 @@ TEST_F(ProgramReloadShownState, TheNearestStateIsShownAsAWorkspaceOpenShowsIt)
         const std::string out = testing::internal::GetCapturedStderr();
         ASSERT_EQ(reloaded & 16u, 0u) << out;
         if (*shown.warning)
+        {
             EXPECT_EQ(program_process::CountIn(out, shown.warning), 1u) << out;
+        }
         EXPECT_EQ(program_process::CountIn(out, "WARNING"), *shown.warning ? 1u : 0u) << out;
         const std::string afterReload = Shows(folder.Path("reloaded.png"));
 

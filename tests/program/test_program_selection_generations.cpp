@@ -318,7 +318,9 @@ TEST_F(ProgramSelectionGenerationsPane, DetailsReadTheFrameOfTheStateShown)
                 // first state shows what it showed before.
                 EXPECT_EQ(Count(after, "\n"), Count(was, "\n")) << after;
                 if (std::string(change) == "result firststate")
+                {
                     EXPECT_EQ(after, was);
+                }
             }
         }
         ASSERT_EQ(Run("project close"), 256u);
