@@ -565,8 +565,8 @@ TEST_F(ProgramReloadRewritten, AResultTheFileLostIsNamedAndTheModelDrawnWithoutI
     const std::string out = messages.Take();
     EXPECT_EQ(reloaded & 16u, 0u) << out;
     for (const char* warning :
-         {"WARNING: Case \"Case 1\": result \"Von Mises stress\" is not in \"plate.xjf\"; it is "
-          "shown without it\n",
+         {"WARNING: Case \"Case 1\": fringe result \"Von Mises stress\" is not in \"plate.xjf\"; "
+          "the model is shown without it\n",
           "WARNING: IsoSurface \"I1\" of case \"Case 1\": result \"Von Mises stress\" is not in "
           "\"plate.xjf\"; it is shown without it\n"})
         EXPECT_EQ(program_process::CountIn(out, warning), 1u) << out;
