@@ -126,29 +126,124 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
     return true;
 }
 
-// A set the reload dropped is no longer shown; one that took another id is
-// shown, coloured and listed under it.
-void FollowReloadedSets(NGViewCase& viewCase, const std::vector<NGReloadedSet>& changes)
+// A set of the database as it was before a reload: its id, the name its
+// file gave it (the user's own: its name) and the name it carried.
+struct SetBefore
 {
+    int id;
+    XJString fileName;
+    XJString name;
+};
+
+std::vector<SetBefore> SetsBefore(const XJDatabase& database)
+{
+    std::vector<SetBefore> sets;
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    for (int i = 0; meta && i < meta->m_apSetInfo.GetNumItems(); ++i)
+        if (const XJDataSetInfo* info = meta->m_apSetInfo[i])
+            sets.push_back({info->m_iID, NGSetFileName(&database, info->m_iID), info->m_sName});
+    return sets;
+}
+
+// The case's sets follow the file read again as a workspace open finds
+// them: a set the user changed or made where the reload put it, a set of
+// the file by id while the file still gives the id its name, else the one
+// set of that name. A set that moved takes along its place in the shown
+// sets, its colour and its object; one that went is no longer shown (a
+// shown set that is not there fails the making of the model), hands
+// nothing to the set now at its id, and one warning names it.
+void FollowReloadedSets(NGCMDatabase& module, NGViewCase& viewCase, const XJDatabase& database,
+                        const std::vector<SetBefore>& before,
+                        const std::vector<NGReloadedSet>& changes)
+{
+    const XJDatabaseMetaData* meta = database.GetMetaData();
     XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    if (!meta || !generator)
+        return;
+    std::map<int, int> to; // old id -> new id, -1 when it went
+    std::set<int> told;    // went, and the reload said so
+    for (const SetBefore& set : before)
+    {
+        int found = -1;
+        const auto change = std::find_if(changes.begin(), changes.end(),
+                                         [&](const NGReloadedSet& c) { return c.oldID == set.id; });
+        if (change != changes.end())
+        {
+            found = change->newID;
+            if (found < 0)
+                told.insert(set.id);
+        }
+        else if (!NGIsFound(NGFindStoredSet(meta, set.id, set.fileName, &found)))
+            found = -1;
+        to[set.id] = found;
+    }
+    // Two sets cannot take one id.
+    std::set<int> targets;
+    for (auto& move : to)
+        if (move.second >= 0 && !targets.insert(move.second).second)
+            move.second = -1;
+    bool changed = false;
+    for (const auto& move : to)
+        changed = changed || move.first != move.second;
+    if (!changed)
+        return;
+    auto now = [&](int id)
+    {
+        const auto it = to.find(id);
+        if (it != to.end())
+            return it->second;
+        return meta->m_apSetInfo.FindByID(id) ? id : -1;
+    };
+    std::set<int> gone;
+    XJIntArray shown;
+    const XJIntArray visible = generator->GetVisibleSetIDs();
+    for (int i = 0; i < visible.GetNumItems(); ++i)
+    {
+        const int id = now(visible[i]);
+        if (id >= 0)
+            shown.Add(id);
+        else
+            gone.insert(visible[i]);
+    }
+    generator->SetVisibleSetIDs(shown);
+    NGShowModelWhenShownSetsWent(*generator, !gone.empty());
+    // Each record leaves its id before any takes a new one.
+    std::vector<std::pair<XJFrameSetSetAttributes*, int>> records;
+    for (int i = 0; i < viewCase.GetNumSetAttributes(); ++i)
+        if (XJFrameSetSetAttributes* attributes = viewCase.GetSetAttributes(i))
+            records.push_back({attributes, now(attributes->GetSetID())});
+    for (auto& record : records)
+        record.first->SetSetID(record.second);
     NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
     NGObjectClass* sets = classes ? classes->FindByType(NGPropertiesObject::kSet) : nullptr;
-    for (const NGReloadedSet& change : changes)
+    std::vector<std::pair<NGPropertiesObject*, int>> objects;
+    for (int i = sets ? sets->GetNumPropertiesObjects() - 1 : -1; i >= 0; --i)
     {
-        if (change.newID == change.oldID || !generator)
+        NGPropertiesObject* object = sets->GetPropertiesObject(i);
+        const int id = object ? now(object->GetID()) : -1;
+        if (id >= 0)
+        {
+            objects.push_back({object, id});
             continue;
-        const bool shown = generator->GetVisibleSetIDs().Find(change.oldID) >= 0;
-        if (shown)
-            generator->RemoveVisibleSetID(change.oldID);
-        if (change.newID < 0)
-            continue;
-        if (shown)
-            generator->AddVisibleSetID(change.newID);
-        if (XJFrameSetSetAttributes* attributes = viewCase.FindSetAttributes(change.oldID))
-            attributes->SetSetID(change.newID);
-        if (NGPropertiesObject* object = sets ? sets->FindPropertiesObject(change.oldID) : nullptr)
-            object->SetID(change.newID);
+        }
+        const int was = object ? object->GetID() : -1;
+        if (object && !told.count(was))
+            module.PrintWarning("Set \"%s\" of case \"%s\" is not in \"%s\"; it is left out",
+                                ~object->GetName(), ~viewCase.GetName(), ~database.GetName());
+        gone.erase(was);
+        sets->RemovePropertiesObject(i);
     }
+    for (auto& object : objects)
+        object.first->SetID(object.second);
+    // A shown set that had no object of the case is named too.
+    for (int id : gone)
+        if (!told.count(id))
+            for (const SetBefore& set : before)
+                if (set.id == id)
+                    module.PrintWarning(
+                        "Set \"%s\" of case \"%s\" is not in \"%s\"; it is left out", ~set.name,
+                        ~viewCase.GetName(), ~database.GetName());
+    viewCase.UpdateSetAttributes();
 }
 
 // A part or set object of a case whose name is the one its file gives.
@@ -841,6 +936,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         ng_cm_database::FileNamedObjects(database->GetID());
     const std::vector<ng_cm_database::PartBefore> partsBefore =
         ng_cm_database::PartsBefore(database->GetID());
+    const std::vector<ng_cm_database::SetBefore> setsBefore = ng_cm_database::SetsBefore(*database);
     const NGKnownResultName resultNames = ng_cm_database::NamesOfResults(database->GetMetaData());
     // The states as the file gave them, for a case that showed one it no
     // longer has.
@@ -895,7 +991,7 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         auto* named = dynamic_cast<NGViewCase*>(viewCase);
         if (named)
         {
-            ng_cm_database::FollowReloadedSets(*named, reloadedSets);
+            ng_cm_database::FollowReloadedSets(*this, *named, *database, setsBefore, reloadedSets);
             ng_cm_database::FollowReloadedParts(*this, *named, *database, partsBefore);
         }
         if (selection && selection->LetGo() > 0)

@@ -62,6 +62,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -213,9 +214,14 @@ void DropSetsThatAreGone(NGObjectClass* setClass, XJFrameGenerator& generator,
             setClass->RemovePropertiesObject(i);
     XJIntArray shown;
     generator.GetVisibleSetIDs(shown);
+    bool went = false;
     for (int i = 0; i < shown.GetNumItems(); ++i)
         if (!held(shown[i]))
+        {
             generator.RemoveVisibleSetID(shown[i]);
+            went = true;
+        }
+    NGShowModelWhenShownSetsWent(generator, went);
 }
 
 // Whether the file lists the part or set a saved object is for; the saved
@@ -781,6 +787,9 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
     caseObject->ApplyValues();
 
     NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();
+    // Where each stored set was found (-1: it went), for the shown sets.
+    std::map<int, int> setsFound;
+    std::set<int> setsRestored;
     for (int c = 0; classes && c < classes->GetNumObjectClasses(); ++c)
     {
         NGObjectClass* objectClass = classes->GetObjectClass(c);
@@ -825,6 +834,8 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
                 }
                 else
                     how = NGFindStoredSet(meta, id, fileName, &found);
+                if (kind == NGPropertiesObject::kSet)
+                    setsFound[id] = NGIsFound(how) ? found : -1;
                 if (!NGIsFound(how))
                 {
                     // Named as the user knows it.
@@ -880,6 +891,8 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             target->Load(child);
             // Load takes the saved id again.
             target->SetID(id);
+            if (kind == NGPropertiesObject::kSet)
+                setsRestored.insert(id);
             if (database && kind != NGPropertiesObject::kScalar &&
                 kind != NGPropertiesObject::kVector && kind != NGPropertiesObject::kDisplacement)
                 NGFindObjectResultsAgain(*target, name, *viewCase, knownResults, false, Warn);
@@ -904,6 +917,28 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
     }
     if (databaseID >= 0 && classes && generator)
     {
+        // The shown sets are the sets found, wherever they are now.
+        if (!setsFound.empty())
+        {
+            XJIntArray shown;
+            const XJIntArray visible = generator->GetVisibleSetIDs();
+            for (int i = 0; i < visible.GetNumItems(); ++i)
+            {
+                const auto found = setsFound.find(visible[i]);
+                const int id = found != setsFound.end() ? found->second : visible[i];
+                if (id >= 0 && shown.Find(id) < 0)
+                    shown.Add(id);
+            }
+            generator->SetVisibleSetIDs(shown);
+            NGShowModelWhenShownSetsWent(*generator, shown.GetNumItems() < visible.GetNumItems());
+            // The sets the workspace did not name (one now at an id a
+            // stored set left) show as the shown sets now say.
+            if (NGObjectClass* sets = classes->FindByType(NGPropertiesObject::kSet))
+                for (int i = 0; i < sets->GetNumPropertiesObjects(); ++i)
+                    if (NGPropertiesObject* set = sets->GetPropertiesObject(i))
+                        if (!setsRestored.count(set->GetID()))
+                            set->ReadValues();
+        }
         DropSetsThatAreGone(classes->FindByType(NGPropertiesObject::kSet), *generator,
                             viewCase->GetDatabase());
         classes->SyncObjectClasses(false, false, true);

@@ -351,3 +351,10 @@ std::vector<NGPropertiesObject*> NGFindResultSettingsAgain(NGViewCase& viewCase,
     }
     return moved;
 }
+
+void NGShowModelWhenShownSetsWent(XJFrameGenerator& generator, bool went)
+{
+    // Mode 1 shows the shown sets alone.
+    if (went && generator.GetVisibleSetIDs().GetNumItems() == 0 && generator.GetSetMode() == 1)
+        generator.SetSetMode(0);
+}

@@ -81,4 +81,9 @@ void NGFindObjectResultsAgain(NGPropertiesObject& object, const char* noun,
 std::vector<NGPropertiesObject*> NGFindResultSettingsAgain(NGViewCase& viewCase,
                                                            const NGKnownResultName& known);
 
+// After shown sets went (a file that lost them): when no shown set is left
+// and the case showed its shown sets alone, it shows the whole model, as a
+// case of the file made anew does, instead of nothing.
+void NGShowModelWhenShownSetsWent(XJFrameGenerator& generator, bool went);
+
 #endif

@@ -29,7 +29,7 @@ inline std::string Replaced(std::string text, const std::string& from, const std
 // A set block of the top row's elements (21 to 25) under the id given.
 inline std::string TopRow(int id)
 {
-    return "\n*SET 2\n%NAME \"Top row\"\n%SET_ID " + std::to_string(id) +
+    return "\n*SET 3\n%NAME \"Top row\"\n%SET_ID " + std::to_string(id) +
            "\n%TOTAL_NUM_ITEMS 5\n%ELEMENT_SET\n%MAP_ITEM_IDS\n%BLOCK #1\n21\n22\n23\n24\n25\n";
 }
 

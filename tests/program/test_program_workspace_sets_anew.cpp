@@ -10,22 +10,28 @@
 
 #include "corvex_test_env.h"
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace test_program_workspace_sets_anew
 {
-// "<name>:<count>" of every set `set list` printed last, space-separated.
+// "<name>:<count>" of every set `set list` printed last, sorted and
+// space-separated.
 std::string Listed(const std::string& output)
 {
     const size_t last = output.rfind("Set 1:");
     const std::string tail = last == std::string::npos ? std::string() : output.substr(last);
-    std::string listed;
+    std::vector<std::string> sets;
     const std::regex line("Set [0-9]+(?:\\(\\*\\))?: ID -?[0-9]+, \"([^\"]*)\", item type "
                           "[a-z]+, #items ([0-9]+)");
     for (std::sregex_iterator it(tail.begin(), tail.end(), line), end; it != end; ++it)
-        listed += (listed.empty() ? "" : " ") + (*it)[1].str() + ":" + (*it)[2].str();
+        sets.push_back((*it)[1].str() + ":" + (*it)[2].str());
+    std::sort(sets.begin(), sets.end());
+    std::string listed;
+    for (const std::string& set : sets)
+        listed += (listed.empty() ? "" : " ") + set;
     return listed;
 }
 
@@ -34,7 +40,7 @@ struct Row
     const char* what;
     const char* change; // the commands that change or make a set
     std::string file;   // the file written anew
-    const char* listed; // the sets after the open, as listed
+    const char* listed; // the sets after the open, sorted
 };
 } // namespace test_program_workspace_sets_anew
 
@@ -46,11 +52,11 @@ TEST(ProgramWorkspaceSetsAnew, AUsersSetDoesNotTakeTheFilesSetOfItsId)
         {"a hand set whose id the file now gives its own set",
          "selection multiselect on\nselection element 2\nselection element 4\nset new \"S1\"\n"
          "set addelements\nselection clear\n",
-         program_plate_anew::WithTopRow(0), "Clamped edge:5 Top row:5 S1:2"},
+         program_plate_anew::WithTopRow(0), "Clamped edge:5 S1:2 Top row:5"},
         {"a changed file set that the file now lists at another id",
          "set select \"Clamped edge\"\nselection element 21\nset removeelements\n"
          "selection clear\n",
-         program_plate_anew::SetsSwapped(), "Top row:5 Clamped edge:4"},
+         program_plate_anew::SetsSwapped(), "Clamped edge:4 Top row:5"},
     };
     for (const Row& row : rows)
     {
