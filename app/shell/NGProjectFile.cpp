@@ -246,11 +246,7 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
 {
     const XJDatabase* database = viewCase.GetDatabase();
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    const XJIntArray saved = generator.GetStateIDs();
-    bool missing = false;
-    for (int i = 0; meta && i < saved.GetNumItems(); ++i)
-        missing = missing || !meta->m_apStateInfo.FindByID(saved[i]);
-    if (!missing)
+    if (!meta)
         return;
     XJDatabaseMetaData stored(nullptr);
     const TiXmlElement* states = XJXmlElement::FirstChildElement(element, "States");

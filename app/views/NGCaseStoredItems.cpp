@@ -45,21 +45,22 @@ void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& k
 {
     const XJDatabase* database = viewCase.GetDatabase();
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    const XJIntArray saved = generator.GetStateIDs();
-    bool missing = false;
-    for (int i = 0; meta && i < saved.GetNumItems(); ++i)
-        missing = missing || !meta->m_apStateInfo.FindByID(saved[i]);
-    if (!missing)
+    if (!meta)
         return;
+    const XJIntArray saved = generator.GetStateIDs();
     XJIntArray shown;
+    bool changed = false;
     for (int i = 0; i < saved.GetNumItems(); ++i)
     {
-        int chosen = saved[i];
-        if (!meta->m_apStateInfo.FindByID(chosen))
+        // By id while the file gives the id the state's name, else by the
+        // name, else by the reference value: a file written anew may number
+        // its states otherwise.
+        int chosen = -1;
+        if (!NGIsFound(NGFindStoredState(meta, NGKeepState(&known, saved[i]), &chosen)))
         {
             XJIntArray one;
             XJIntArray nearest;
-            one.Add(chosen);
+            one.Add(saved[i]);
             const XJDataStateInfo* first = NGViewCase::FirstState(meta);
             if (NGViewManager::MapStates(&known, meta, one, nearest))
                 chosen = nearest[0];
@@ -79,10 +80,12 @@ void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& k
                 warn(XJString::Format("State \"%s\" of case \"%s\" is not in \"%s\"", ~wasName,
                                       ~viewCase.GetName(), ~database->GetName()));
         }
+        changed = changed || chosen != saved[i];
         if (chosen >= 0 && shown.Find(chosen) < 0)
             shown.Add(chosen);
     }
-    generator.SetStateIDs(shown);
+    if (changed)
+        generator.SetStateIDs(shown);
 }
 
 bool NGCopyStates(const XJDatabaseMetaData& from, XJDatabaseMetaData& to)
