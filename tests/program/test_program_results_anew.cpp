@@ -8,7 +8,7 @@
 #include "program_pictures.h"
 #include "program_plate_anew.h"
 #include "program_process.h"
-#include "program_window_fixture.h"
+#include "program_reload_case.h"
 #include "program_workspace_support.h"
 
 #include "NGGlobals.h"
@@ -36,32 +36,8 @@ const Shown kShown[] = {
                        "20\nscalar levels 4\n"},
 };
 
-class ProgramReloadResultsAnew : public program_window_fixture::MainWindowTest
+class ProgramReloadResultsAnew : public program_reload_case::CaseTest
 {
-  protected:
-    bool OpenCase(const std::string& path)
-    {
-        if (Run("project new") & 16u)
-            return false;
-        if (Run("database add \"" + path + "\"") & 16u)
-            return false;
-        Run("case activeselect");
-        Run("case database \"plate.xjf\"");
-        XJView* view = NGGetActiveView();
-        return view && program_window_fixture::WaitUntil(
-                           [&] { return view->GetCurrentFrame() != nullptr; });
-    }
-    void Picture(const std::string& path)
-    {
-        Run("view frame");
-        Run("export image save \"" + path + "\", png, 400, 300");
-    }
-    void RunAll(const std::string& commands)
-    {
-        size_t from = 0;
-        for (size_t end; (end = commands.find('\n', from)) != std::string::npos; from = end + 1)
-            Run(commands.substr(from, end - from));
-    }
 };
 } // namespace test_program_results_anew
 
@@ -91,11 +67,7 @@ TEST(ProgramResultsAnew, AWorkspaceFindsItsResultsByIdAndName)
             folder, "fresh.pxc",
             show + shown.commands + "export image save \"fresh.png\", png, 320, 240\n");
         ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
-        const QImage image = program_pictures::Load(folder.Path("opened.png"));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(
-            program_pictures::PixelsApart(image, program_pictures::Load(folder.Path("fresh.png"))),
-            0);
+        EXPECT_EQ(program_reload_case::Apart(folder, "opened.png", "fresh.png"), 0);
     }
 }
 
@@ -123,11 +95,7 @@ TEST_F(ProgramReloadResultsAnew, AReloadFindsItsResultsByIdAndName)
         ASSERT_TRUE(OpenCase(path));
         RunAll(shown.commands);
         Picture(folder.Path("fresh.png"));
-        const QImage image = program_pictures::Load(folder.Path("reloaded.png"));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(
-            program_pictures::PixelsApart(image, program_pictures::Load(folder.Path("fresh.png"))),
-            0);
+        EXPECT_EQ(program_reload_case::Apart(folder, "reloaded.png", "fresh.png"), 0);
         Run("project close");
     }
 }

@@ -9,7 +9,7 @@
 #include "program_pictures.h"
 #include "program_plate_anew.h"
 #include "program_process.h"
-#include "program_window_fixture.h"
+#include "program_reload_case.h"
 #include "program_workspace_support.h"
 
 #include "NGGlobals.h"
@@ -33,32 +33,9 @@ const Shown kShown[] = {
     {"coloured", "set showsetcolors on\nset select \"Clamped edge\"\nset color 200 100 50\n"},
 };
 
-class ProgramReloadSetsAnew : public program_window_fixture::MainWindowTest
+class ProgramReloadSetsAnew : public program_reload_case::CaseTest
 {
   protected:
-    bool OpenCase(const std::string& path)
-    {
-        if (Run("project new") & 16u)
-            return false;
-        if (Run("database add \"" + path + "\"") & 16u)
-            return false;
-        Run("case activeselect");
-        Run("case database \"plate.xjf\"");
-        XJView* view = NGGetActiveView();
-        return view && program_window_fixture::WaitUntil(
-                           [&] { return view->GetCurrentFrame() != nullptr; });
-    }
-    void Picture(const std::string& path)
-    {
-        Run("view frame");
-        Run("export image save \"" + path + "\", png, 400, 300");
-    }
-    void RunAll(const std::string& commands)
-    {
-        size_t from = 0;
-        for (size_t end; (end = commands.find('\n', from)) != std::string::npos; from = end + 1)
-            Run(commands.substr(from, end - from));
-    }
     // The picture after a reload over the file written anew, and the one of
     // a case made on that file, with the messages of the reload.
     std::string ReloadAndFresh(corvex_test::TempFolder& folder, const std::string& commands,
@@ -82,14 +59,7 @@ class ProgramReloadSetsAnew : public program_window_fixture::MainWindowTest
     }
 };
 
-int Apart(corvex_test::TempFolder& folder, const char* a, const char* b)
-{
-    const QImage one = program_pictures::Load(folder.Path(a));
-    const QImage two = program_pictures::Load(folder.Path(b));
-    if (one.isNull() || two.isNull())
-        return -1;
-    return program_pictures::PixelsApart(one, two);
-}
+using program_reload_case::Apart;
 } // namespace test_program_sets_anew
 
 using namespace test_program_sets_anew;

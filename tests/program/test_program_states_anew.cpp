@@ -8,7 +8,7 @@
 #include "program_pictures.h"
 #include "program_plate_anew.h"
 #include "program_process.h"
-#include "program_window_fixture.h"
+#include "program_reload_case.h"
 #include "program_workspace_support.h"
 
 #include "NGGlobals.h"
@@ -36,41 +36,15 @@ const Row kRows[] = {
      "\"Time 0.5\" instead\n"},
 };
 
-class ProgramReloadStatesAnew : public program_window_fixture::MainWindowTest
-{
-  protected:
-    bool OpenCase(const std::string& path)
-    {
-        if (Run("project new") & 16u)
-            return false;
-        if (Run("database add \"" + path + "\"") & 16u)
-            return false;
-        Run("case activeselect");
-        Run("case database \"plate.xjf\"");
-        XJView* view = NGGetActiveView();
-        return view && program_window_fixture::WaitUntil(
-                           [&] { return view->GetCurrentFrame() != nullptr; });
-    }
-    void Picture(const std::string& path)
-    {
-        Run("view frame");
-        Run("export image save \"" + path + "\", png, 400, 300");
-    }
-};
-
 // Pictures of one state: the workspace's camera was framed over the file's
 // old first state, a few hundred pixels off a view framed anew; another
 // state of the plate is thousands of pixels apart.
 const int kSameState = 1000;
 
-int Apart(corvex_test::TempFolder& folder, const char* a, const char* b)
+class ProgramReloadStatesAnew : public program_reload_case::CaseTest
 {
-    const QImage one = program_pictures::Load(folder.Path(a));
-    const QImage two = program_pictures::Load(folder.Path(b));
-    if (one.isNull() || two.isNull())
-        return -1;
-    return program_pictures::PixelsApart(one, two);
-}
+};
+using program_reload_case::Apart;
 } // namespace test_program_states_anew
 
 using namespace test_program_states_anew;
@@ -99,7 +73,9 @@ TEST(ProgramStatesAnew, AWorkspaceShowsItsStatesByTheirNames)
                   std::string(row.said).empty() ? 0u : 1u)
             << opened.output;
         if (!std::string(row.said).empty())
+        {
             EXPECT_EQ(program_process::CountIn(opened.output, row.said), 1u) << opened.output;
+        }
         const program_process::Outcome fresh = program_workspace_support::RunCommands(
             folder, "fresh.pxc",
             show + "result state \"" + row.now +
@@ -132,7 +108,9 @@ TEST_F(ProgramReloadStatesAnew, AReloadShowsItsStatesByTheirNames)
         EXPECT_EQ(program_process::CountIn(out, "WARNING"), std::string(row.said).empty() ? 0u : 1u)
             << out;
         if (!std::string(row.said).empty())
+        {
             EXPECT_EQ(program_process::CountIn(out, row.said), 1u) << out;
+        }
         ASSERT_TRUE(OpenCase(path));
         ASSERT_EQ(Run(std::string("result state \"") + row.now + "\"") & 16u, 0u);
         Picture(folder.Path("fresh.png"));
