@@ -308,8 +308,9 @@ std::vector<NGPropertiesObject*> NGFindResultSettingsAgain(NGViewCase& viewCase,
         {
             for (int i = viewCase.GetNumScalarSettings() - 1; i >= 0; --i)
                 if (XJScalarSettings* settings = viewCase.GetScalarSettingsAt(i))
-                    if (settings->GetResultID().resultID == id)
-                        viewCase.RemoveScalarSettings(XJResultID(settings->GetResultID()));
+                    if (settings->GetResultID().resultID == id &&
+                        viewCase.RemoveScalarSettings(XJResultID(settings->GetResultID())))
+                        delete settings; // the case's list held it
             XJColorLegendHandler* legends = viewCase.GetColorLegendHandler();
             for (int i = legends ? legends->GetNumLegends() - 1 : -1; i >= 0; --i)
                 if (XJColorLegend* legend = legends->GetLegend(i))
@@ -320,8 +321,9 @@ std::vector<NGPropertiesObject*> NGFindResultSettingsAgain(NGViewCase& viewCase,
         else if (type == NGPropertiesObject::kVector)
             for (int i = viewCase.GetNumVectorSettings() - 1; i >= 0; --i)
                 if (XJVectorSettings* settings = viewCase.GetVectorSettingsAt(i))
-                    if (settings->GetResultID().resultID == id)
-                        viewCase.RemoveVectorSettings(XJResultID(settings->GetResultID()));
+                    if (settings->GetResultID().resultID == id &&
+                        viewCase.RemoveVectorSettings(XJResultID(settings->GetResultID())))
+                        delete settings; // the case's list held it
     };
     for (int type : {int(NGPropertiesObject::kScalar), int(NGPropertiesObject::kVector),
                      int(NGPropertiesObject::kDisplacement)})
