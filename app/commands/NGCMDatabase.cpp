@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -125,29 +126,124 @@ bool RegenerateCasesOf(XJDatabase* database, XJString& failedName, XJErrorBase*&
     return true;
 }
 
-// A set the reload dropped is no longer shown; one that took another id is
-// shown, coloured and listed under it.
-void FollowReloadedSets(NGViewCase& viewCase, const std::vector<NGReloadedSet>& changes)
+// A set of the database as it was before a reload: its id, the name its
+// file gave it (the user's own: its name) and the name it carried.
+struct SetBefore
 {
+    int id;
+    XJString fileName;
+    XJString name;
+};
+
+std::vector<SetBefore> SetsBefore(const XJDatabase& database)
+{
+    std::vector<SetBefore> sets;
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    for (int i = 0; meta && i < meta->m_apSetInfo.GetNumItems(); ++i)
+        if (const XJDataSetInfo* info = meta->m_apSetInfo[i])
+            sets.push_back({info->m_iID, NGSetFileName(&database, info->m_iID), info->m_sName});
+    return sets;
+}
+
+// The case's sets follow the file read again as a workspace open finds
+// them: a set the user changed or made where the reload put it, a set of
+// the file by id while the file still gives the id its name, else the one
+// set of that name. A set that moved takes along its place in the shown
+// sets, its colour and its object; one that went is no longer shown (a
+// shown set that is not there fails the making of the model), hands
+// nothing to the set now at its id, and one warning names it.
+void FollowReloadedSets(NGCMDatabase& module, NGViewCase& viewCase, const XJDatabase& database,
+                        const std::vector<SetBefore>& before,
+                        const std::vector<NGReloadedSet>& changes)
+{
+    const XJDatabaseMetaData* meta = database.GetMetaData();
     XJFrameGenerator* generator = viewCase.GetFrameGenerator();
+    if (!meta || !generator)
+        return;
+    std::map<int, int> to; // old id -> new id, -1 when it went
+    std::set<int> told;    // went, and the reload said so
+    for (const SetBefore& set : before)
+    {
+        int found = -1;
+        const auto change = std::find_if(changes.begin(), changes.end(),
+                                         [&](const NGReloadedSet& c) { return c.oldID == set.id; });
+        if (change != changes.end())
+        {
+            found = change->newID;
+            if (found < 0)
+                told.insert(set.id);
+        }
+        else if (!NGIsFound(NGFindStoredSet(meta, set.id, set.fileName, &found)))
+            found = -1;
+        to[set.id] = found;
+    }
+    // Two sets cannot take one id.
+    std::set<int> targets;
+    for (auto& move : to)
+        if (move.second >= 0 && !targets.insert(move.second).second)
+            move.second = -1;
+    bool changed = false;
+    for (const auto& move : to)
+        changed = changed || move.first != move.second;
+    if (!changed)
+        return;
+    auto now = [&](int id)
+    {
+        const auto it = to.find(id);
+        if (it != to.end())
+            return it->second;
+        return meta->m_apSetInfo.FindByID(id) ? id : -1;
+    };
+    std::set<int> gone;
+    XJIntArray shown;
+    const XJIntArray visible = generator->GetVisibleSetIDs();
+    for (int i = 0; i < visible.GetNumItems(); ++i)
+    {
+        const int id = now(visible[i]);
+        if (id >= 0)
+            shown.Add(id);
+        else
+            gone.insert(visible[i]);
+    }
+    generator->SetVisibleSetIDs(shown);
+    NGShowModelWhenShownSetsWent(*generator, !gone.empty());
+    // Each record leaves its id before any takes a new one.
+    std::vector<std::pair<XJFrameSetSetAttributes*, int>> records;
+    for (int i = 0; i < viewCase.GetNumSetAttributes(); ++i)
+        if (XJFrameSetSetAttributes* attributes = viewCase.GetSetAttributes(i))
+            records.push_back({attributes, now(attributes->GetSetID())});
+    for (auto& record : records)
+        record.first->SetSetID(record.second);
     NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
     NGObjectClass* sets = classes ? classes->FindByType(NGPropertiesObject::kSet) : nullptr;
-    for (const NGReloadedSet& change : changes)
+    std::vector<std::pair<NGPropertiesObject*, int>> objects;
+    for (int i = sets ? sets->GetNumPropertiesObjects() - 1 : -1; i >= 0; --i)
     {
-        if (change.newID == change.oldID || !generator)
+        NGPropertiesObject* object = sets->GetPropertiesObject(i);
+        const int id = object ? now(object->GetID()) : -1;
+        if (id >= 0)
+        {
+            objects.push_back({object, id});
             continue;
-        const bool shown = generator->GetVisibleSetIDs().Find(change.oldID) >= 0;
-        if (shown)
-            generator->RemoveVisibleSetID(change.oldID);
-        if (change.newID < 0)
-            continue;
-        if (shown)
-            generator->AddVisibleSetID(change.newID);
-        if (XJFrameSetSetAttributes* attributes = viewCase.FindSetAttributes(change.oldID))
-            attributes->SetSetID(change.newID);
-        if (NGPropertiesObject* object = sets ? sets->FindPropertiesObject(change.oldID) : nullptr)
-            object->SetID(change.newID);
+        }
+        const int was = object ? object->GetID() : -1;
+        if (object && !told.count(was))
+            module.PrintWarning("Set \"%s\" of case \"%s\" is not in \"%s\"; it is left out",
+                                ~object->GetName(), ~viewCase.GetName(), ~database.GetName());
+        gone.erase(was);
+        sets->RemovePropertiesObject(i);
     }
+    for (auto& object : objects)
+        object.first->SetID(object.second);
+    // A shown set that had no object of the case is named too.
+    for (int id : gone)
+        if (!told.count(id))
+            for (const SetBefore& set : before)
+                if (set.id == id)
+                    module.PrintWarning(
+                        "Set \"%s\" of case \"%s\" is not in \"%s\"; it is left out", ~set.name,
+                        ~viewCase.GetName(), ~database.GetName());
+    viewCase.UpdateSetAttributes();
 }
 
 // A part or set object of a case whose name is the one its file gives.
@@ -343,97 +439,30 @@ void NameAsFileNowDoes(int databaseID, const std::vector<FileNamed>& named)
         });
 }
 
-// The names of the file's results by kind (0 scalar, 1 vector, 2
-// displacement) and id, as the metadata gave them before it was read
-// again: a result the file no longer has is named as the user knew it.
-using ResultNames = std::map<std::pair<int, int>, XJString>;
-
-ResultNames NamesOfResults(const XJDatabaseMetaData* meta)
+// The names of the file's results by kind and id, as the metadata gave them
+// before it was read again: a result whose id the file now gives another
+// is found by its name, one the file no longer has is named as the user
+// knew it.
+NGKnownResultName NamesOfResults(const XJDatabaseMetaData* meta)
 {
-    ResultNames names;
-    for (int kind = 0; meta && kind < 3; ++kind)
-        if (const XJDataResultInfoINPArray* list = NGGetResultInfoList(meta, kind))
+    auto names = std::make_shared<std::map<std::pair<int, int>, XJString>>();
+    for (int kind = 0; meta && kind <= int(NGResultKind::kElement); ++kind)
+        if (const XJDataResultInfoINPArray* list =
+                NGResultList(meta, static_cast<NGResultKind>(kind)))
             for (int i = 0; i < list->GetNumItems(); ++i)
                 if (const XJDataResultInfo* info = (*list)[i])
-                    names[{kind, info->GetID()}] = info->m_sName;
-    return names;
-}
-
-bool ResultListed(const XJDatabaseMetaData* meta, int kind, int id)
-{
-    const XJDataResultInfoINPArray* list = meta ? NGGetResultInfoList(meta, kind) : nullptr;
-    return !list || list->FindByID(id) != nullptr;
-}
-
-void AddGoneResult(NGWhatWent& went, const ResultNames& names, int kind, int id)
-{
-    const auto named = names.find({kind, id});
-    went.AddText(named != names.end() ? XJString::Format("result \"%s\"", ~named->second)
-                                      : XJString::Format("result %d", id));
-}
-
-// The results the case shows that the file read again no longer has: the
-// case gives them up as it makes its model again; said once. Its parts then
-// draw no fringes, contour lines or vectors of what went, as a fresh open
-// of the file draws them: left on, they would paint the model in the
-// colour of no value.
-NGWhatWent ShownResultsGone(NGViewCase& viewCase, const XJDatabaseMetaData* meta,
-                            const ResultNames& names)
-{
-    NGWhatWent went;
-    const XJFrameGenerator* generator = viewCase.GetFrameGenerator();
-    if (!generator)
-        return went;
-    std::vector<std::pair<int, int>> shown = {{0, generator->GetFringeResultID().resultID},
-                                              {0, generator->GetContourResultID().resultID},
-                                              {2, generator->GetDisplacementResultID()}};
-    const XJResultIDArray& vectors = generator->GetVectorResultIDs();
-    for (int i = 0; i < vectors.GetNumItems(); ++i)
-        shown.push_back({1, vectors.Get(i).resultID});
-    int vectorsGone = 0;
-    for (auto result = shown.begin(); result != shown.end(); ++result)
+                    (*names)[{kind, info->GetID()}] = info->m_sName;
+    return [names](NGResultKind kind, int id)
     {
-        // Fringes and contour lines of one result name it once.
-        if (result->second < 0 || ResultListed(meta, result->first, result->second) ||
-            std::find(shown.begin(), result, *result) != result)
-            continue;
-        AddGoneResult(went, names, result->first, result->second);
-        vectorsGone += result->first == 1 ? 1 : 0;
-    }
-    const int fringe = generator->GetFringeResultID().resultID;
-    const int contour = generator->GetContourResultID().resultID;
-    const struct
-    {
-        bool went;
-        int property;
-    } switches[] = {{fringe >= 0 && !ResultListed(meta, 0, fringe), 52},
-                    {contour >= 0 && !ResultListed(meta, 0, contour), 53},
-                    {vectors.GetNumItems() > 0 && vectorsGone == vectors.GetNumItems(), 55}};
-    NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
-    NGObjectClass* parts = classes ? classes->FindByType(NGPropertiesObject::kPart) : nullptr;
-    for (int i = 0; parts && i < parts->GetNumPropertiesObjects(); ++i)
-    {
-        NGPropertiesObject* part = parts->GetPropertiesObject(i);
-        for (const auto& item : switches)
-        {
-            const int index = item.went && part ? part->FindValueIndex(item.property) : -1;
-            NGPropVal* value = index >= 0 ? part->GetValue(index) : nullptr;
-            if (!value || !value->GetBool())
-                continue;
-            value->SetBool(false, nullptr);
-            int status = 0;
-            int flags = 0;
-            part->ApplyValue(index, &status, &flags);
-        }
-    }
-    return went;
+        const auto named = names->find({int(kind), id});
+        return named != names->end() ? named->second : XJString();
+    };
 }
 
-// A cut plane, iso-surface, iso-volume or trace set to a result the file
-// read again no longer has would fail every making of the case's model:
-// it takes none, and one warning per object names what went.
-void DropObjectResultsGone(NGCMDatabase& module, NGViewCase& viewCase, const XJDatabase& database,
-                           const ResultNames& names)
+// The cut planes, iso-surfaces, iso-volumes and traces find their results
+// again as at a workspace open; one warning per object names what went.
+void FindObjectResultsAgain(NGCMDatabase& module, NGViewCase& viewCase,
+                            const NGKnownResultName& names)
 {
     static const struct
     {
@@ -444,33 +473,14 @@ void DropObjectResultsGone(NGCMDatabase& module, NGViewCase& viewCase, const XJD
                  {NGPropertiesObject::kIsovolume, "IsoVolume"},
                  {NGPropertiesObject::kParticleTrace, "ParticleTrace"}};
     NGViewCaseOCManager* classes = viewCase.GetObjectClassManager();
-    const XJDatabaseMetaData* meta = database.GetMetaData();
     for (const auto& k : kinds)
     {
         NGObjectClass* objectClass = classes ? classes->FindByType(k.kind) : nullptr;
         for (int o = 0; objectClass && o < objectClass->GetNumPropertiesObjects(); ++o)
-        {
-            NGPropertiesObject* object = objectClass->GetPropertiesObject(o);
-            NGWhatWent went;
-            for (int v = 0; object && v < object->GetNumValues(); ++v)
-            {
-                auto* value = dynamic_cast<NGPropValResultID*>(object->GetValue(v));
-                const auto* info =
-                    value ? dynamic_cast<const NGPropInfoResultID*>(value->GetInfo()) : nullptr;
-                if (!info || value->m_resultID.resultID < 0 ||
-                    ResultListed(meta, info->m_iResultKind, value->m_resultID.resultID))
-                    continue;
-                AddGoneResult(went, names, info->m_iResultKind, value->m_resultID.resultID);
-                value->m_resultID.Set(-1, -1);
-                int status = 0;
-                int flags = 0;
-                object->ApplyValue(v, &status, &flags);
-            }
-            if (!went.IsEmpty())
-                module.PrintWarning("%s", ~NGWhatWentWarning(k.noun, object->GetName(),
-                                                             viewCase.GetName(), database.GetName(),
-                                                             went, "it is shown without it"));
-        }
+            if (NGPropertiesObject* object = objectClass->GetPropertiesObject(o))
+                NGFindObjectResultsAgain(*object, k.noun, viewCase, names, true,
+                                         [&module](const XJString& text)
+                                         { module.PrintWarning("%s", ~text); });
     }
 }
 
@@ -926,8 +936,8 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         ng_cm_database::FileNamedObjects(database->GetID());
     const std::vector<ng_cm_database::PartBefore> partsBefore =
         ng_cm_database::PartsBefore(database->GetID());
-    const ng_cm_database::ResultNames resultNames =
-        ng_cm_database::NamesOfResults(database->GetMetaData());
+    const std::vector<ng_cm_database::SetBefore> setsBefore = ng_cm_database::SetsBefore(*database);
+    const NGKnownResultName resultNames = ng_cm_database::NamesOfResults(database->GetMetaData());
     // The states as the file gave them, for a case that showed one it no
     // longer has.
     XJDatabaseMetaData statesBefore(nullptr);
@@ -981,12 +991,13 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         auto* named = dynamic_cast<NGViewCase*>(viewCase);
         if (named)
         {
-            ng_cm_database::FollowReloadedSets(*named, reloadedSets);
+            ng_cm_database::FollowReloadedSets(*this, *named, *database, setsBefore, reloadedSets);
             ng_cm_database::FollowReloadedParts(*this, *named, *database, partsBefore);
         }
         if (selection && selection->LetGo() > 0)
             PrintInfo("The selection was cleared: the model of %s was read again",
                       named ? ~named->GetName() : "the case");
+        std::vector<NGPropertiesObject*> movedSettings;
         XJPropertyGroupAPI properties;
         bool read = false;
         if (auto* archive = dynamic_cast<XJDataXJFxInterface*>(dataInterface))
@@ -1023,12 +1034,13 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         // are named.
         if (named)
         {
-            const NGWhatWent gone = ng_cm_database::ShownResultsGone(*named, meta, resultNames);
-            if (!gone.IsEmpty())
-                PrintWarning("%s", ~NGWhatWentWarning("Case", named->GetName(), XJString(""),
-                                                      database->GetName(), gone,
-                                                      "it is shown without it"));
-            ng_cm_database::DropObjectResultsGone(*this, *named, *database, resultNames);
+            const NGShownResultsGone gone =
+                NGFindShownResultsAgain(*named, *generator, resultNames);
+            if (!gone.went.IsEmpty())
+                PrintWarning("%s", ~NGShownResultsGoneWarning(*named, gone));
+            NGPartsWithoutResultsGone(*named, gone, true);
+            movedSettings = NGFindResultSettingsAgain(*named, resultNames);
+            ng_cm_database::FindObjectResultsAgain(*this, *named, resultNames);
             // A state the case showed that the file lost gives way to its
             // nearest, as at a workspace open.
             NGShowNearestStates(*named, statesBefore, *generator,
@@ -1046,6 +1058,10 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         // The notes, distances and angles stand on the nodes and elements of
         // their ids in the model as it is now; the legends name the results
         // as the file names them now.
+        // A result's settings that followed it to another id go to the
+        // legend made for that id now.
+        for (NGPropertiesObject* object : movedSettings)
+            object->ApplyValues();
         if (named)
         {
             NGFindAnnotationsAgain(*named);

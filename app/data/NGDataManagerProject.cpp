@@ -312,6 +312,11 @@ bool NGDataManager::SaveDatabases(const XJString& projectPath, TiXmlElement* par
             const XJDataSetInfo* info = meta ? meta->m_apSetInfo.FindByID(set->GetID()) : nullptr;
             if (info)
                 XJXmlElement::SetAttributeString(setElement, "Name", info->m_sName);
+            // What tells the file's set apart when the file numbers its sets
+            // anew: the name the file gives it; "" for a set of the user's own.
+            XJXmlElement::SetAttributeString(
+                setElement, "FileName",
+                NGIsSetUserMade(*set) ? XJString("") : NGSetFileName(database, set->GetID()));
             XJXmlElement::SetAttributeString(setElement, "Filename", entryName);
             AddItemIDs(setElement, *database, *set, finders);
             CZipMemFile memory;
@@ -378,6 +383,13 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
         // The names the file gives, before the saved names go to the sets.
         NGNoteFileNames(*database);
         std::unique_ptr<NGStoredItemFinder> finder;
+        // The ids the sets were saved at: a set that must move takes none of
+        // them from a set still to come.
+        std::vector<int> storedIDs;
+        for (const TiXmlElement* setElement = XJXmlElement::FirstChildElement(element, "Set");
+             setElement; setElement = XJXmlElement::NextSiblingElement(setElement, "Set"))
+            storedIDs.push_back(XJXmlElement::GetAttributeInt(setElement, "ID", -1));
+        size_t setCount = 0;
 
         for (const TiXmlElement* setElement = XJXmlElement::FirstChildElement(element, "Set");
              setElement; setElement = XJXmlElement::NextSiblingElement(setElement, "Set"))
@@ -405,6 +417,23 @@ bool NGDataManager::LoadDatabases(const XJString& projectPath, const TiXmlElemen
             if (code != 0)
                 return SetErrorText(XJ_ERROR_LOCATION(kLoad), code, reason);
             FindSetItemsAgain(setElement, *database, projectPath, setName, entry, finder);
+            // A workspace of before kept no file name: a set the file lists at
+            // the id under the saved name is taken for the file's set, any
+            // other for the user's own.
+            const XJString fileName =
+                setElement->Attribute("FileName")
+                    ? XJXmlElement::GetAttributeString(setElement, "FileName", XJString(""))
+                    : setName;
+            const size_t self = setCount++;
+            entry.setID = NGPlaceStoredSet(*database, setID, fileName,
+                                           [&](int id)
+                                           {
+                                               for (size_t j = self + 1; j < storedIDs.size(); ++j)
+                                                   if (storedIDs[j] == id)
+                                                       return true;
+                                               return false;
+                                           })
+                              .id;
             if (NGApplySetEntry(*database, entry, setName) != 0)
                 return SetAllocError(XJ_ERROR_LOCATION(kLoad));
         }

@@ -119,17 +119,6 @@ XJDataSetInfo* ListSet(XJDatabaseMetaData& meta, const KeptSet& kept, int id)
     return info.release();
 }
 
-bool IDTaken(const XJDatabase& database, const std::vector<KeptSet>& kept, int id)
-{
-    const XJDatabaseMetaData* meta = database.GetMetaData();
-    if ((meta && meta->m_apSetInfo.FindByID(id)) || database.GetSetManager()->GetSetByID(id))
-        return true;
-    for (const KeptSet& k : kept)
-        if (k.id == id)
-            return true;
-    return false;
-}
-
 void TranslateResultNames(XJDatabaseMetaData* meta)
 {
     if (!meta)
@@ -250,30 +239,20 @@ bool NGDatabase::Reload(XJProgress* progress)
         change.oldID = oldID;
         change.newID = oldID;
         change.name = k.name;
-        const bool made = (k.tag & kNGSetUserMade) != 0;
-        XJDataSetInfo* listed = nullptr;
-        if (!made)
-        {
-            // A set of the file the user changed is the file's set of its
-            // name, wherever the file now lists it; one the file no longer
-            // lists stays as the user's own.
-            int found = -1;
-            if (NGIsFound(NGFindStoredSet(meta, oldID, k.fileName, &found)))
-            {
-                change.newID = found;
-                listed = meta->m_apSetInfo.FindByID(found);
-            }
-        }
-        else if (meta->m_apSetInfo.FindByID(oldID))
-        {
-            // A set of the user's own whose id the file now gives one of
-            // its sets moves to a free id.
-            k.id = -1;
-            int id = 0;
-            while (IDTaken(*this, kept, id))
-                ++id;
-            change.newID = id;
-        }
+        // Placed as a workspace open places it: a set of the file the user
+        // changed is the file's set of its name wherever the file now lists
+        // it; a set of the user's own (or one the file no longer lists)
+        // whose id the file now gives one of its sets moves to a free id.
+        const NGSetPlace place = NGPlaceStoredSet(*this, oldID, k.fileName,
+                                                  [&](int id)
+                                                  {
+                                                      for (size_t j = 0; j < kept.size(); ++j)
+                                                          if (j != n && kept[j].id == id)
+                                                              return true;
+                                                      return false;
+                                                  });
+        change.newID = place.id;
+        XJDataSetInfo* listed = place.fileSet ? meta->m_apSetInfo.FindByID(place.id) : nullptr;
         std::unique_ptr<XJDataSet> set(new (std::nothrow) XJDataSet);
         if (!set)
             return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::Reload()"));

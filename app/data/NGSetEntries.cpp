@@ -5,6 +5,8 @@
 #include "XJODataSets.h"
 #include "XJODatabase.h"
 
+#include "NGStoredItems.h"
+
 #include <new>
 
 namespace ng_set_entries
@@ -159,4 +161,35 @@ int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJStrin
     if (made)
         NGMarkSetUserMade(*set);
     return 0;
+}
+
+NGSetPlace NGPlaceStoredSet(const XJDatabase& database, int storedID, const XJString& fileName,
+                            const std::function<bool(int)>& heldElsewhere)
+{
+    NGSetPlace place;
+    const XJDatabaseMetaData* meta = database.GetMetaData();
+    if (!fileName.IsEmpty())
+    {
+        int found = -1;
+        if (NGIsFound(NGFindStoredSet(meta, storedID, fileName, &found)))
+        {
+            place.id = found;
+            place.fileSet = true;
+            return place;
+        }
+    }
+    const XJDataSetManager* sets = database.GetSetManager();
+    auto taken = [&](int id, bool own)
+    {
+        return (meta && meta->m_apSetInfo.FindByID(id)) || (sets && sets->GetSetByID(id)) ||
+               (!own && heldElsewhere && heldElsewhere(id));
+    };
+    place.id = storedID;
+    if (storedID < 0 || taken(storedID, true))
+    {
+        place.id = 0;
+        while (taken(place.id, false))
+            ++place.id;
+    }
+    return place;
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class XJDataSet;
@@ -50,5 +51,22 @@ int NGReadSetEntry(const uint8_t* data, size_t length, int expectedID, NGSetEntr
 // the user), and is marked modified by the user. 0, or 1002 when something
 // could not be allocated.
 int NGApplySetEntry(XJDatabase& database, const NGSetEntry& entry, const XJString& name);
+
+// Where a stored set the user changed or made goes in the database as its
+// file lists the sets now, at a workspace open and a reload alike. A set of
+// the file (fileName: the name the file gave it) goes to the file's set of
+// that id while the file still gives the id that name, else to the one set
+// of that name; a set of the user's own (fileName ""), or a file set the
+// file no longer lists, keeps its id unless the file now gives the id a set
+// of its own, and then takes the lowest free id: the file's set stays.
+// heldElsewhere tells the ids other stored sets keep.
+struct NGSetPlace
+{
+    int id = -1;
+    // It is the file's set (the set-info entry stands).
+    bool fileSet = false;
+};
+NGSetPlace NGPlaceStoredSet(const XJDatabase& database, int storedID, const XJString& fileName,
+                            const std::function<bool(int)>& heldElsewhere);
 
 #endif

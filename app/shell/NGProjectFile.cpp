@@ -59,8 +59,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -212,9 +214,14 @@ void DropSetsThatAreGone(NGObjectClass* setClass, XJFrameGenerator& generator,
             setClass->RemovePropertiesObject(i);
     XJIntArray shown;
     generator.GetVisibleSetIDs(shown);
+    bool went = false;
     for (int i = 0; i < shown.GetNumItems(); ++i)
         if (!held(shown[i]))
+        {
             generator.RemoveVisibleSetID(shown[i]);
+            went = true;
+        }
+    NGShowModelWhenShownSetsWent(generator, went);
 }
 
 // Whether the file lists the part or set a saved object is for; the saved
@@ -239,11 +246,7 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
 {
     const XJDatabase* database = viewCase.GetDatabase();
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    const XJIntArray saved = generator.GetStateIDs();
-    bool missing = false;
-    for (int i = 0; meta && i < saved.GetNumItems(); ++i)
-        missing = missing || !meta->m_apStateInfo.FindByID(saved[i]);
-    if (!missing)
+    if (!meta)
         return;
     XJDatabaseMetaData stored(nullptr);
     const TiXmlElement* states = XJXmlElement::FirstChildElement(element, "States");
@@ -263,135 +266,58 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
     NGShowNearestStates(viewCase, stored, generator, Warn);
 }
 
-// The results a case shows that the file no longer has (a workspace over a
-// file written anew) would leave it without a model: they are let go, and
-// one warning names them.
-struct ResultsGone
+// The names of the results the case's file had when the workspace was
+// saved (the Results record; workspaces of before name only the results
+// that have settings objects), so that a result whose id the file now gives
+// another one is found by its name.
+NGKnownResultName KnownResultNames(const TiXmlElement* caseElement)
 {
-    bool fringe = false;
-    bool contour = false;
-    bool vectors = false;
-};
-
-ResultsGone ShowWithoutResultsThatAreGone(const TiXmlElement* element, const NGViewCase& viewCase,
-                                          XJFrameGenerator& generator)
-{
-    ResultsGone gone;
-    const XJDatabase* database = viewCase.GetDatabase();
-    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
-    if (!meta)
-        return gone;
-    XJIntArray scalars, vectors, displacements, elements;
-    meta->GetScalarResultIDs(&scalars);
-    meta->GetVectorResultIDs(&vectors);
-    meta->GetDisplacementResultIDs(&displacements);
-    meta->GetElementResultIDs(&elements);
-    NGWhatWent went;
-    // The saved result object's name says which it was.
-    auto note = [&](const char* what, const char* objects, int id)
-    {
-        XJString name = XJString::Format("%d", id);
-        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, objects); child;
-             child = XJXmlElement::NextSiblingElement(child, objects))
-            if (XJXmlElement::GetAttributeInt(child, "ID", -1) == id)
-                name = XJString::Format(
-                    "\"%s\"", ~XJXmlElement::GetAttributeString(child, "Name", XJString("")));
-        went.AddText(XJString::Format("%s result %s", what, ~name));
-    };
-    const int fringe = generator.GetFringeResultID().resultID;
-    if (fringe >= 0 && scalars.Find(fringe) < 0)
-    {
-        note("fringe", "Scalar", fringe);
-        gone.fringe = true;
-    }
-    const int contour = generator.GetContourResultID().resultID;
-    if (contour >= 0 && scalars.Find(contour) < 0)
-    {
-        note("contour", "Scalar", contour);
-        gone.contour = true;
-    }
-    const int displacement = generator.GetDisplacementResultID();
-    if (displacement >= 0 && displacements.Find(displacement) < 0)
-        note("displacement", "Displacement", displacement);
-    const XJResultIDArray& shownVectors = generator.GetVectorResultIDs();
-    int vectorsLeft = shownVectors.GetNumItems();
-    for (int i = 0; i < shownVectors.GetNumItems(); ++i)
-        if (vectors.Find(shownVectors.Get(i).resultID) < 0)
-        {
-            note("vector", "Vector", shownVectors.Get(i).resultID);
-            --vectorsLeft;
-        }
-    gone.vectors = shownVectors.GetNumItems() > 0 && vectorsLeft == 0;
-    const XJResultIDArray& shownElements = generator.GetElementResultIDs();
-    for (int i = 0; i < shownElements.GetNumItems(); ++i)
-        if (elements.Find(shownElements.Get(i).resultID) < 0)
-            note("element", "ElementResult", shownElements.Get(i).resultID);
-    if (went.IsEmpty())
-        return gone;
-    generator.ValidateIDs();
-    Warn(NGWhatWentWarning("Case", viewCase.GetName(), XJString(), database->GetName(), went,
-                           went.GetCount() == 1 ? "the model is shown without it"
-                                                : "the model is shown without them"));
-    return gone;
-}
-
-// A result an object of the case was set to (a cut plane's fringes, an
-// iso-surface's values) that the file no longer has would fail every
-// making of the case's model: the object takes none, and one warning per
-// object names what went.
-void ObjectWithoutResultsThatAreGone(NGPropertiesObject& object, const char* kind,
-                                     const TiXmlElement* caseElement, const NGViewCase& viewCase,
-                                     const XJDatabase& database)
-{
-    const XJDatabaseMetaData* meta = database.GetMetaData();
-    if (!meta)
-        return;
-    NGWhatWent went;
-    for (int i = 0; i < object.GetNumValues(); ++i)
-    {
-        auto* value = dynamic_cast<NGPropValResultID*>(object.GetValue(i));
-        const auto* info =
-            value ? dynamic_cast<const NGPropInfoResultID*>(value->GetInfo()) : nullptr;
-        if (!info || value->m_resultID.resultID < 0)
-            continue;
-        const XJDataResultInfoINPArray* list = NGGetResultInfoList(meta, info->m_iResultKind);
-        bool held = false;
-        for (int r = 0; list && r < list->GetNumItems() && !held; ++r)
-            held = (*list)[r] && (*list)[r]->GetID() == value->m_resultID.resultID;
-        if (held || !list)
-            continue;
-        // Named as the saved result object of that id names it.
-        const char* objects = info->m_iResultKind == 0   ? "Scalar"
-                              : info->m_iResultKind == 1 ? "Vector"
-                                                         : "Displacement";
-        XJString name = XJString::Format("%d", value->m_resultID.resultID);
-        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(caseElement, objects);
-             child; child = XJXmlElement::NextSiblingElement(child, objects))
-            if (XJXmlElement::GetAttributeInt(child, "ID", -1) == value->m_resultID.resultID)
-                name = XJString::Format(
-                    "\"%s\"", ~XJXmlElement::GetAttributeString(child, "Name", XJString("")));
-        went.AddText(XJString::Format("result %s", ~name));
-        value->m_resultID.Set(-1, -1);
-    }
-    if (!went.IsEmpty())
-        Warn(NGWhatWentWarning(kind, object.GetName(), viewCase.GetName(), database.GetName(), went,
-                               "it is shown without it"));
-}
-
-// The parts draw what the case shows: without the fringe, contour or
-// vector results that went, as parts of a case that never showed them.
-void PartsWithoutResultsThatAreGone(NGObjectClass* parts, const ResultsGone& gone)
-{
+    auto names = std::make_shared<std::map<std::pair<int, int>, XJString>>();
+    const TiXmlElement* results = XJXmlElement::FirstChildElement(caseElement, "Results");
+    for (const TiXmlElement* result = XJXmlElement::FirstChildElement(results, "Result"); result;
+         result = XJXmlElement::NextSiblingElement(result, "Result"))
+        (*names)[{XJXmlElement::GetAttributeInt(result, "Kind", -1),
+                  XJXmlElement::GetAttributeInt(result, "ID", -1)}] =
+            XJXmlElement::GetAttributeString(result, "Name", XJString(""));
     const struct
     {
-        bool went;
-        int property;
-    } switches[] = {{gone.fringe, 52}, {gone.contour, 53}, {gone.vectors, 55}};
-    for (int i = 0; parts && i < parts->GetNumPropertiesObjects(); ++i)
-        for (const auto& item : switches)
-            if (NGPropVal* value =
-                    item.went ? parts->GetPropertiesObject(i)->FindValue(item.property) : nullptr)
-                value->SetBool(false, nullptr);
+        NGResultKind kind;
+        const char* element;
+    } settings[] = {{NGResultKind::kScalar, "Scalar"},
+                    {NGResultKind::kVector, "Vector"},
+                    {NGResultKind::kDisplacement, "Displacement"}};
+    for (const auto& k : settings)
+        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(caseElement, k.element);
+             child; child = XJXmlElement::NextSiblingElement(child, k.element))
+            names->insert({{int(k.kind), XJXmlElement::GetAttributeInt(child, "ID", -1)},
+                           XJXmlElement::GetAttributeString(child, "Name", XJString(""))});
+    return [names](NGResultKind kind, int id)
+    {
+        const auto named = names->find({int(kind), id});
+        return named != names->end() ? named->second : XJString();
+    };
+}
+
+// Every result of the case's file by kind, id and name.
+void SaveResultNames(TiXmlElement* element, const XJDatabaseMetaData* meta)
+{
+    TiXmlElement* results = meta ? AddElement(element, "Results") : nullptr;
+    for (int kind = 0; results && kind <= int(NGResultKind::kElement); ++kind)
+    {
+        const XJDataResultInfoINPArray* list = NGResultList(meta, static_cast<NGResultKind>(kind));
+        for (int i = 0; list && i < list->GetNumItems(); ++i)
+        {
+            const XJDataResultInfo* info = (*list)[i];
+            if (!info || info->m_bGroup)
+                continue;
+            TiXmlElement* result = AddElement(results, "Result");
+            if (!result)
+                return;
+            XJXmlElement::SetAttributeInt(result, "Kind", kind);
+            XJXmlElement::SetAttributeInt(result, "ID", info->m_iID);
+            XJXmlElement::SetAttributeString(result, "Name", info->m_sName);
+        }
+    }
 }
 
 // The states a case shows, with their names and reference values, so that
@@ -607,6 +533,7 @@ bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
         const XJDatabase* database = viewCase->GetDatabase();
         SaveShownStates(element, database ? database->GetMetaData() : nullptr,
                         generator->GetStateIDs());
+        SaveResultNames(element, database ? database->GetMetaData() : nullptr);
     }
     NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();
     for (int c = 0; classes && c < classes->GetNumObjectClasses(); ++c)
@@ -803,7 +730,8 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         }
     }
     XJFrameGenerator* generator = viewCase->GetFrameGenerator();
-    ResultsGone resultsGone;
+    NGShownResultsGone resultsGone;
+    const NGKnownResultName knownResults = KnownResultNames(element);
     if (databaseID >= 0)
     {
         viewCase->SetDatabase(databaseID);
@@ -818,7 +746,14 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             group.SetGroupType(kFrameGeneratorGroup);
             generator->ApplyPropertyGroup(group);
             ShowNearestStates(element, *viewCase, *generator);
-            resultsGone = ShowWithoutResultsThatAreGone(element, *viewCase, *generator);
+            // The results it shows by id and name: a file written anew may
+            // give an id to another result.
+            resultsGone = NGFindShownResultsAgain(*viewCase, *generator, knownResults);
+            if (!resultsGone.went.IsEmpty())
+            {
+                generator->ValidateIDs();
+                Warn(NGShownResultsGoneWarning(*viewCase, resultsGone));
+            }
         }
         // Binding chose the database's first section; the saved one must
         // be back before the objects resolve their results against it, or
@@ -848,6 +783,9 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
     caseObject->ApplyValues();
 
     NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();
+    // Where each stored set was found (-1: it went), for the shown sets.
+    std::map<int, int> setsFound;
+    std::set<int> setsRestored;
     for (int c = 0; classes && c < classes->GetNumObjectClasses(); ++c)
     {
         NGObjectClass* objectClass = classes->GetObjectClass(c);
@@ -892,6 +830,8 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
                 }
                 else
                     how = NGFindStoredSet(meta, id, fileName, &found);
+                if (kind == NGPropertiesObject::kSet)
+                    setsFound[id] = NGIsFound(how) ? found : -1;
                 if (!NGIsFound(how))
                 {
                     // Named as the user knows it.
@@ -901,6 +841,25 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
                                           ~database->GetName()));
                     continue;
                 }
+                if (found != id)
+                {
+                    id = found;
+                    target = objectClass->FindPropertiesObject(id);
+                }
+            }
+            if (meta &&
+                (kind == NGPropertiesObject::kScalar || kind == NGPropertiesObject::kVector ||
+                 kind == NGPropertiesObject::kDisplacement))
+            {
+                // A result's settings follow it to the id the file gives it
+                // now; those of a result that went would be another's.
+                const NGResultKind resultKind =
+                    kind == NGPropertiesObject::kScalar   ? NGResultKind::kScalar
+                    : kind == NGPropertiesObject::kVector ? NGResultKind::kVector
+                                                          : NGResultKind::kDisplacement;
+                const int found = NGFoundResultID(meta, resultKind, id, knownResults);
+                if (found < 0)
+                    continue;
                 if (found != id)
                 {
                     id = found;
@@ -928,9 +887,11 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             target->Load(child);
             // Load takes the saved id again.
             target->SetID(id);
+            if (kind == NGPropertiesObject::kSet)
+                setsRestored.insert(id);
             if (database && kind != NGPropertiesObject::kScalar &&
                 kind != NGPropertiesObject::kVector && kind != NGPropertiesObject::kDisplacement)
-                ObjectWithoutResultsThatAreGone(*target, name, element, *viewCase, *database);
+                NGFindObjectResultsAgain(*target, name, *viewCase, knownResults, false, Warn);
             // A name that was the file's is not the user's: the part or set
             // takes the name its file gives it now.
             if (named && NGIsNameFromFile(storedName, fileName))
@@ -947,11 +908,33 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
         if (auto* parts = dynamic_cast<NGOCPart*>(objectClass))
         {
             parts->ReloadTextureImages();
-            PartsWithoutResultsThatAreGone(parts, resultsGone);
+            NGPartsWithoutResultsGone(*viewCase, resultsGone, false);
         }
     }
     if (databaseID >= 0 && classes && generator)
     {
+        // The shown sets are the sets found, wherever they are now.
+        if (!setsFound.empty())
+        {
+            XJIntArray shown;
+            const XJIntArray visible = generator->GetVisibleSetIDs();
+            for (int i = 0; i < visible.GetNumItems(); ++i)
+            {
+                const auto found = setsFound.find(visible[i]);
+                const int id = found != setsFound.end() ? found->second : visible[i];
+                if (id >= 0 && shown.Find(id) < 0)
+                    shown.Add(id);
+            }
+            generator->SetVisibleSetIDs(shown);
+            NGShowModelWhenShownSetsWent(*generator, shown.GetNumItems() < visible.GetNumItems());
+            // The sets the workspace did not name (one now at an id a
+            // stored set left) show as the shown sets now say.
+            if (NGObjectClass* sets = classes->FindByType(NGPropertiesObject::kSet))
+                for (int i = 0; i < sets->GetNumPropertiesObjects(); ++i)
+                    if (NGPropertiesObject* set = sets->GetPropertiesObject(i))
+                        if (!setsRestored.count(set->GetID()))
+                            set->ReadValues();
+        }
         DropSetsThatAreGone(classes->FindByType(NGPropertiesObject::kSet), *generator,
                             viewCase->GetDatabase());
         classes->SyncObjectClasses(false, false, true);

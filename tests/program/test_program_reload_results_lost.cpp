@@ -2,8 +2,7 @@
 // contour lines draws the model as a fresh open of the file draws it, its
 // parts in their colours: the parts used to keep drawing fringes of no
 // result, which painted the whole model white and hid the part legend. A
-// result the file now names otherwise is named so by its legend, which
-// used to keep the old name.
+// result whose id the file now gives a result of another name went too.
 #include <gtest/gtest.h>
 
 #include "program_exports_support.h"
@@ -97,7 +96,12 @@ TEST_F(ProgramReloadResultsLost, TheModelIsDrawnAsAFreshOpenOfTheFileDrawsIt)
         Run("project close");
     }
 }
-TEST_F(ProgramReloadResultsLost, TheLegendNamesAResultAsTheFileNowNamesIt)
+// The file gives the shown result's id to a result of another name: that
+// is not the result the case showed (a file written anew numbers its
+// results as it likes), so it is named as gone and the model drawn without
+// it, as a fresh open of the file draws it; it used to show the other
+// result under the old id with no word.
+TEST_F(ProgramReloadResultsLost, AResultWhoseIdTheFileGivesAnotherNameIsNamedAsGone)
 {
     m_window->resize(800, 600);
     m_window->show();
@@ -117,13 +121,16 @@ TEST_F(ProgramReloadResultsLost, TheLegendNamesAResultAsTheFileNowNamesIt)
     Picture(folder.Path("reloaded.png"));
     const std::string out = testing::internal::GetCapturedStderr();
     ASSERT_EQ(reloaded & 16u, 0u) << out;
+    EXPECT_EQ(program_process::CountIn(
+                  out, "WARNING: Case \"Case 1\": fringe result \"Von Mises stress\" is not in "
+                       "\"plate.xjf\"; the model is shown without it\n"),
+              1u)
+        << out;
 
     ASSERT_TRUE(OpenCase(path));
-    ASSERT_EQ(Run("result fringes \"Tresca\"") & 16u, 0u);
     Picture(folder.Path("fresh.png"));
     const QImage fresh = program_pictures::Load(folder.Path("fresh.png"));
     ASSERT_FALSE(fresh.isNull());
-    // Only the legend's title tells the two apart.
     EXPECT_GT(
         program_pictures::PixelsApart(program_pictures::Load(folder.Path("before.png")), fresh), 0);
     EXPECT_EQ(

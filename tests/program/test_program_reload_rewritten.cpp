@@ -203,6 +203,10 @@ struct Rewritten
     std::string source;
     const char* name;
     std::function<std::string(const std::string&)> rewrite;
+    // Drawn in their set colours: the deck's sets take other ids when its
+    // element blocks move, and each keeps the colour it had where a fresh
+    // open hands the colours out by id anew.
+    bool setColours = true;
 };
 
 std::vector<Rewritten> RewrittenFiles()
@@ -222,7 +226,8 @@ std::vector<Rewritten> RewrittenFiles()
                                    "*ELEMENT, type=CPS4, ELSET=Surface2", "*ELSET,ELSET=fixed"),
                              "*ELEMENT, type=C3D8, ELSET=Volume1",
                              "*ELEMENT, type=C3D8, ELSET=Volume2");
-         }},
+         },
+         false},
     };
 }
 
@@ -278,7 +283,8 @@ TEST_F(ProgramReloadRewritten, AReloadedFileIsDrawnAsAFreshOpenOfItDrawsIt)
         m_window->resize(800, 600);
         m_window->show();
         ASSERT_TRUE(OpenCase(path, file.name));
-        ASSERT_EQ(Run("set showsetcolors on") & 16u, 0u);
+        ASSERT_EQ(Run(file.setColours ? "set showsetcolors on" : "set showsetcolors off") & 16u,
+                  0u);
         Picture(folder.Path("before.png"));
 
         Write(path, rewritten);
@@ -289,7 +295,8 @@ TEST_F(ProgramReloadRewritten, AReloadedFileIsDrawnAsAFreshOpenOfItDrawsIt)
         ASSERT_EQ(reloaded & 16u, 0u) << out;
 
         ASSERT_TRUE(OpenCase(path, file.name));
-        ASSERT_EQ(Run("set showsetcolors on") & 16u, 0u);
+        ASSERT_EQ(Run(file.setColours ? "set showsetcolors on" : "set showsetcolors off") & 16u,
+                  0u);
         Picture(folder.Path("fresh.png"));
 
         const QImage fresh = Load(folder.Path("fresh.png"));
@@ -565,8 +572,8 @@ TEST_F(ProgramReloadRewritten, AResultTheFileLostIsNamedAndTheModelDrawnWithoutI
     const std::string out = messages.Take();
     EXPECT_EQ(reloaded & 16u, 0u) << out;
     for (const char* warning :
-         {"WARNING: Case \"Case 1\": result \"Von Mises stress\" is not in \"plate.xjf\"; it is "
-          "shown without it\n",
+         {"WARNING: Case \"Case 1\": fringe result \"Von Mises stress\" is not in \"plate.xjf\"; "
+          "the model is shown without it\n",
           "WARNING: IsoSurface \"I1\" of case \"Case 1\": result \"Von Mises stress\" is not in "
           "\"plate.xjf\"; it is shown without it\n"})
         EXPECT_EQ(program_process::CountIn(out, warning), 1u) << out;
