@@ -247,11 +247,14 @@ void FollowReloadedSets(NGCMDatabase& module, NGViewCase& viewCase, const XJData
 }
 
 // A part or set object of a case whose name is the one its file gives.
+// An object that carried its file's name before a reload, known by itself:
+// the reload may move it to another id (a deck's parts are numbered by
+// place) and give its old id to an object that carries the user's name.
 struct FileNamed
 {
     int caseID;
     int kind;
-    int objectID;
+    const NGPropertiesObject* object; // compared with the live objects only
 };
 
 // The name the file gives the case's part or set of that id now.
@@ -302,7 +305,7 @@ std::vector<FileNamed> FileNamedObjects(int databaseID)
                             if (object &&
                                 NGIsNameFromFile(object->GetName(),
                                                  FileNameOf(viewCase, kind, object->GetID())))
-                                named.push_back({viewCase.GetID(), kind, object->GetID()});
+                                named.push_back({viewCase.GetID(), kind, object});
                         }
                     });
     return named;
@@ -418,14 +421,20 @@ void NameAsFileNowDoes(int databaseID, const std::vector<FileNamed>& named)
         databaseID,
         [&](NGViewCase& viewCase, int kind, NGObjectClass& objectClass)
         {
-            std::vector<std::pair<NGPropertiesObject*, XJString>> renamed;
+            std::set<const NGPropertiesObject*> fileNamed;
             for (const FileNamed& n : named)
+                if (n.caseID == viewCase.GetID() && n.kind == kind)
+                    fileNamed.insert(n.object);
+            // Each object where it stands now, with the name the file gives
+            // its id now; an object that went is among the live ones no more.
+            std::vector<std::pair<NGPropertiesObject*, XJString>> renamed;
+            for (int i = 0; i < objectClass.GetNumPropertiesObjects(); ++i)
             {
-                if (n.caseID != viewCase.GetID() || n.kind != kind)
+                NGPropertiesObject* object = objectClass.GetPropertiesObject(i);
+                if (!object || !fileNamed.count(object))
                     continue;
-                NGPropertiesObject* object = objectClass.FindPropertiesObject(n.objectID);
-                const XJString now = FileNameOf(viewCase, kind, n.objectID);
-                if (object && !now.IsBlank() && !NGIsNameFromFile(object->GetName(), now))
+                const XJString now = FileNameOf(viewCase, kind, object->GetID());
+                if (!now.IsBlank() && !NGIsNameFromFile(object->GetName(), now))
                     renamed.emplace_back(object, now);
             }
             // Names may have moved between ids: each leaves its old name

@@ -527,37 +527,28 @@ bool FollowStatesLeft(NGView& view, const NGViewCase& viewCase,
         control->IsParticleAnimation() || generator->GetNumModeShapeFrames() > 0 ||
         generator->GetNumInterstateFrames() > 0)
         return false;
-    std::vector<const NGGeneratedState*> frames;
+    std::vector<NGKeptAnimationState> frames;
     for (int j = 0; j < n; ++j)
     {
         const XJAnimationFrame& frame = control->GetAnimationFrame(j);
         if (frame.GetFrameSetIndex() != 0 || frame.GetFrameIndex() < 0 ||
             frame.GetFrameIndex() >= int(before.size()))
             return false;
-        frames.push_back(&before[size_t(frame.GetFrameIndex())]);
+        const NGGeneratedState& state = before[size_t(frame.GetFrameIndex())];
+        NGKeptAnimationState kept;
+        kept.id = state.id;
+        kept.name = state.name;
+        kept.referenceValue = state.referenceValue;
+        frames.push_back(kept);
     }
-    XJString gone;
-    std::vector<int> goneIDs;
-    for (const NGGeneratedState* state : frames)
-    {
-        if (meta->m_apStateInfo.FindByID(state->id) ||
-            std::find(goneIDs.begin(), goneIDs.end(), state->id) != goneIDs.end())
-            continue;
-        gone += XJString::Format("%s\"%s\"", goneIDs.empty() ? "" : ", ", ~state->name);
-        goneIDs.push_back(state->id);
-    }
-    if (goneIDs.empty())
+    const NGAnimationStatesLeft left =
+        NGFindAnimationStatesLeft(meta, frames, control->GetCurrentAnimationFrameIndex());
+    if (left.goneCount == 0)
         return false;
-    const int step = control->GetCurrentAnimationFrameIndex();
-    const NGGeneratedState* standing = frames[size_t(step >= 0 && step < n ? step : 0)];
-    const XJString kind(goneIDs.size() == 1 ? "State" : "States");
-    const XJString verb(goneIDs.size() == 1 ? "is" : "are");
     const bool running = control->IsAnimationRunning();
-    if (!view.RestoreStateAnimation(standing->id, standing->referenceValue))
+    if (!view.RestoreStateAnimation(left.standingID, left.standingValue))
     {
-        End(view, XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; the "
-                                   "animation ended, one state is left",
-                                   ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName()));
+        End(view, left.Warning(view.GetTitle(), database->GetName(), 1));
         return true;
     }
     if (view.IsScaledRealTime())
@@ -565,10 +556,7 @@ bool FollowStatesLeft(NGView& view, const NGViewCase& viewCase,
     else
         view.SetAnimationFrameDelays(-1);
     control->SetAnimationRunning(running);
-    Warn(XJString::Format("%s %s of the animation in \"%s\" %s not in \"%s\"; it runs over the "
-                          "%d states left",
-                          ~kind, ~gone, ~view.GetTitle(), ~verb, ~database->GetName(),
-                          control->GetNumAnimationFrames()));
+    Warn(left.Warning(view.GetTitle(), database->GetName(), control->GetNumAnimationFrames()));
     return true;
 }
 

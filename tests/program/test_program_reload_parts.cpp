@@ -93,6 +93,25 @@ const Reloaded kReloaded[] = {
      "WARNING: Part \"Shell4\" of case \"Case 1\" is not in \"mode_solid_shell_bar.bdf\"; it is "
      "left out\n",
      "Shell4", "PCOMP PID_7", true},
+    // The name a user gave a later part moves with it; the part of the
+    // file's name that went hands its old id's file name to no one.
+    {"a deck without one of its parts, a later part renamed", "mode_solid_shell_bar.bdf",
+     "geom.inc",
+     [](corvex_test::TempFolder& folder)
+     {
+         for (const char* name : {"mode_solid_shell_bar.bdf", "geom.inc"})
+             WriteText(folder.Path(name),
+                       ReadFile(corvex_test::DataPath((std::string(kDeck) + name).c_str())));
+     },
+     [](corvex_test::TempFolder& folder)
+     {
+         WriteText(folder.Path("geom.inc"), WithoutShells4(ReadFile(corvex_test::DataPath(
+                                                (std::string(kDeck) + "geom.inc").c_str()))));
+     },
+     "part select \"PBEAM PID_5\"\npart rename \"Beam\"\npart unselect \"Beam\"\n",
+     "WARNING: Part \"PSHELL PID_4\" of case \"Case 1\" is not in "
+     "\"mode_solid_shell_bar.bdf\"; it is left out\n",
+     "PSHELL PID_4", "Beam", true},
 };
 
 std::vector<std::string> Lines(const std::string& text)
@@ -181,7 +200,13 @@ TEST_P(ProgramReloadParts, APartIsFoundAgainAsTheWorkspaceOpenFindsIt)
     }
 }
 
+std::string RowName(size_t index)
+{
+    static const char* const names[] = {"ByName", "DeckPlaces", "DeckPlacesLaterPartRenamed"};
+    return names[index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramReloadParts, ::testing::ValuesIn(kReloaded),
                          [](const ::testing::TestParamInfo<Reloaded>& info)
-                         { return std::string(info.index == 0 ? "ByName" : "DeckPlaces"); });
+                         { return RowName(info.index); });
 } // namespace test_program_reload_parts
