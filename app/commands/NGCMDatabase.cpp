@@ -1052,8 +1052,16 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
             ng_cm_database::FindObjectResultsAgain(*this, *named, resultNames);
             // A state the case showed that the file lost gives way to its
             // nearest, as at a workspace open.
-            NGShowNearestStates(*named, statesBefore, *generator,
-                                [this](const XJString& text) { PrintWarning("%s", ~text); });
+            // A view animating the case's states names those that went.
+            bool animated = false;
+            if (auto* views = dynamic_cast<NGViewManager*>(GetViewManager()))
+                for (int v = 0; v < views->GetNumViews() && !animated; ++v)
+                    if (NGView* view = views->GetView(v))
+                        animated = view->GetViewCase() == named &&
+                                   view->GetAnimationControl()->GetNumAnimationFrames() > 1;
+            NGShowNearestStates(
+                *named, statesBefore, *generator,
+                [this](const XJString& text) { PrintWarning("%s", ~text); }, animated);
         }
         generator->ValidateIDs();
         if (!generator->GenerateDisplayModel(nullptr, -1, true, false))

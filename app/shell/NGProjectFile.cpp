@@ -263,7 +263,21 @@ void ShowNearestStates(const TiXmlElement* element, const NGViewCase& viewCase,
             return;
         info.release();
     }
-    NGShowNearestStates(viewCase, stored, generator, Warn);
+    // A view animating the case's states names those that went itself.
+    bool animated = false;
+    const TiXmlNode* parent = element->Parent();
+    const TiXmlElement* root = parent ? parent->ToElement() : nullptr;
+    for (const TiXmlElement* view = XJXmlElement::FirstChildElement(root, "View");
+         view && !animated; view = XJXmlElement::NextSiblingElement(view, "View"))
+    {
+        if (XJXmlElement::GetAttributeInt(view, "ViewCaseID", -1) != viewCase.GetID())
+            continue;
+        const TiXmlElement* settings =
+            XJXmlElement::FirstChildElement(view, "AnimationControlSettings");
+        const TiXmlElement* first = XJXmlElement::FirstChildElement(settings, "FrameSettings");
+        animated = first && XJXmlElement::NextSiblingElement(first, "FrameSettings");
+    }
+    NGShowNearestStates(viewCase, stored, generator, Warn, animated);
 }
 
 // The names of the results the case's file had when the workspace was

@@ -41,7 +41,7 @@ int NGFindAnnotationsAgain(NGViewCase& viewCase)
 
 void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& known,
                          XJFrameGenerator& generator,
-                         const std::function<void(const XJString&)>& warn)
+                         const std::function<void(const XJString&)>& warn, bool animated)
 {
     const XJDatabase* database = viewCase.GetDatabase();
     const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
@@ -50,6 +50,10 @@ void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& k
     const XJIntArray saved = generator.GetStateIDs();
     XJIntArray shown;
     bool changed = false;
+    XJString gone;
+    int numGone = 0;
+    XJString instead;
+    bool noneLeft = false;
     for (int i = 0; i < saved.GetNumItems(); ++i)
     {
         // By id while the file gives the id the state's name, else by the
@@ -71,14 +75,12 @@ void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& k
             const XJString wasName = was && !was->m_sName.IsBlank()
                                          ? was->m_sName
                                          : XJString::Format("State %d", saved[i]);
+            gone += XJString::Format("%s\"%s\"", numGone > 0 ? ", " : "", ~wasName);
+            ++numGone;
             if (now)
-                warn(XJString::Format("State \"%s\" of case \"%s\" is not in \"%s\"; the case "
-                                      "shows \"%s\" instead",
-                                      ~wasName, ~viewCase.GetName(), ~database->GetName(),
-                                      ~now->m_sName));
+                instead = now->m_sName;
             else
-                warn(XJString::Format("State \"%s\" of case \"%s\" is not in \"%s\"", ~wasName,
-                                      ~viewCase.GetName(), ~database->GetName()));
+                noneLeft = true;
         }
         changed = changed || chosen != saved[i];
         if (chosen >= 0 && shown.Find(chosen) < 0)
@@ -86,6 +88,23 @@ void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& k
     }
     if (changed)
         generator.SetStateIDs(shown);
+    if (numGone == 0 || (animated && saved.GetNumItems() > 1))
+        return;
+    const char* kind = numGone == 1 ? "State" : "States";
+    const char* verb = numGone == 1 ? "is" : "are";
+    if (saved.GetNumItems() > 1)
+        warn(XJString::Format("%s %s of case \"%s\" %s not in \"%s\"; the case shows the %d "
+                              "states left",
+                              kind, ~gone, ~viewCase.GetName(), verb, ~database->GetName(),
+                              shown.GetNumItems()));
+    else if (!noneLeft)
+        warn(XJString::Format("%s %s of case \"%s\" %s not in \"%s\"; the case shows \"%s\" "
+                              "instead",
+                              kind, ~gone, ~viewCase.GetName(), verb, ~database->GetName(),
+                              ~instead));
+    else
+        warn(XJString::Format("%s %s of case \"%s\" %s not in \"%s\"", kind, ~gone,
+                              ~viewCase.GetName(), verb, ~database->GetName()));
 }
 
 bool NGCopyStates(const XJDatabaseMetaData& from, XJDatabaseMetaData& to)

@@ -24,12 +24,14 @@ int NGFindAnnotationsAgain(NGViewCase& viewCase);
 
 // The states the generator shows that the case's file lacks now give way to
 // the file's nearest ones (by reference value, as two cases' states are
-// matched, else by place; else its first state), each named in one warning.
+// matched, else by place; else its first state), named in one warning.
 // known lists the states as they were known: a workspace's record of them,
-// or the file's states before a reload.
+// or the file's states before a reload. A case showing several states shows
+// an animation's; when a view's animation over them names what went
+// (animated), the case says nothing of its own.
 void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& known,
                          XJFrameGenerator& generator,
-                         const std::function<void(const XJString&)>& warn);
+                         const std::function<void(const XJString&)>& warn, bool animated = false);
 // The metadata's states (id, name, reference value, group heading or not)
 // added to to; false when one could not be.
 bool NGCopyStates(const XJDatabaseMetaData& from, XJDatabaseMetaData& to);

@@ -83,6 +83,9 @@ TEST(ProgramWorkspaceViewsStates, AStateAnimationRunsOverTheStatesLeftInItsFile)
             << open.output;
         EXPECT_EQ(program_process::CountIn(open.output, left.warning), 1u) << open.output;
         EXPECT_EQ(program_process::CountIn(open.output, "of the animation in"), 1u) << open.output;
+        // The animation's warning is the one: the case showing its states
+        // says nothing of its own.
+        EXPECT_EQ(program_process::CountIn(open.output, " not in \""), 1u) << open.output;
         if (left.plays)
         {
             const program_process::Outcome fresh =
