@@ -501,8 +501,7 @@ void ReportReloadedSets(NGCMDatabase& module, const XJDatabase& database,
     {
         const XJString lost =
             NGWhatWentWarning("Set", change.name, XJString(""), database.GetName(), change.went,
-                              change.newID < 0 ? "the set is dropped: none of its items is left"
-                                               : "the set holds the rest");
+                              change.emptied ? "the set is empty" : "the set holds the rest");
         if (!lost.IsEmpty())
             module.PrintWarning("%s", ~lost);
         else if (change.byIndex > 0 && database.WasReadAgainAtReload())

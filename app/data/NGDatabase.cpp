@@ -274,12 +274,9 @@ bool NGDatabase::Reload(XJProgress* progress)
             ++found;
         }
         change.byIndex = change.went.GetNumFoundByIndex();
-        if (!k.items.empty() && found == 0)
-        {
-            change.newID = -1;
-            m_reloadedSets.push_back(change);
-            continue;
-        }
+        // A set none of whose items is left stays, empty, as a workspace
+        // open keeps it: its name and settings are the user's.
+        change.emptied = !k.items.empty() && found == 0;
         if (!listed && !(listed = ListSet(*meta, k, change.newID)))
             return SetAllocError(XJ_ERROR_LOCATION("NGDatabase::Reload()"));
         listed->m_sName = k.name;

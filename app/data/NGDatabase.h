@@ -22,9 +22,10 @@ struct NGReloadedSet
 {
     int oldID = -1;
     // The id it has now (another one when the file now lists a set of the
-    // old one, or the file's set of its name at another id), -1 when it was
-    // dropped: none of its items is left.
+    // old one, or the file's set of its name at another id).
     int newID = -1;
+    // None of its items is left: it stays, empty.
+    bool emptied = false;
     XJString name;
     // The items that the model read again does not have.
     NGWhatWent went;

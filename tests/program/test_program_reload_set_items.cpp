@@ -96,7 +96,7 @@ struct Row
     const char* what;
     std::vector<int> elements;
     bool ownSetZero;
-    std::set<int> kept; // empty: the set is dropped
+    std::set<int> kept; // empty: the set stays, empty
     const char* said;   // the warning, none when null
 };
 
@@ -121,8 +121,8 @@ TEST_F(ProgramReloadSetItems, ASetMadeByHandFindsItsElementsAgainByTheirIds)
          {11, 42, 13, 44},
          false,
          {},
-         "WARNING: Set \"Hand1\": elements 12, 14 are not in \"strip.xjf\"; the set is dropped: "
-         "none of its items is left\n"},
+         "WARNING: Set \"Hand1\": elements 12, 14 are not in \"strip.xjf\"; the set is "
+         "empty\n"},
         {"its id taken by a set of the file", {14, 13, 12, 11}, true, {12, 14}, nullptr},
     };
     for (const Row& row : rows)
@@ -166,13 +166,6 @@ TEST_F(ProgramReloadSetItems, ASetMadeByHandFindsItsElementsAgainByTheirIds)
         else
             EXPECT_EQ(out.find("WARNING: Set"), std::string::npos) << out;
         const int id = SetID(*database, "Hand1");
-        if (row.kept.empty())
-        {
-            EXPECT_EQ(id, -1) << out;
-            EXPECT_EQ(out.find("\"Hand1\", item type"), std::string::npos) << out;
-            EXPECT_EQ(viewCase->GetFrameGenerator()->GetVisibleSetIDs().Find(made), -1);
-            continue;
-        }
         ASSERT_GE(id, 0) << out;
         EXPECT_EQ(ElementIDs(*database, id), row.kept) << out;
         EXPECT_NE(
