@@ -8,6 +8,7 @@
 #include "program_exports_support.h"
 #include "program_pictures.h"
 #include "program_process.h"
+#include "program_reload_case.h"
 #include "program_window_fixture.h"
 #include "program_workspace_support.h"
 
@@ -32,30 +33,8 @@ const Shown kShown[] = {
     {"contour lines", "result contourlines \"Von Mises stress\""},
 };
 
-class ProgramReloadResultsLost : public program_window_fixture::MainWindowTest
+class ProgramReloadResultsLost : public program_reload_case::CaseTest
 {
-  protected:
-    // A new project whose active case shows the file; false when the
-    // window showed no frame of it.
-    bool OpenCase(const std::string& path)
-    {
-        if (Run("project new") & 16u)
-            return false;
-        if (Run("database add \"" + path + "\"") & 16u)
-            return false;
-        Run("case activeselect");
-        Run("case database \"plate.xjf\"");
-        XJView* view = NGGetActiveView();
-        return view && program_window_fixture::WaitUntil(
-                           [&] { return view->GetCurrentFrame() != nullptr; });
-    }
-    // The view framed first, as a second project's view does not start
-    // with the camera of the first.
-    void Picture(const std::string& path)
-    {
-        Run("view frame");
-        Run("export image save \"" + path + "\", png, 400, 300");
-    }
 };
 
 TEST_F(ProgramReloadResultsLost, TheModelIsDrawnAsAFreshOpenOfTheFileDrawsIt)
