@@ -303,6 +303,10 @@ unsigned int NGCMViewcase::Delete(const XJString& name, bool partial)
                 detached.Add(i);
             for (; k >= 0; k = view->FindFrameSetIndex(caseID))
                 view->RemoveFrameSetAt(k);
+            // ... or drawn over its own one.
+            while (view && view->RemoveSynchronisedFrameSet(caseID))
+                if (detached.Find(i) < 0)
+                    detached.Add(i);
         }
     }
     cases->RemoveViewCase(caseID);

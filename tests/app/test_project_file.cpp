@@ -362,6 +362,24 @@ TEST_F(ProjectFile, ACameraComesBackExactlyAsSaved)
     EXPECT_EQ(back->GetNavigationHandler()->GetZoomFactor(), zoom);
 }
 
+// A case drawn over a view's own one and then deleted is no longer held by
+// the view (whose title and picture went on drawing what it held).
+TEST_F(ProjectFile, ADeletedCaseLeavesTheViewsItWasSuperimposedOn)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    fs::copy_file(corvex_test::ExamplePath("two_solids.stl"), Path("two_solids.stl"));
+    ASSERT_EQ(Run("database add \"" + Path("two_solids.stl") + "\""), 256u) << Messages();
+    ASSERT_LT(Run("case activeselect"), 512u);
+    ASSERT_EQ(Run("case database two_solids"), 256u) << Messages();
+    ASSERT_EQ(Run("case new \"Over\""), 256u) << Messages();
+    ASSERT_EQ(Run("view addadditionalcase \"Over\""), 256u) << Messages();
+    NGView* view = Views()->GetViewByID(1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetNumSynchronisedFrameSets(), 1);
+    ASSERT_EQ(Run("case delete \"Over\""), 256u) << Messages();
+    EXPECT_EQ(view->GetNumSynchronisedFrameSets(), 0);
+}
+
 TEST_F(ProjectFile, MoreCasesThanViewsAndAViewWithoutCase)
 {
     ASSERT_EQ(Run("project new"), 256u);
