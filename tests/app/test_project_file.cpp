@@ -196,6 +196,16 @@ class ProjectFile : public ::testing::Test
     std::string Messages() const { return m_window->Text().toStdString(); }
     std::string Path(const char* name) const { return (dir / name).string(); }
 
+    // A new project whose first case shows a copy of the two-solids example.
+    void ShowTwoSolids()
+    {
+        ASSERT_EQ(Run("project new"), 256u);
+        fs::copy_file(corvex_test::ExamplePath("two_solids.stl"), Path("two_solids.stl"));
+        ASSERT_EQ(Run("database add \"" + Path("two_solids.stl") + "\""), 256u) << Messages();
+        ASSERT_LT(Run("case activeselect"), 512u);
+        ASSERT_EQ(Run("case database two_solids"), 256u) << Messages();
+    }
+
     // A new project restored from the file: the result of Open.
     bool Reopen(const std::string& path)
     {
@@ -331,11 +341,7 @@ TEST_F(ProjectFile, TwoSetsAreEntriesBeforeTheDocumentAndComeBackWithTheBoundCas
 // two parts' shared edges is drawn on top.
 TEST_F(ProjectFile, ACameraComesBackExactlyAsSaved)
 {
-    ASSERT_EQ(Run("project new"), 256u);
-    fs::copy_file(corvex_test::ExamplePath("two_solids.stl"), Path("two_solids.stl"));
-    ASSERT_EQ(Run("database add \"" + Path("two_solids.stl") + "\""), 256u) << Messages();
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database two_solids"), 256u) << Messages();
+    ASSERT_NO_FATAL_FAILURE(ShowTwoSolids());
     NGView* view = Views()->GetViewByID(1);
     ASSERT_NE(view, nullptr);
     XJNavigationHandler* navigation = view->GetNavigationHandler();
@@ -366,11 +372,7 @@ TEST_F(ProjectFile, ACameraComesBackExactlyAsSaved)
 // the view (whose title and picture went on drawing what it held).
 TEST_F(ProjectFile, ADeletedCaseLeavesTheViewsItWasSuperimposedOn)
 {
-    ASSERT_EQ(Run("project new"), 256u);
-    fs::copy_file(corvex_test::ExamplePath("two_solids.stl"), Path("two_solids.stl"));
-    ASSERT_EQ(Run("database add \"" + Path("two_solids.stl") + "\""), 256u) << Messages();
-    ASSERT_LT(Run("case activeselect"), 512u);
-    ASSERT_EQ(Run("case database two_solids"), 256u) << Messages();
+    ASSERT_NO_FATAL_FAILURE(ShowTwoSolids());
     ASSERT_EQ(Run("case new \"Over\""), 256u) << Messages();
     ASSERT_EQ(Run("view addadditionalcase \"Over\""), 256u) << Messages();
     NGView* view = Views()->GetViewByID(1);

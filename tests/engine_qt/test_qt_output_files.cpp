@@ -173,7 +173,9 @@ TEST_F(QtOutputFiles, TheGuardIsAskedForTheNameReallyWrittenAndItsRefusalKeepsTh
         EXPECT_EQ(corvex_test::FolderEntries(m_folder->Dir()), before);
         // The image savers answer with the guard's own words.
         if (!error.IsEmpty())
+        {
             EXPECT_EQ(std::string(~error), "The file is read by a database");
+        }
     }
 }
 

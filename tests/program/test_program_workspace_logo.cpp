@@ -50,7 +50,9 @@ TEST(ProgramWorkspaceLogo, ADrawnLogoComesBackOrIsNamed)
             program_process::RunCommandFile(folder.Dir(), folder.Path("save.pxc"));
         ASSERT_EQ(save.exitCode, 0) << save.output;
         if (!fileKept)
+        {
             ASSERT_EQ(std::remove(folder.Path("mark.png").c_str()), 0);
+        }
         ASSERT_TRUE(WriteText(folder.Path("open.pxc"),
                               "suppresserrordialog on\nexitonerror on\nproject open \"" +
                                   folder.Path("ws/w.pxp") + "\"\nexport image save \"" +
