@@ -69,16 +69,6 @@ Block* FindOrMakeStepBlock(std::vector<std::unique_ptr<Block>>& cache, XJFParser
     return cache.back().get();
 }
 
-bool SameIDs(const XJIntArray& a, const XJIntArray& b)
-{
-    if (a.GetNumItems() != b.GetNumItems())
-        return false;
-    for (int i = 0; i < a.GetNumItems(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 bool Passes(const XJIntArray& filter, int id)
 {
     return filter.GetNumItems() == 0 || filter.Find(id) >= 0;
@@ -532,7 +522,7 @@ bool XJFExport::WriteGeometry(XJDatabase* database, XJProgress* progress)
         XJDataState* state = GetExportState(database, k);
         XJIntArray list;
         state->GetGeometryIDs(&list, modelFilter);
-        if (!first && XJOXJFExportImpl::SameIDs(list, previous))
+        if (!first && list == previous)
             continue;
         first = false;
         previous = list;

@@ -178,16 +178,6 @@ void FrameGeometryIDs(XJFrameSet* frameSet, XJFrame* frame, XJIntArray* ids)
         AddOnce(*ids, all[i]);
 }
 
-bool SameIDs(const XJIntArray& a, const XJIntArray& b)
-{
-    if (a.GetNumItems() != b.GetNumItems())
-        return false;
-    for (int i = 0; i < a.GetNumItems(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 XJString CaseFolder(int caseID)
 {
     return XJString::Format("Case%.3d", caseID);
@@ -790,7 +780,7 @@ bool XJFxExport::MatchesExportInfo(XJFxDatabase* database, XJFrameSet* frameSet)
             entry->VisiblePartsOnly != m_settings.VisiblePartsOnly ||
             entry->FirstOrderNodesOnly != m_settings.FirstOrderNodesOnly)
             return false;
-        if (generator && !XJFxExportImpl::SameIDs(entry->VisibleSetIDs, generator->GetVisibleSetIDs()))
+        if (generator && !(entry->VisibleSetIDs == generator->GetVisibleSetIDs()))
             return false;
         if (entry->PartFlags.GetNumItems() != frameSet->GetNumPartAttributes())
             return false;
@@ -871,7 +861,7 @@ XJFxGeometryState* XJFxExport::FindGeometryEntry(XJFxGeometryBlock* block, XJFra
     XJIntArray ids;
     XJFxExportImpl::FrameGeometryIDs(frame->GetFrameSet(), frame, &ids);
     for (int i = 0; i < block->GetNumStates(); ++i)
-        if (XJFxExportImpl::SameIDs(block->GetState(i)->APIGeometryIDs, ids))
+        if (block->GetState(i)->APIGeometryIDs == ids)
             return block->GetState(i);
     return nullptr;
 }

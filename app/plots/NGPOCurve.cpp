@@ -266,16 +266,6 @@ void NGPOCurve::SetStates(int loadCaseID, const XJIntArray& stateIDs)
 
 namespace ng_po_curve
 {
-bool SameIDs(const XJIntArray& a, const XJIntArray& b)
-{
-    if (a.GetNumItems() != b.GetNumItems())
-        return false;
-    for (int i = 0; i < a.GetNumItems(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 // The kind whose list holds the id, and its name there; -1 for none.
 int KindOfResult(const XJDatabaseMetaData* meta, int id, XJString* name)
 {
@@ -303,7 +293,7 @@ void NGPOCurve::KeepSourcesAnew(const XJDatabaseMetaData* meta)
             kept[k]->id = results[k]->resultID;
             kept[k]->kind = ng_po_curve::KindOfResult(meta, kept[k]->id, &kept[k]->name);
         }
-    if (!ng_po_curve::SameIDs(m_keptStateIDs, m_stateIDs))
+    if (!(m_keptStateIDs == m_stateIDs))
     {
         m_keptStates.clear();
         for (int i = 0; i < m_stateIDs.GetNumItems(); ++i)
