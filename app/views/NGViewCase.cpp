@@ -1,3 +1,4 @@
+#include "NGStoredItems.h"
 #include "NGViewCase.h"
 
 #include "NGForgeSensorList.h"

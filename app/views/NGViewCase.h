@@ -20,6 +20,7 @@
 #include <vector>
 
 class NGViewCaseOCManager;
+struct NGStoredItem;
 class XJFrame;
 class XJDataFEMPart;
 class XJDataFEMPartInfo;
@@ -415,6 +416,12 @@ class NGViewCase : public XJFrameSet, public NGPropertiesCase
     XJStringArray m_asAnimItems;
     XJIdQuad m_frozenNodePart;
     int m_iFrozenNodeIndex;
+    // The frozen node as the model gave it when it was frozen (its id and
+    // its part's file name), by which a regeneration finds it again; null
+    // when nothing is frozen or the node could not be kept.
+    std::unique_ptr<NGStoredItem> m_pFrozenNodeKept;
+    // After a regeneration: the freeze put on again, or ended with a word.
+    void FreezeNodeAgain();
     XJDistanceMeasureStyle m_distanceLabelStyle;
     XJAngleMeasureStyle m_angleLabelStyle;
     XJString m_sSituationName;

@@ -33,29 +33,9 @@
 #include "XJOViewSettings.h"
 
 #include <cmath>
-#include <unordered_map>
 
 namespace ng_view_case_pick
 {
-// The frozen node of a case as the model gave it when it was frozen: its id
-// and its part's file name, by which it is found again in the frames a
-// regeneration or a reload makes (the node's index names another node in a
-// file written anew). Kept with the part and index it was kept for: a
-// record that no longer matches its case's frozen node is not used.
-struct KeptFreeze
-{
-    XJIdQuad identity;
-    int index = -1;
-    NGStoredItem stored;
-    bool kept = false;
-};
-
-std::unordered_map<const NGViewCase*, KeptFreeze>& KeptFreezes()
-{
-    static std::unordered_map<const NGViewCase*, KeptFreeze> kept;
-    return kept;
-}
-
 const XJFrame* FirstFrame(const NGViewCase& viewCase)
 {
     return viewCase.GetNumFrames() > 0 ? viewCase.GetFrame(0) : nullptr;
@@ -327,20 +307,19 @@ bool NGViewCase::FreezeNode(const XJIdQuad& identity, int nodeIndex)
     {
         m_frozenNodePart.SetUndefined();
         m_iFrozenNodeIndex = -1;
+        m_pFrozenNodeKept.reset();
         return false;
     }
     m_frozenNodePart = identity;
     m_iFrozenNodeIndex = nodeIndex;
     {
         using namespace ng_view_case_pick;
-        KeptFreeze& record = KeptFreezes()[this];
-        record = KeptFreeze();
-        record.identity = identity;
-        record.index = nodeIndex;
         const NGStoredItemFinder model(FirstFrame(*this), MetaOf(*this));
         XJPartItem item;
         item.Set(identity, nodeIndex, XJPartItem::kNoSubIndex);
-        record.kept = model.Keep(item, NGStoredItem::kNode, &record.stored);
+        m_pFrozenNodeKept.reset(new (std::nothrow) NGStoredItem);
+        if (m_pFrozenNodeKept && !model.Keep(item, NGStoredItem::kNode, m_pFrozenNodeKept.get()))
+            m_pFrozenNodeKept.reset();
     }
     for (int f = 0; f < GetNumFrames(); ++f)
     {
@@ -404,6 +383,7 @@ void NGViewCase::UnfreezeNode()
                     part->SetTransformationMatrix(&identity);
     m_frozenNodePart.SetUndefined();
     m_iFrozenNodeIndex = -1;
+    m_pFrozenNodeKept.reset();
 }
 
 void NGViewCase::ComputeCutPlaneStatistics(const XJDisplayCutPlane& cutPlane, float* resultant,
@@ -487,22 +467,17 @@ bool NGViewCase::CallReaderDrawHook(bool)
     return true;
 }
 
-namespace ng_view_case_pick
+void NGViewCase::FreezeNodeAgain()
 {
-void FreezeNodeAgain(NGViewCase& viewCase)
-{
-    if (!viewCase.HasFrozenNode())
-        return;
-    auto at = KeptFreezes().find(&viewCase);
-    if (at == KeptFreezes().end() || !at->second.kept ||
-        !viewCase.IsFrozenNode(at->second.identity, at->second.index))
+    if (!HasFrozenNode() || !m_pFrozenNodeKept)
         return;
     // The frames were made anew without the freeze's translation: it is put
     // on again at the node found again by its id, or the freeze ends, said
     // once.
-    const NGStoredItem stored = at->second.stored;
-    const XJFrame* frame = FirstFrame(viewCase);
-    const NGStoredItemFinder model(frame, MetaOf(viewCase));
+    using namespace ng_view_case_pick;
+    const NGStoredItem stored = *m_pFrozenNodeKept;
+    const XJFrame* frame = FirstFrame(*this);
+    const NGStoredItemFinder model(frame, MetaOf(*this));
     NGWhatWent went;
     XJPartItem found;
     if (frame && model.FindItem(stored, &found, went))
@@ -511,27 +486,25 @@ void FreezeNodeAgain(NGViewCase& viewCase)
             const XJPart* part = frame->GetPart(p);
             const XJIdQuad identity = part ? part->GetPartIdentity() : XJIdQuad();
             if (part && identity.geometryID == found.geometryID &&
-                identity.partID == found.partID && viewCase.FreezeNode(identity, found.itemIndex))
+                identity.partID == found.partID && FreezeNode(identity, found.itemIndex))
                 return;
         }
     if (went.IsEmpty())
         went.AddItem(stored);
-    KeptFreezes().erase(&viewCase);
-    viewCase.UnfreezeNode();
-    const XJDatabase* database = viewCase.GetDatabase();
+    UnfreezeNode();
+    const XJDatabase* database = GetDatabase();
     const XJString text = NGWhatWentWarning(
         "Frozen node", XJString::Format("%d", stored.id >= 0 ? stored.id : stored.index + 1),
-        viewCase.GetName(), database ? database->GetName() : XJString(), went,
+        GetName(), database ? database->GetName() : XJString(), went,
         "the model is no longer held at it");
     if (NGUILink* link = NGGetUILink())
         link->ShowWarning(text, false);
 }
-} // namespace ng_view_case_pick
 
 void NGViewCase::NotifyReaderRegenerated()
 {
     // Called whenever the display model was made anew.
-    ng_view_case_pick::FreezeNodeAgain(*this);
+    FreezeNodeAgain();
     // Only the application's own readers have the hook.
     if (NGFEMReader* reader = NGGetFEMReader(GetDatabase()))
         reader->DisplayModelGenerated(this);
