@@ -90,21 +90,14 @@ void NGShowNearestStates(const NGViewCase& viewCase, const XJDatabaseMetaData& k
         generator.SetStateIDs(shown);
     if (numGone == 0 || (animated && saved.GetNumItems() > 1))
         return;
-    const char* kind = numGone == 1 ? "State" : "States";
-    const char* verb = numGone == 1 ? "is" : "are";
-    if (saved.GetNumItems() > 1)
-        warn(XJString::Format("%s %s of case \"%s\" %s not in \"%s\"; the case shows the %d "
-                              "states left",
-                              kind, ~gone, ~viewCase.GetName(), verb, ~database->GetName(),
-                              shown.GetNumItems()));
-    else if (!noneLeft)
-        warn(XJString::Format("%s %s of case \"%s\" %s not in \"%s\"; the case shows \"%s\" "
-                              "instead",
-                              kind, ~gone, ~viewCase.GetName(), verb, ~database->GetName(),
-                              ~instead));
-    else
-        warn(XJString::Format("%s %s of case \"%s\" %s not in \"%s\"", kind, ~gone,
-                              ~viewCase.GetName(), verb, ~database->GetName()));
+    const XJString consequence =
+        saved.GetNumItems() > 1
+            ? XJString::Format("; the case shows the %d states left", shown.GetNumItems())
+        : noneLeft ? XJString("")
+                   : XJString::Format("; the case shows \"%s\" instead", ~instead);
+    warn(XJString::Format("%s %s of case \"%s\" %s not in \"%s\"%s",
+                          numGone == 1 ? "State" : "States", ~gone, ~viewCase.GetName(),
+                          numGone == 1 ? "is" : "are", ~database->GetName(), ~consequence));
 }
 
 bool NGCopyStates(const XJDatabaseMetaData& from, XJDatabaseMetaData& to)
